@@ -1,0 +1,19 @@
+#include "game/GameSetup.h"
+
+#include "platform/core/ComponentRegistry.h"
+
+namespace orbrace {
+
+void GameSetup::RegisterComponents(ComponentRegistry& /*registry*/) {}
+
+GameHooks GameSetup::Hooks() {
+    GameHooks hooks;
+    hooks.registerComponents = &GameSetup::RegisterComponents;
+    hooks.applyMode = [](const ModeOption&) {
+        // The mode records arrive with the race; until then the option is only validated.
+    };
+    hooks.firstScene = [](const AppOptions&) { return std::string("Sandbox"); };
+    return hooks;
+}
+
+}  // namespace orbrace

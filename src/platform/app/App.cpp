@@ -1,0 +1,69 @@
+#include "platform/app/App.h"
+
+#include <chrono>
+
+#include "platform/app/Platform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/log/Log.h"
+
+namespace orbrace {
+
+namespace {
+
+constexpr double HEADLESS_FRAME_SECONDS = 1.0 / 60.0;
+
+void RunFrames(Engine& engine, const AppOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    long frame = 0;
+    while (!engine.QuitRequested()) {
+        double delta = HEADLESS_FRAME_SECONDS;
+        if (!options.headless) {
+            const auto now = Clock::now();
+            delta = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        engine.Step(delta);
+        ++frame;
+        if (options.frames && frame >= *options.frames) {
+            break;
+        }
+    }
+}
+
+}  // namespace
+
+int App::Run(const AppOptions& options, const GameHooks& hooks) {
+    Log::Level level = Log::Level::Info;
+    Log::ParseLevel(options.logLevel, level);
+    Log::SetLevel(level);
+    Log::OpenFile();
+
+    Engine engine(AssetPaths::Discover(options.executable), options.headless);
+    RegisterPlatformComponents(engine.Registry());
+    if (hooks.registerComponents) {
+        hooks.registerComponents(engine.Registry());
+    }
+    if (Status installed = InstallPlatform(engine, options); !installed) {
+        Log::Error("{}", installed.ErrorMessage());
+        return 1;
+    }
+    if (options.mode && hooks.applyMode) {
+        hooks.applyMode(*options.mode);
+    }
+    std::string first = options.scene;
+    if (first.empty() && hooks.firstScene) {
+        first = hooks.firstScene(options);
+    }
+    if (!engine.Scenes().LoadScene(first)) {
+        return 1;
+    }
+    engine.ApplySceneSwitch();
+    RunFrames(engine, options);
+    const int code = engine.ExitCode();
+    engine.Shutdown();
+    return code;
+}
+
+}  // namespace orbrace

@@ -1,0 +1,94 @@
+#include "platform/core/AssetPaths.h"
+
+#include <cctype>
+#include <system_error>
+
+namespace orbrace {
+
+#ifndef ORBRACE_SOURCE_ASSETS_DIR
+#define ORBRACE_SOURCE_ASSETS_DIR ""
+#endif
+#ifndef ORBRACE_INSTALL_ASSETS_DIR
+#define ORBRACE_INSTALL_ASSETS_DIR ""
+#endif
+
+std::vector<std::filesystem::path> AssetPaths::Candidates(const std::filesystem::path& executable) {
+    std::vector<std::filesystem::path> candidates;
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::weakly_canonical(executable, ec);
+    if (ec || exe.empty()) {
+        exe = executable;
+    }
+    const std::filesystem::path dir = exe.parent_path();
+    if (!dir.empty()) {
+        candidates.push_back(dir / "assets");
+        candidates.push_back(dir.parent_path() / "share" / "orbrace");
+    }
+    if (std::string_view(ORBRACE_INSTALL_ASSETS_DIR).size() > 0) {
+        candidates.emplace_back(ORBRACE_INSTALL_ASSETS_DIR);
+    }
+    if (std::string_view(ORBRACE_SOURCE_ASSETS_DIR).size() > 0) {
+        candidates.emplace_back(ORBRACE_SOURCE_ASSETS_DIR);
+    }
+    return candidates;
+}
+
+AssetPaths AssetPaths::Discover(const std::filesystem::path& executable) {
+    const auto candidates = Candidates(executable);
+    for (const auto& c : candidates) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(c / "scenes", ec)) {
+            return AssetPaths(c);
+        }
+    }
+    return AssetPaths(candidates.empty() ? std::filesystem::path("assets") : candidates.back());
+}
+
+bool AssetPaths::IsSafeRelativePath(std::string_view relative) {
+    if (relative.empty() || relative.front() == '/' || relative.front() == '\\') {
+        return false;
+    }
+    size_t start = 0;
+    while (start <= relative.size()) {
+        const size_t slash = relative.find('/', start);
+        const std::string_view part = relative.substr(
+            start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part.empty() || part == "." || part == ".." || part.find('\\') != part.npos ||
+            part.find('\0') != part.npos) {
+            return false;
+        }
+        if (slash == std::string_view::npos) {
+            break;
+        }
+        start = slash + 1;
+    }
+    return true;
+}
+
+bool AssetPaths::IsValidAssetName(std::string_view name) {
+    if (!IsSafeRelativePath(name)) {
+        return false;
+    }
+    for (char c : name) {
+        const bool ok = std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' ||
+                        c == '/' || c == ' ';
+        if (!ok) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> AssetPaths::Resolve(std::string_view relative) const {
+    if (!IsSafeRelativePath(relative)) {
+        return std::nullopt;
+    }
+    std::filesystem::path path = root_ / std::filesystem::path(relative);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+}  // namespace orbrace

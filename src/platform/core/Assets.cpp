@@ -1,0 +1,25 @@
+#include "platform/core/Assets.h"
+
+namespace orbrace {
+
+int Assets::DropUnused() {
+    int dropped = 0;
+    // Dropping one asset can release the last holder of another (a material's texture), so
+    // repeat until nothing more goes.
+    bool changed = true;
+    while (changed) {
+        changed = false;
+        for (auto it = cache_.begin(); it != cache_.end();) {
+            if (it->second.use_count() == 1) {
+                it = cache_.erase(it);
+                ++dropped;
+                changed = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    return dropped;
+}
+
+}  // namespace orbrace

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "platform/core/AssetPaths.h"
+#include "platform/core/Result.h"
+
+namespace orbrace {
+
+class Assets;
+
+// Loads one kind of asset from its relative path. Specialise next to the asset type:
+//   static Result<std::shared_ptr<T>> Load(Assets& assets, const std::string& relativePath);
+template <class T>
+struct AssetLoader;
+
+// A cache of loaded assets, shared by everything that names the same file.
+class Assets {
+public:
+    explicit Assets(AssetPaths paths) : paths_(std::move(paths)) {}
+
+    const AssetPaths& Paths() const { return paths_; }
+
+    template <class T>
+    Result<std::shared_ptr<T>> Load(const std::string& relativePath) {
+        const std::string key = std::string(typeid(T).name()) + '|' + relativePath;
+        if (auto it = cache_.find(key); it != cache_.end()) {
+            return std::static_pointer_cast<T>(it->second);
+        }
+        Result<std::shared_ptr<T>> loaded = AssetLoader<T>::Load(*this, relativePath);
+        if (loaded.Ok()) {
+            cache_[key] = loaded.Value();
+        }
+        return loaded;
+    }
+
+    // Drops every cached asset that nothing else holds; returns how many were dropped.
+    int DropUnused();
+    size_t CachedCount() const { return cache_.size(); }
+
+private:
+    AssetPaths paths_;
+    std::unordered_map<std::string, std::shared_ptr<void>> cache_;
+};
+
+}  // namespace orbrace

@@ -1,0 +1,130 @@
+#pragma once
+
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Component.h"
+#include "platform/core/FieldCodec.h"
+
+namespace orbrace {
+
+// A method that scene files may name as an action (a button's click, say). It takes no
+// argument or one JSON argument of the type the method declares.
+struct MethodInfo {
+    std::string name;
+    // Checks the argument's type at load time.
+    std::function<bool(const nlohmann::json& argument, ReadContext& ctx)> checkArgument;
+    std::function<void(Component& target, const nlohmann::json& argument)> invoke;
+};
+
+struct FieldInfo {
+    std::string name;
+    std::function<bool(Component& target, const nlohmann::json& value, ReadContext& ctx)> read;
+};
+
+struct ComponentTypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<MethodInfo> methods;
+
+    const FieldInfo* FindField(std::string_view fieldName) const;
+    const MethodInfo* FindMethod(std::string_view methodName) const;
+};
+
+// Declares a component's scene-file fields and methods, once, in its static Reflect:
+//   static void Reflect(TypeBuilder<Orb>& t) { t.Field("element", &Orb::element); }
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentTypeInfo& info) : info_(info) {}
+
+    template <class C, class M>
+        requires std::derived_from<T, C>
+    TypeBuilder& Field(std::string name, M C::*member) {
+        info_.fields.push_back(
+            {std::move(name), [member](Component& target, const nlohmann::json& value,
+                                       ReadContext& ctx) {
+                 return FieldCodec<M>::Read(value, static_cast<T&>(target).*member, ctx);
+             }});
+        return *this;
+    }
+
+    template <class C>
+        requires std::derived_from<T, C>
+    TypeBuilder& Method(std::string name, void (C::*method)()) {
+        info_.methods.push_back(
+            {std::move(name),
+             [](const nlohmann::json& argument, ReadContext& ctx) {
+                 return argument.is_null() || ctx.Fail("this method takes no argument");
+             },
+             [method](Component& target, const nlohmann::json&) {
+                 (static_cast<T&>(target).*method)();
+             }});
+        return *this;
+    }
+
+    template <class C, class A>
+        requires std::derived_from<T, C>
+    TypeBuilder& Method(std::string name, void (C::*method)(A)) {
+        using Arg = std::remove_cvref_t<A>;
+        info_.methods.push_back(
+            {std::move(name),
+             [](const nlohmann::json& argument, ReadContext& ctx) {
+                 Arg probe{};
+                 return FieldCodec<Arg>::Read(argument, probe, ctx);
+             },
+             [method](Component& target, const nlohmann::json& argument) {
+                 (static_cast<T&>(target).*method)(argument.get<Arg>());
+             }});
+        return *this;
+    }
+
+private:
+    ComponentTypeInfo& info_;
+};
+
+template <class T>
+concept Reflectable = requires(TypeBuilder<T>& builder) { T::Reflect(builder); };
+
+// The component types that scene files may name.
+class ComponentRegistry {
+public:
+    template <class T>
+        requires(std::derived_from<T, Component> && std::default_initializable<T>)
+    void Register(std::string name) {
+        auto info = std::make_unique<ComponentTypeInfo>();
+        info->name = std::move(name);
+        info->type = typeid(T);
+        info->create = [] { return std::make_unique<T>(); };
+        if constexpr (Reflectable<T>) {
+            TypeBuilder<T> builder(*info);
+            T::Reflect(builder);
+        }
+        Add(std::move(info));
+    }
+
+    const ComponentTypeInfo* Find(std::string_view name) const;
+    const ComponentTypeInfo* Find(std::type_index type) const;
+    // The registered name of a component's type, or its C++ name when unregistered.
+    std::string NameOf(const Component& component) const;
+    std::vector<std::string> Names() const;
+
+private:
+    void Add(std::unique_ptr<ComponentTypeInfo> info);
+
+    std::vector<std::unique_ptr<ComponentTypeInfo>> types_;
+    std::unordered_map<std::string, const ComponentTypeInfo*> byName_;
+    std::unordered_map<std::type_index, const ComponentTypeInfo*> byType_;
+};
+
+}  // namespace orbrace

@@ -1,0 +1,153 @@
+#include "platform/core/Engine.h"
+
+#include <cassert>
+
+#include "platform/core/Time.h"
+#include "platform/log/Log.h"
+
+namespace orbrace {
+
+namespace {
+// The one running engine; scene code and static accessors reach the services through it.
+Engine* currentEngine = nullptr;
+}  // namespace
+
+Engine::Engine(AssetPaths assets, bool headless)
+    : headless_(headless), assets_(std::make_unique<Assets>(std::move(assets))) {
+    assert(currentEngine == nullptr && "only one engine at a time");
+    currentEngine = this;
+    Time::Reset();
+    scenes_ = std::make_unique<SceneManager>(*assets_, registry_);
+}
+
+Engine::~Engine() {
+    Shutdown();
+    // Systems go in reverse order, after every component that might use them.
+    while (!systems_.empty()) {
+        systems_.pop_back();
+    }
+    scenes_.reset();
+    currentEngine = nullptr;
+}
+
+Engine& Engine::Current() {
+    assert(currentEngine != nullptr && "no engine is running");
+    return *currentEngine;
+}
+
+bool Engine::HasCurrent() { return currentEngine != nullptr; }
+
+template <class Hook>
+void Engine::Dispatch(Hook&& hook) {
+    running_.clear();
+    scenes_->CollectRunning(running_);
+    // Components destroyed during the loop stay in memory until the end of the frame and
+    // read as not alive, so the pointers taken here stay valid.
+    for (Component* c : running_) {
+        if (c->HasStarted() && c->IsActiveAndEnabled()) {
+            hook(*c);
+        }
+    }
+}
+
+void Engine::RunStarts() {
+    running_.clear();
+    scenes_->CollectRunning(running_);
+    std::vector<Component*> starting;
+    for (Component* c : running_) {
+        if (!c->HasStarted()) {
+            starting.push_back(c);
+        }
+    }
+    for (Component* c : starting) {
+        if (!c->HasStarted() && c->IsActiveAndEnabled()) {
+            c->RunStart();
+        }
+    }
+}
+
+void Engine::Step(double realDeltaSeconds) {
+    const int fixedSteps = Time::BeginFrame(realDeltaSeconds);
+    for (auto& s : systems_) {
+        s->PollInput();
+    }
+    scenes_->UpdateOperations();
+    RunStarts();
+    for (int i = 0; i < fixedSteps; ++i) {
+        Time::SetInFixedStep(true);
+        Dispatch([](Component& c) { c.FixedUpdate(); });
+        for (auto& s : systems_) {
+            s->FixedStep(Time::FIXED_DELTA_TIME);
+        }
+        Time::SetInFixedStep(false);
+    }
+    RunStarts();
+    Dispatch([](Component& c) { c.Update(); });
+    for (auto& s : systems_) {
+        s->AfterUpdate();
+    }
+    Dispatch([](Component& c) { c.LateUpdate(); });
+    scenes_->ProcessDestroys(Time::time());
+    for (auto& s : systems_) {
+        s->Render();
+    }
+    for (auto& s : systems_) {
+        s->EndOfFrame();
+    }
+    ApplySceneSwitch();
+    scenes_->FreeDestroyed();
+}
+
+void Engine::ApplySceneSwitch() {
+    std::shared_ptr<AsyncOperation> operation;
+    std::unique_ptr<Scene> next = scenes_->TakePendingScene(operation);
+    if (!next) {
+        return;
+    }
+    if (Scene* previous = scenes_->ActiveScene()) {
+        for (auto& s : systems_) {
+            s->SceneUnloading(*previous);
+        }
+        previous->DestroyAll();
+        previous->SetState(Scene::State::Unloaded);
+    }
+    std::unique_ptr<Scene> old = scenes_->ReplaceActive(std::move(next));
+    old.reset();
+    Time::ResetSceneTime();
+    Scene& scene = *scenes_->ActiveScene();
+    Log::Info("Scene \"{}\" loaded", scene.Name());
+    for (auto& s : systems_) {
+        s->SceneActivating(scene);
+    }
+    scene.GoLive();
+    if (operation) {
+        operation->Complete();
+    }
+}
+
+void Engine::Shutdown() {
+    if (!scenes_) {
+        return;
+    }
+    if (Scene* active = scenes_->ActiveScene()) {
+        for (auto& s : systems_) {
+            s->SceneUnloading(*active);
+        }
+        active->DestroyAll();
+        active->SetState(Scene::State::Unloaded);
+        scenes_->ReplaceActive(nullptr).reset();
+    }
+    Scene& persistent = scenes_->PersistentScene();
+    for (auto& s : systems_) {
+        s->SceneUnloading(persistent);
+    }
+    persistent.DestroyAll();
+    persistent.FreeDestroyed();
+}
+
+void Engine::RequestQuit(int exitCode) {
+    quitRequested_ = true;
+    exitCode_ = exitCode;
+}
+
+}  // namespace orbrace

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/AssetPaths.h"
+#include "platform/core/Assets.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/SceneManager.h"
+
+namespace orbrace {
+
+// Runs frames: owns the component registry, the asset cache, the scene manager and the
+// services (systems) that take part in each frame. One engine exists at a time; scene code
+// reaches it through Current().
+class Engine {
+public:
+    explicit Engine(AssetPaths assets, bool headless = true);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool HasCurrent();
+
+    ComponentRegistry& Registry() { return registry_; }
+    Assets& GetAssets() { return *assets_; }
+    SceneManager& Scenes() { return *scenes_; }
+    bool Headless() const { return headless_; }
+
+    // Systems run their hooks in the order they were added.
+    template <class T>
+    T& AddSystem(std::unique_ptr<T> system) {
+        T& added = *system;
+        systems_.push_back(std::move(system));
+        return added;
+    }
+    template <class T>
+    T* GetSystem() const {
+        for (const auto& s : systems_) {
+            if (auto* found = dynamic_cast<T*>(s.get())) {
+                return found;
+            }
+        }
+        return nullptr;
+    }
+
+    // One frame that took `realDeltaSeconds` of real time.
+    void Step(double realDeltaSeconds);
+    // Activates a scene requested with SceneManager::LoadScene before the first frame.
+    void ApplySceneSwitch();
+    // Unloads every scene; the systems stay until the engine goes.
+    void Shutdown();
+
+    void RequestQuit(int exitCode = 0);
+    bool QuitRequested() const { return quitRequested_; }
+    int ExitCode() const { return exitCode_; }
+
+private:
+    template <class Hook>
+    void Dispatch(Hook&& hook);
+    void RunStarts();
+
+    bool headless_;
+    ComponentRegistry registry_;
+    std::unique_ptr<Assets> assets_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::vector<Component*> running_;
+    bool quitRequested_ = false;
+    int exitCode_ = 0;
+};
+
+}  // namespace orbrace

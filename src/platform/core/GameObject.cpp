@@ -1,0 +1,134 @@
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+#include "platform/log/Log.h"
+
+namespace orbrace {
+
+GameObject::GameObject(std::string name, Scene& scene) : name_(std::move(name)), scene_(&scene) {
+    auto transform = std::make_unique<Transform>();
+    transform->owner_ = this;
+    transform_ = transform.get();
+    components_.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() {
+    // Children before components, so that a child's teardown can still reach its parent.
+    children_.clear();
+    components_.clear();
+}
+
+bool GameObject::ActiveInHierarchy() const {
+    for (const GameObject* o = this; o != nullptr; o = o->parent_) {
+        if (!o->activeSelf_) {
+            return false;
+        }
+    }
+    return !destroyed_;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active || destroyed_) {
+        return;
+    }
+    const bool wasActive = ActiveInHierarchy();
+    activeSelf_ = active;
+    const bool isActive = ActiveInHierarchy();
+    if (wasActive != isActive) {
+        PropagateActivation(isActive);
+    }
+}
+
+void GameObject::AttachComponent(std::unique_ptr<Component> component) {
+    Component* added = component.get();
+    added->owner_ = this;
+    components_.push_back(std::move(component));
+    if (scene_->IsLive() && ActiveInHierarchy()) {
+        added->RunAwake();
+    }
+}
+
+void GameObject::PropagateActivation(bool nowActive) {
+    if (!scene_->IsLive() || destroyed_) {
+        return;
+    }
+    if (!nowActive) {
+        ++deactivationCount_;
+    }
+    // Index loops: Awake may add components or children.
+    for (size_t i = 0; i < components_.size(); ++i) {
+        if (nowActive && !ActiveInHierarchy()) {
+            return;  // an earlier Awake deactivated the object again
+        }
+        Component* c = components_[i].get();
+        if (nowActive && !c->awoken_) {
+            c->RunAwake();
+        } else {
+            c->SyncEnabledState();
+        }
+    }
+    for (size_t i = 0; i < children_.size(); ++i) {
+        GameObject* child = children_[i].get();
+        if (child->activeSelf_) {
+            child->PropagateActivation(nowActive);
+        }
+    }
+}
+
+void GameObject::SetSceneRecursive(Scene& scene) {
+    scene_ = &scene;
+    for (auto& child : children_) {
+        child->SetSceneRecursive(scene);
+    }
+}
+
+std::unique_ptr<GameObject> GameObject::DetachChild(GameObject& child) {
+    auto it = std::find_if(children_.begin(), children_.end(),
+                           [&](const auto& c) { return c.get() == &child; });
+    if (it == children_.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    children_.erase(it);
+    owned->parent_ = nullptr;
+    return owned;
+}
+
+void GameObject::MarkDestroyedRecursive() {
+    for (size_t i = 0; i < components_.size(); ++i) {
+        components_[i]->RunDestroy();
+    }
+    for (size_t i = 0; i < children_.size(); ++i) {
+        children_[i]->MarkDestroyedRecursive();
+    }
+    destroyed_ = true;
+    MarkDestroyed();
+}
+
+void Destroy(GameObject* object, float delaySeconds) {
+    if (object != nullptr && object->IsAlive()) {
+        object->GetScene().RequestDestroy(*object, delaySeconds);
+    }
+}
+
+void Destroy(Component* component, float delaySeconds) {
+    if (component != nullptr && component->IsAlive()) {
+        component->GetGameObject().GetScene().RequestDestroy(*component, delaySeconds);
+    }
+}
+
+void DestroyImmediate(GameObject* object) {
+    if (object != nullptr && object->IsAlive()) {
+        object->GetScene().DestroyNow(*object);
+    }
+}
+
+void DestroyImmediate(Component* component) {
+    if (component != nullptr && component->IsAlive()) {
+        component->GetGameObject().GetScene().DestroyNow(*component);
+    }
+}
+
+}  // namespace orbrace

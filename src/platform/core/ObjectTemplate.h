@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/FieldCodec.h"
+
+namespace orbrace {
+
+// An object template (assets/templates/NAME.json): an object tree that scenes place and the
+// game copies with Instantiate. A template is checked once, when first named, by building a
+// throw-away copy, so that a broken template stops the scene that names it from loading.
+class ObjectTemplate {
+public:
+    ObjectTemplate(std::string name, std::string file, nlohmann::json root)
+        : name_(std::move(name)), file_(std::move(file)), root_(std::move(root)) {}
+
+    const std::string& Name() const { return name_; }
+    const std::string& File() const { return file_; }
+    const nlohmann::json& Json() const { return root_; }
+
+private:
+    friend class SceneReader;
+    std::string name_;
+    std::string file_;
+    nlohmann::json root_;
+    bool checked_ = false;
+    bool checking_ = false;
+};
+
+using TemplateRef = std::shared_ptr<ObjectTemplate>;
+
+template <>
+struct FieldCodec<TemplateRef> {
+    static bool Read(const nlohmann::json& j, TemplateRef& out, ReadContext& ctx);
+};
+
+}  // namespace orbrace

@@ -1,0 +1,200 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+
+#include "platform/core/SceneReader.h"
+#include "platform/core/Time.h"
+#include "platform/log/Log.h"
+
+namespace orbrace {
+
+Scene::Scene(std::string name, int id) : name_(std::move(name)), id_(id) {}
+
+Scene::~Scene() {
+    state_ = State::Unloaded;
+    roots_.clear();
+    FreeDestroyed();
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent) {
+    auto object = std::make_unique<GameObject>(std::move(name), *this);
+    GameObject& created = *object;
+    AdoptRoot(std::move(object));
+    if (parent != nullptr) {
+        created.GetTransform().SetParent(parent, false);
+    }
+    if (IsLive() && created.ActiveInHierarchy()) {
+        created.PropagateActivation(true);
+    }
+    return created;
+}
+
+GameObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& position,
+                               const glm::quat& rotation, Transform* parent) {
+    GameObject& created = SceneReader::BuildTemplateInstance(objectTemplate, *this);
+    Transform& t = created.GetTransform();
+    if (parent != nullptr) {
+        t.SetParent(parent, false);
+    }
+    t.SetPosition(position);
+    t.SetRotation(rotation);
+    if (IsLive() && created.ActiveInHierarchy()) {
+        created.PropagateActivation(true);
+    }
+    return created;
+}
+
+GameObject& Scene::Instantiate(const ObjectTemplate& objectTemplate, Transform* parent) {
+    GameObject& created = SceneReader::BuildTemplateInstance(objectTemplate, *this);
+    if (parent != nullptr) {
+        created.GetTransform().SetParent(parent, false);
+    }
+    if (IsLive() && created.ActiveInHierarchy()) {
+        created.PropagateActivation(true);
+    }
+    return created;
+}
+
+GameObject* Scene::Find(std::string_view path) const {
+    while (!path.empty() && path.front() == '/') {
+        path.remove_prefix(1);
+    }
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (const auto& root : roots_) {
+        if (root->Name() != rootName || !root->IsAlive()) {
+            continue;
+        }
+        if (slash == std::string_view::npos) {
+            return root.get();
+        }
+        if (Transform* found = root->GetTransform().Find(path.substr(slash + 1))) {
+            return &found->GetGameObject();
+        }
+    }
+    return nullptr;
+}
+
+void Scene::RequestDestroy(Object& target, float delaySeconds) {
+    const float due = delaySeconds > 0.0f ? Time::time() + delaySeconds : -1.0f;
+    pending_.push_back({Ref<Object>(&target), due});
+}
+
+void Scene::DestroyNow(GameObject& object) {
+    if (object.destroyed()) {
+        return;
+    }
+    object.MarkDestroyedRecursive();
+    std::unique_ptr<GameObject> owned =
+        object.Parent() != nullptr ? object.Parent()->DetachChild(object) : ReleaseRoot(object);
+    if (owned) {
+        Retire(std::move(owned));
+    }
+}
+
+void Scene::DestroyNow(Component& component) {
+    if (dynamic_cast<Transform*>(&component) != nullptr) {
+        Log::Error("A Transform cannot be destroyed on its own (object \"{}\")",
+                   component.GetGameObject().Name());
+        return;
+    }
+    component.RunDestroy();
+    auto& list = component.GetGameObject().components_;
+    auto it = std::find_if(list.begin(), list.end(),
+                           [&](const auto& c) { return c.get() == &component; });
+    if (it != list.end()) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        list.erase(it);
+        Retire(std::move(owned));
+    }
+}
+
+void Scene::GoLive() {
+    state_ = State::Live;
+    for (size_t i = 0; i < roots_.size(); ++i) {
+        GameObject* root = roots_[i].get();
+        if (root->ActiveSelf()) {
+            root->PropagateActivation(true);
+        }
+    }
+}
+
+void Scene::ProcessDestroys(float gameTime) {
+    if (pending_.empty()) {
+        return;
+    }
+    std::vector<PendingDestroy> due;
+    std::vector<PendingDestroy> later;
+    for (auto& p : pending_) {
+        (p.dueTime < 0.0f || p.dueTime <= gameTime ? due : later).push_back(std::move(p));
+    }
+    pending_ = std::move(later);
+    for (auto& p : due) {
+        Object* target = p.target.Get();
+        if (target == nullptr) {
+            continue;
+        }
+        if (auto* object = dynamic_cast<GameObject*>(target)) {
+            DestroyNow(*object);
+        } else if (auto* component = dynamic_cast<Component*>(target)) {
+            DestroyNow(*component);
+        }
+    }
+}
+
+void Scene::DestroyAll() {
+    std::vector<GameObject*> roots;
+    for (const auto& r : roots_) {
+        roots.push_back(r.get());
+    }
+    for (GameObject* r : roots) {
+        DestroyNow(*r);
+    }
+    pending_.clear();
+}
+
+namespace {
+void CollectRunningIn(const GameObject& object, std::vector<Component*>& out) {
+    if (!object.ActiveSelf() || !object.IsAlive()) {
+        return;
+    }
+    for (const auto& c : object.Components()) {
+        if (c->Enabled() && c->HasAwoken() && c->IsAlive()) {
+            out.push_back(c.get());
+        }
+    }
+    for (const auto& child : object.Children()) {
+        CollectRunningIn(*child, out);
+    }
+}
+}  // namespace
+
+void Scene::CollectRunning(std::vector<Component*>& out) const {
+    if (!IsLive()) {
+        return;
+    }
+    for (const auto& root : roots_) {
+        CollectRunningIn(*root, out);
+    }
+}
+
+void Scene::AdoptRoot(std::unique_ptr<GameObject> object) {
+    object->parent_ = nullptr;
+    if (object->scene_ != this) {
+        object->SetSceneRecursive(*this);
+    }
+    roots_.push_back(std::move(object));
+}
+
+std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject& object) {
+    auto it = std::find_if(roots_.begin(), roots_.end(),
+                           [&](const auto& r) { return r.get() == &object; });
+    if (it == roots_.end()) {
+        return nullptr;
+    }
+    std::unique_ptr<GameObject> owned = std::move(*it);
+    roots_.erase(it);
+    return owned;
+}
+
+}  // namespace orbrace

@@ -1,0 +1,228 @@
+#include "platform/core/SceneManager.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <fmt/format.h>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneReader.h"
+#include "platform/log/Log.h"
+
+namespace orbrace {
+
+namespace {
+constexpr const char* PERSISTENT_SCENE_NAME = "DontDestroyOnLoad";
+std::string ScenePath(const std::string& name) { return "scenes/" + name + ".json"; }
+}  // namespace
+
+SceneManager::SceneManager(Assets& assets, const ComponentRegistry& registry)
+    : assets_(assets),
+      registry_(registry),
+      persistent_(std::make_unique<Scene>(PERSISTENT_SCENE_NAME, 0)) {
+    persistent_->SetState(Scene::State::Live);
+}
+
+SceneManager::~SceneManager() {
+    for (auto& load : loads_) {
+        if (load->parsed.valid()) {
+            load->parsed.wait();
+        }
+    }
+}
+
+SceneManager& SceneManager::Instance() { return Engine::Current().Scenes(); }
+
+std::optional<std::string> SceneManager::CheckName(const std::string& name) const {
+    if (!AssetPaths::IsValidAssetName(name) || name.find('/') != std::string::npos) {
+        return fmt::format("\"{}\" is not a scene name", name);
+    }
+    if (!assets_.Paths().Resolve(ScenePath(name))) {
+        return fmt::format("there is no scene \"{}\" (no {} in {})", name, ScenePath(name),
+                           assets_.Paths().Root().string());
+    }
+    return std::nullopt;
+}
+
+bool SceneManager::SceneExists(const std::string& name) const { return !CheckName(name); }
+
+std::vector<std::string> SceneManager::SceneNames() const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(assets_.Paths().Root() / "scenes", ec)) {
+        if (entry.path().extension() == ".json") {
+            names.push_back(entry.path().stem().string());
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+Result<std::unique_ptr<Scene>> SceneManager::Build(const std::string& name,
+                                                   const nlohmann::json& document,
+                                                   const std::string& fileLabel) {
+    auto scene = std::make_unique<Scene>(name, nextSceneId_++);
+    Status built = SceneReader::BuildScene(document, fileLabel, *scene, assets_, registry_);
+    if (!built) {
+        return Result<std::unique_ptr<Scene>>::Failure(built.ErrorMessage());
+    }
+    return scene;
+}
+
+bool SceneManager::LoadScene(const std::string& name) {
+    if (auto problem = CheckName(name)) {
+        Log::Error("Cannot load scene: {}", *problem);
+        return false;
+    }
+    const auto path = *assets_.Paths().Resolve(ScenePath(name));
+    auto parsed = SceneReader::ParseFile(path);
+    if (!parsed) {
+        Log::Error("{}", parsed.ErrorMessage());
+        return false;
+    }
+    auto scene = Build(name, parsed.Value(), path.string());
+    if (!scene) {
+        Log::Error("{}", scene.ErrorMessage());
+        return false;
+    }
+    pending_ = std::make_unique<PendingSwitch>();
+    pending_->scene = std::move(scene.Value());
+    return true;
+}
+
+void SceneManager::LoadEmptyScene(const std::string& name) {
+    pending_ = std::make_unique<PendingSwitch>();
+    pending_->scene = std::make_unique<Scene>(name, nextSceneId_++);
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
+    auto operation = std::make_shared<AsyncOperation>();
+    if (auto problem = CheckName(name)) {
+        Log::Error("Cannot load scene: {}", *problem);
+        operation->Fail(*problem);
+        return operation;
+    }
+    auto load = std::make_unique<BackgroundLoad>();
+    load->name = name;
+    load->operation = operation;
+    const auto path = *assets_.Paths().Resolve(ScenePath(name));
+    load->parsed = std::async(std::launch::async, [path] { return SceneReader::ParseFile(path); });
+    loads_.push_back(std::move(load));
+    return operation;
+}
+
+std::shared_ptr<AsyncOperation> SceneManager::UnloadUnusedAssets() {
+    auto operation = std::make_shared<AsyncOperation>();
+    unloads_.push_back(operation);
+    return operation;
+}
+
+void SceneManager::UpdateOperations() {
+    for (auto& op : unloads_) {
+        const int dropped = assets_.DropUnused();
+        if (dropped > 0) {
+            Log::Info("Unloaded {} unused assets", dropped);
+        }
+        op->Complete();
+    }
+    unloads_.clear();
+
+    // One stage per frame, so that progress is seen to rise and the frame count of a load
+    // is the same on every run.
+    for (auto it = loads_.begin(); it != loads_.end();) {
+        BackgroundLoad& load = **it;
+        bool finished = false;
+        if (load.stage == 0) {
+            load.operation->SetProgress(0.3f);
+            load.stage = 1;
+        } else if (load.stage == 1) {
+            auto parsed = load.parsed.get();
+            const std::string label =
+                (assets_.Paths().Root() / ScenePath(load.name)).string();
+            if (!parsed) {
+                Log::Error("{}", parsed.ErrorMessage());
+                load.operation->Fail(parsed.ErrorMessage());
+                finished = true;
+            } else if (auto built = Build(load.name, parsed.Value(), label); !built) {
+                Log::Error("{}", built.ErrorMessage());
+                load.operation->Fail(built.ErrorMessage());
+                finished = true;
+            } else {
+                load.built = std::move(built.Value());
+                load.operation->SetProgress(0.9f);
+                load.stage = 2;
+            }
+        }
+        if (load.stage == 2 && load.operation->allowSceneActivation) {
+            pending_ = std::make_unique<PendingSwitch>();
+            pending_->scene = std::move(load.built);
+            pending_->operation = load.operation;
+            finished = true;
+        }
+        it = finished ? loads_.erase(it) : it + 1;
+    }
+}
+
+std::unique_ptr<Scene> SceneManager::TakePendingScene(std::shared_ptr<AsyncOperation>& operation) {
+    if (!pending_) {
+        return nullptr;
+    }
+    auto pending = std::move(pending_);
+    operation = pending->operation;
+    return std::move(pending->scene);
+}
+
+std::unique_ptr<Scene> SceneManager::ReplaceActive(std::unique_ptr<Scene> scene) {
+    std::unique_ptr<Scene> previous = std::move(active_);
+    active_ = std::move(scene);
+    return previous;
+}
+
+void SceneManager::DontDestroyOnLoad(GameObject& object) {
+    if (&object.GetScene() == persistent_.get()) {
+        return;
+    }
+    if (object.Parent() != nullptr) {
+        Log::Warning("DontDestroyOnLoad works on top-level objects; \"{}\" is moved to the top",
+                     object.Name());
+        object.GetTransform().SetParent(nullptr, true);
+    }
+    Scene& from = object.GetScene();
+    std::unique_ptr<GameObject> owned = from.ReleaseRoot(object);
+    if (owned) {
+        persistent_->AdoptRoot(std::move(owned));
+    }
+}
+
+bool SceneManager::IsPersistent(const GameObject& object) const {
+    return &object.GetScene() == persistent_.get();
+}
+
+bool SceneManager::IsSceneLoaded(int sceneId) const {
+    return sceneId == persistent_->Id() || (active_ && active_->Id() == sceneId);
+}
+
+void SceneManager::CollectRunning(std::vector<Component*>& out) const {
+    persistent_->CollectRunning(out);
+    if (active_) {
+        active_->CollectRunning(out);
+    }
+}
+
+void SceneManager::ProcessDestroys(float gameTime) {
+    persistent_->ProcessDestroys(gameTime);
+    if (active_) {
+        active_->ProcessDestroys(gameTime);
+    }
+}
+
+void SceneManager::FreeDestroyed() {
+    persistent_->FreeDestroyed();
+    if (active_) {
+        active_->FreeDestroyed();
+    }
+}
+
+}  // namespace orbrace

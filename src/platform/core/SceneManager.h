@@ -1,0 +1,112 @@
+#pragma once
+
+#include <future>
+#include <optional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/AsyncOperation.h"
+#include "platform/core/Result.h"
+#include "platform/core/Scene.h"
+
+namespace orbrace {
+
+class Assets;
+class ComponentRegistry;
+
+// Loads scenes by name (the files of assets/scenes/), at once or in the background, and
+// keeps the objects that persist across loads in a scene of their own.
+class SceneManager {
+public:
+    SceneManager(Assets& assets, const ComponentRegistry& registry);
+    ~SceneManager();
+
+    // The engine's scene manager.
+    static SceneManager& Instance();
+
+    bool SceneExists(const std::string& name) const;
+    std::vector<std::string> SceneNames() const;
+
+    // Builds the scene now and makes it the active scene at the end of the frame, replacing
+    // the current one. A missing or broken scene is logged and refused (false); the current
+    // scene then stays.
+    bool LoadScene(const std::string& name);
+    // Makes a new empty scene the active scene at the end of the frame (tools and tests).
+    void LoadEmptyScene(const std::string& name);
+    // Reads the scene in the background; see AsyncOperation for progress and activation.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+    // Drops cached assets that nothing uses any more, on the next frame.
+    std::shared_ptr<AsyncOperation> UnloadUnusedAssets();
+
+    Scene* ActiveScene() const { return active_.get(); }
+    Scene& PersistentScene() const { return *persistent_; }
+    // Moves a top-level object (with its children) out of the active scene so that loading
+    // another scene does not destroy it.
+    void DontDestroyOnLoad(GameObject& object);
+    bool IsPersistent(const GameObject& object) const;
+    // True while the scene with this id is the active scene or the persistent one.
+    bool IsSceneLoaded(int sceneId) const;
+
+    // In the active scene, then among persistent objects.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> result;
+        if (active_) {
+            result = active_->FindObjectsOfType<T>(includeInactive);
+        }
+        auto persistent = persistent_->FindObjectsOfType<T>(includeInactive);
+        result.insert(result.end(), persistent.begin(), persistent.end());
+        return result;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        if (active_) {
+            if (T* found = active_->FindObjectOfType<T>(includeInactive)) {
+                return found;
+            }
+        }
+        return persistent_->FindObjectOfType<T>(includeInactive);
+    }
+
+    // --- for the engine ---
+    void UpdateOperations();
+    bool HasPendingSwitch() const { return pending_ != nullptr; }
+    // Hands over the scene to activate and its operation (if any).
+    std::unique_ptr<Scene> TakePendingScene(std::shared_ptr<AsyncOperation>& operation);
+    // Makes `scene` the active scene and returns the previous one.
+    std::unique_ptr<Scene> ReplaceActive(std::unique_ptr<Scene> scene);
+    void CollectRunning(std::vector<Component*>& out) const;
+    void ProcessDestroys(float gameTime);
+    void FreeDestroyed();
+
+private:
+    struct BackgroundLoad {
+        std::string name;
+        std::shared_ptr<AsyncOperation> operation;
+        std::future<Result<nlohmann::json>> parsed;
+        std::unique_ptr<Scene> built;
+        int stage = 0;
+    };
+    struct PendingSwitch {
+        std::unique_ptr<Scene> scene;
+        std::shared_ptr<AsyncOperation> operation;
+    };
+
+    std::optional<std::string> CheckName(const std::string& name) const;
+    Result<std::unique_ptr<Scene>> Build(const std::string& name, const nlohmann::json& document,
+                                         const std::string& fileLabel);
+
+    Assets& assets_;
+    const ComponentRegistry& registry_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::unique_ptr<PendingSwitch> pending_;
+    std::vector<std::unique_ptr<BackgroundLoad>> loads_;
+    std::vector<std::shared_ptr<AsyncOperation>> unloads_;
+    int nextSceneId_ = 1;
+};
+
+}  // namespace orbrace

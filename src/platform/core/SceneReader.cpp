@@ -1,0 +1,431 @@
+#include "platform/core/SceneReader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "platform/core/Assets.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ReadContext.h"
+#include "platform/core/Scene.h"
+#include "platform/log/Log.h"
+
+namespace orbrace {
+
+namespace {
+
+bool IsCommentKey(const std::string& key) { return !key.empty() && key.front() == '$'; }
+
+const char* const OBJECT_KEYS[] = {"name",       "active",   "position", "rotation", "scale",
+                                   "components", "children", "template", "overrides"};
+
+bool IsObjectKey(const std::string& key) {
+    for (const char* k : OBJECT_KEYS) {
+        if (key == k) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+template <>
+struct AssetLoader<ObjectTemplate> {
+    static Result<std::shared_ptr<ObjectTemplate>> Load(Assets& assets, const std::string& name) {
+        if (!AssetPaths::IsValidAssetName(name)) {
+            return Result<std::shared_ptr<ObjectTemplate>>::Failure(
+                fmt::format("\"{}\" is not a template name", name));
+        }
+        const std::string relative = "templates/" + name + ".json";
+        auto path = assets.Paths().Resolve(relative);
+        if (!path) {
+            return Result<std::shared_ptr<ObjectTemplate>>::Failure(
+                fmt::format("no template \"{}\" ({} not found)", name, relative));
+        }
+        auto parsed = SceneReader::ParseFile(*path);
+        if (!parsed) {
+            return Result<std::shared_ptr<ObjectTemplate>>::Failure(parsed.ErrorMessage());
+        }
+        return std::make_shared<ObjectTemplate>(name, path->string(), std::move(parsed.Value()));
+    }
+};
+
+bool FieldCodec<TemplateRef>::Read(const nlohmann::json& j, TemplateRef& out, ReadContext& ctx) {
+    if (j.is_null()) {
+        out.reset();
+        return true;
+    }
+    if (!j.is_string()) {
+        return ctx.Fail("expected a template name, or null");
+    }
+    out = SceneReader::LoadTemplate(j.get<std::string>(), ctx);
+    return out != nullptr;
+}
+
+Result<nlohmann::json> SceneReader::ParseFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return Result<nlohmann::json>::Failure(fmt::format("{}: cannot be read", file.string()));
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    try {
+        return nlohmann::json::parse(buffer.str());
+    } catch (const nlohmann::json::parse_error& e) {
+        return Result<nlohmann::json>::Failure(
+            fmt::format("{}: not valid JSON: {}", file.string(), e.what()));
+    }
+}
+
+Status SceneReader::BuildScene(const nlohmann::json& document, const std::string& fileLabel,
+                               Scene& scene, Assets& assets, const ComponentRegistry& registry) {
+    ReadContext ctx(fileLabel, scene, assets, registry);
+    if (!document.is_object()) {
+        ctx.Fail("a scene file holds an object with an \"objects\" array");
+        return Status::Failure(ctx.Error());
+    }
+    for (const auto& [key, value] : document.items()) {
+        if (key != "objects" && !IsCommentKey(key)) {
+            ReadContext::Scope scope(ctx, key);
+            ctx.Fail(fmt::format("unknown key \"{}\"", key));
+            return Status::Failure(ctx.Error());
+        }
+    }
+    if (auto it = document.find("objects"); it != document.end()) {
+        ReadContext::Scope scope(ctx, "objects");
+        if (!it->is_array()) {
+            ctx.Fail("expected an array of objects");
+            return Status::Failure(ctx.Error());
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            ReadContext::Scope element(ctx, i);
+            if (ReadObject((*it)[i], ctx, nullptr) == nullptr) {
+                return Status::Failure(ctx.Error());
+            }
+        }
+    }
+    if (!ctx.RunFixups()) {
+        return Status::Failure(ctx.Error());
+    }
+    return {};
+}
+
+GameObject& SceneReader::NewObject(const std::string& name, Scene& scene, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(name, scene);
+    GameObject& created = *object;
+    if (parent != nullptr) {
+        object->parent_ = parent;
+        parent->children_.push_back(std::move(object));
+    } else {
+        scene.AdoptRoot(std::move(object));
+    }
+    return created;
+}
+
+GameObject* SceneReader::ReadObject(const nlohmann::json& j, ReadContext& ctx,
+                                    GameObject* parent) {
+    if (!j.is_object()) {
+        ctx.Fail("expected an object");
+        return nullptr;
+    }
+    for (const auto& [key, value] : j.items()) {
+        if (!IsObjectKey(key) && !IsCommentKey(key)) {
+            ReadContext::Scope scope(ctx, key);
+            ctx.Fail(fmt::format("unknown key \"{}\" of an object", key));
+            return nullptr;
+        }
+    }
+    std::string name = "GameObject";
+    if (auto it = j.find("name"); it != j.end()) {
+        ReadContext::Scope scope(ctx, "name");
+        if (!FieldCodec<std::string>::Read(*it, name, ctx)) {
+            return nullptr;
+        }
+    }
+
+    auto templateIt = j.find("template");
+    if (templateIt == j.end()) {
+        if (j.contains("overrides")) {
+            ReadContext::Scope scope(ctx, "overrides");
+            ctx.Fail("\"overrides\" needs a \"template\"");
+            return nullptr;
+        }
+        GameObject& object = NewObject(name, ctx.GetScene(), parent);
+        return ReadObjectBody(j, object, ctx, false) ? &object : nullptr;
+    }
+
+    TemplateRef objectTemplate;
+    {
+        ReadContext::Scope scope(ctx, "template");
+        if (!FieldCodec<TemplateRef>::Read(*templateIt, objectTemplate, ctx) || !objectTemplate) {
+            if (!ctx.Failed()) {
+                ctx.Fail("expected a template name");
+            }
+            return nullptr;
+        }
+    }
+    GameObject& instance = NewObject(name, ctx.GetScene(), parent);
+    {
+        ReadContext::FileScope file(ctx, objectTemplate->File(), &instance);
+        if (!ReadObjectBody(objectTemplate->Json(), instance, ctx, true)) {
+            return nullptr;
+        }
+    }
+    if (j.contains("name")) {
+        instance.SetName(name);
+    }
+    // The placement's own values win over the template's.
+    if (!ReadObjectBody(j, instance, ctx, false)) {
+        return nullptr;
+    }
+    if (auto it = j.find("overrides"); it != j.end()) {
+        ReadContext::Scope scope(ctx, "overrides");
+        if (!ReadOverrides(*it, instance, ctx)) {
+            return nullptr;
+        }
+    }
+    return &instance;
+}
+
+bool SceneReader::ReadObjectBody(const nlohmann::json& j, GameObject& object, ReadContext& ctx,
+                                 bool fromTemplate) {
+    if (!j.is_object()) {
+        return ctx.Fail("expected an object");
+    }
+    if (fromTemplate) {
+        if (auto it = j.find("name"); it != j.end() && it->is_string()) {
+            object.SetName(it->get<std::string>());
+        }
+    }
+    Transform& t = object.GetTransform();
+    if (auto it = j.find("active"); it != j.end()) {
+        ReadContext::Scope scope(ctx, "active");
+        bool active = true;
+        if (!FieldCodec<bool>::Read(*it, active, ctx)) {
+            return false;
+        }
+        object.activeSelf_ = active;
+    }
+    if (auto it = j.find("position"); it != j.end()) {
+        ReadContext::Scope scope(ctx, "position");
+        glm::vec3 p{};
+        if (!FieldCodec<glm::vec3>::Read(*it, p, ctx)) {
+            return false;
+        }
+        t.SetLocalPosition(p);
+    }
+    if (auto it = j.find("rotation"); it != j.end()) {
+        ReadContext::Scope scope(ctx, "rotation");
+        glm::quat q{};
+        if (!FieldCodec<glm::quat>::Read(*it, q, ctx)) {
+            return false;
+        }
+        t.SetLocalRotation(q);
+    }
+    if (auto it = j.find("scale"); it != j.end()) {
+        ReadContext::Scope scope(ctx, "scale");
+        glm::vec3 s{1.0f};
+        if (it->is_number()) {
+            s = glm::vec3(it->get<float>());
+        } else if (!FieldCodec<glm::vec3>::Read(*it, s, ctx)) {
+            return false;
+        }
+        t.SetLocalScale(s);
+    }
+    if (auto it = j.find("components"); it != j.end()) {
+        ReadContext::Scope scope(ctx, "components");
+        if (!ReadComponents(*it, object, ctx)) {
+            return false;
+        }
+    }
+    if (auto it = j.find("children"); it != j.end()) {
+        ReadContext::Scope scope(ctx, "children");
+        if (!it->is_array()) {
+            return ctx.Fail("expected an array of objects");
+        }
+        for (size_t i = 0; i < it->size(); ++i) {
+            ReadContext::Scope element(ctx, i);
+            if (ReadObject((*it)[i], ctx, &object) == nullptr) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool SceneReader::ReadComponents(const nlohmann::json& list, GameObject& object,
+                                 ReadContext& ctx) {
+    if (!list.is_array()) {
+        return ctx.Fail("expected an array of components");
+    }
+    for (size_t i = 0; i < list.size(); ++i) {
+        ReadContext::Scope element(ctx, i);
+        const nlohmann::json& c = list[i];
+        if (!c.is_object()) {
+            return ctx.Fail("expected a component object with a \"type\"");
+        }
+        auto typeIt = c.find("type");
+        if (typeIt == c.end() || !typeIt->is_string()) {
+            ReadContext::Scope scope(ctx, "type");
+            return ctx.Fail("expected the component's type name");
+        }
+        const std::string typeName = typeIt->get<std::string>();
+        const ComponentTypeInfo* info = ctx.Registry().Find(typeName);
+        if (info == nullptr) {
+            ReadContext::Scope scope(ctx, "type");
+            return ctx.Fail(fmt::format("unknown component type \"{}\"", typeName));
+        }
+        std::unique_ptr<Component> component = info->create();
+        Component& added = *component;
+        object.AttachComponent(std::move(component));
+        if (!ReadFields(c, added, ctx, typeName)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SceneReader::ReadFields(const nlohmann::json& j, Component& component, ReadContext& ctx,
+                             const std::string& typeName) {
+    if (!j.is_object()) {
+        return ctx.Fail("expected an object of field values");
+    }
+    const ComponentTypeInfo* info = ctx.Registry().Find(typeName);
+    for (const auto& [key, value] : j.items()) {
+        if (key == "type" || IsCommentKey(key)) {
+            continue;
+        }
+        ReadContext::Scope scope(ctx, key);
+        if (key == "enabled") {
+            bool enabled = true;
+            if (!FieldCodec<bool>::Read(value, enabled, ctx)) {
+                return false;
+            }
+            component.enabled_ = enabled;
+            continue;
+        }
+        const FieldInfo* field = info != nullptr ? info->FindField(key) : nullptr;
+        if (field == nullptr) {
+            return ctx.Fail(fmt::format("unknown field \"{}\" of component {}", key, typeName));
+        }
+        if (!field->read(component, value, ctx)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool SceneReader::ReadOverrides(const nlohmann::json& overrides, GameObject& instance,
+                                ReadContext& ctx) {
+    if (!overrides.is_object()) {
+        return ctx.Fail("expected an object of \"[path:]ComponentType\": {fields}");
+    }
+    for (const auto& [key, fields] : overrides.items()) {
+        if (IsCommentKey(key)) {
+            continue;
+        }
+        ReadContext::Scope scope(ctx, key);
+        const size_t colon = key.rfind(':');
+        const std::string path = colon == std::string::npos ? "" : key.substr(0, colon);
+        const std::string typeName = colon == std::string::npos ? key : key.substr(colon + 1);
+        Transform* target = instance.GetTransform().Find(path);
+        if (target == nullptr) {
+            return ctx.Fail(fmt::format("the template has no object at \"{}\"", path));
+        }
+        const ComponentTypeInfo* info = ctx.Registry().Find(typeName);
+        if (info == nullptr) {
+            return ctx.Fail(fmt::format("unknown component type \"{}\"", typeName));
+        }
+        Component* component = nullptr;
+        for (const auto& c : target->GetGameObject().Components()) {
+            if (std::type_index(typeid(*c)) == info->type) {
+                component = c.get();
+                break;
+            }
+        }
+        if (component == nullptr) {
+            return ctx.Fail(fmt::format("the template has no component {} at \"{}\"", typeName,
+                                        path.empty() ? "." : path));
+        }
+        if (!ReadFields(fields, *component, ctx, typeName)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TemplateRef SceneReader::LoadTemplate(const std::string& name, ReadContext& ctx) {
+    auto loaded = ctx.GetAssets().Load<ObjectTemplate>(name);
+    if (!loaded) {
+        ctx.Fail(loaded.ErrorMessage());
+        return nullptr;
+    }
+    TemplateRef objectTemplate = loaded.Value();
+    if (!CheckTemplate(*objectTemplate, ctx)) {
+        return nullptr;
+    }
+    return objectTemplate;
+}
+
+Result<TemplateRef> SceneReader::LoadTemplate(const std::string& name, Assets& assets,
+                                              const ComponentRegistry& registry) {
+    Scene scratch("(template check)", -1);
+    ReadContext ctx("(code)", scratch, assets, registry);
+    TemplateRef loaded = LoadTemplate(name, ctx);
+    if (!loaded) {
+        return Result<TemplateRef>::Failure(ctx.Error());
+    }
+    return loaded;
+}
+
+bool SceneReader::CheckTemplate(ObjectTemplate& objectTemplate, ReadContext& outer) {
+    if (objectTemplate.checked_) {
+        return true;
+    }
+    if (objectTemplate.checking_) {
+        return outer.Fail(fmt::format("template \"{}\" contains itself", objectTemplate.Name()));
+    }
+    objectTemplate.checking_ = true;
+    Scene scratch("(template check)", -1);
+    ReadContext ctx(objectTemplate.File(), scratch, outer.GetAssets(), outer.Registry());
+    GameObject& root = NewObject(objectTemplate.Name(), scratch, nullptr);
+    bool ok = false;
+    {
+        ReadContext::FileScope file(ctx, objectTemplate.File(), &root);
+        ok = ReadObjectBody(objectTemplate.Json(), root, ctx, true);
+    }
+    ok = ok && ctx.RunFixups();
+    objectTemplate.checking_ = false;
+    if (!ok) {
+        // The template's own error says where in the template it is.
+        return outer.Fail(fmt::format("in template \"{}\": {}", objectTemplate.Name(), ctx.Error()));
+    }
+    objectTemplate.checked_ = true;
+    return true;
+}
+
+GameObject& SceneReader::BuildTemplateInstance(const ObjectTemplate& objectTemplate, Scene& scene) {
+    Engine& engine = Engine::Current();
+    // Built in a scene that is not live, so that nothing wakes before every field and
+    // reference is in place; then moved into the target scene.
+    Scene scratch("(instantiate)", -1);
+    ReadContext ctx(objectTemplate.File(), scratch, engine.GetAssets(), engine.Registry());
+    GameObject& root = NewObject(objectTemplate.Name(), scratch, nullptr);
+    bool ok = false;
+    {
+        ReadContext::FileScope file(ctx, objectTemplate.File(), &root);
+        ok = ReadObjectBody(objectTemplate.Json(), root, ctx, true);
+    }
+    ok = ok && ctx.RunFixups();
+    if (!ok) {
+        Log::Error("Copy of template \"{}\" is incomplete: {}", objectTemplate.Name(), ctx.Error());
+    }
+    std::unique_ptr<GameObject> owned = scratch.ReleaseRoot(root);
+    scene.AdoptRoot(std::move(owned));
+    return root;
+}
+
+}  // namespace orbrace

@@ -1,0 +1,48 @@
+#pragma once
+
+namespace orbrace {
+
+// The engine's clocks, in seconds. Game time is scaled by the time scale and restarts at 0
+// when a scene is loaded; real time is not scaled. The time scale is the one process-wide
+// value the game freezes and resumes the race with.
+class Time {
+public:
+    static constexpr float FIXED_DELTA_TIME = 0.02f;
+    // At most this much game time is caught up with fixed steps in one frame.
+    static constexpr float MAXIMUM_DELTA_TIME = 0.3333333f;
+
+    // Game time since the current scene was loaded.
+    static float time() { return time_; }
+    // Game time of this frame (the fixed step inside FixedUpdate).
+    static float deltaTime() { return inFixedStep_ ? FIXED_DELTA_TIME : deltaTime_; }
+    static float unscaledDeltaTime() { return unscaledDeltaTime_; }
+    static double realtimeSinceStartup() { return realtime_; }
+    static float timeScale() { return timeScale_; }
+    static void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
+    static float fixedDeltaTime() { return FIXED_DELTA_TIME; }
+    static bool InFixedStep() { return inFixedStep_; }
+    static long frameCount() { return frameCount_; }
+
+private:
+    friend class Engine;
+    friend class TimeTestAccess;
+
+    static void Reset();
+    static void ResetSceneTime() { time_ = 0.0f; fixedTime_ = 0.0f; }
+    // Advances the clocks by one frame of `realDelta` seconds; returns the number of fixed
+    // steps due this frame.
+    static int BeginFrame(double realDelta);
+    static void SetInFixedStep(bool inStep) { inFixedStep_ = inStep; }
+
+    static inline float time_ = 0.0f;
+    static inline float fixedTime_ = 0.0f;
+    static inline float deltaTime_ = 0.0f;
+    static inline float unscaledDeltaTime_ = 0.0f;
+    static inline double realtime_ = 0.0;
+    static inline float timeScale_ = 1.0f;
+    static inline bool inFixedStep_ = false;
+    static inline long frameCount_ = 0;
+    static inline double fixedAccumulator_ = 0.0;
+};
+
+}  // namespace orbrace

@@ -1,0 +1,73 @@
+#include "platform/render/Texture.h"
+
+#include <fmt/format.h>
+
+#include "platform/log/Log.h"
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image.h>
+#pragma GCC diagnostic pop
+
+namespace orbrace {
+
+Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string name)
+    : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)) {}
+
+std::shared_ptr<Texture> Texture::MissingTexture() {
+    std::vector<uint8_t> check = {255, 0, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 0, 255, 255};
+    return std::make_shared<Texture>(2, 2, std::move(check), "(missing)");
+}
+
+void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    width_ = width;
+    height_ = height;
+    pixels_ = std::move(rgba);
+    ++version_;
+}
+
+Result<std::shared_ptr<Texture>> AssetLoader<Texture>::Load(Assets& assets,
+                                                            const std::string& relativePath) {
+    auto path = assets.Paths().Resolve(relativePath);
+    if (!path) {
+        return Result<std::shared_ptr<Texture>>::Failure(
+            fmt::format("texture \"{}\" not found in {}", relativePath,
+                        assets.Paths().Root().string()));
+    }
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    stbi_uc* data = stbi_load(path->string().c_str(), &w, &h, &channels, 4);
+    if (data == nullptr) {
+        return Result<std::shared_ptr<Texture>>::Failure(
+            fmt::format("texture {} cannot be decoded: {}", path->string(), stbi_failure_reason()));
+    }
+    std::vector<uint8_t> pixels(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(data);
+    return std::make_shared<Texture>(w, h, std::move(pixels), relativePath);
+}
+
+bool FieldCodec<TextureRef>::Read(const nlohmann::json& j, TextureRef& out, ReadContext& ctx) {
+    if (j.is_null()) {
+        out.reset();
+        return true;
+    }
+    if (!j.is_string()) {
+        return ctx.Fail("expected a texture path such as \"textures/Stars.png\", or null");
+    }
+    auto loaded = ctx.GetAssets().Load<Texture>(j.get<std::string>());
+    if (!loaded) {
+        // A missing picture is not worth refusing the scene for: show the stand-in.
+        Log::Error("{}: {}: {}", ctx.File(), ctx.Pointer(), loaded.ErrorMessage());
+        out = Texture::MissingTexture();
+        return true;
+    }
+    out = loaded.Value();
+    return true;
+}
+
+}  // namespace orbrace

@@ -1,17 +1,28 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 
 namespace orbrace {
 
-// Names of an enumeration's members for scene files and logs. Specialise with
-// ORBRACE_ENUM_NAMES next to the enumeration.
+// Names of an enumeration's members for scene files and logs. Declare them with
+// ORBRACE_ENUM_NAMES next to the enumeration, in the enumeration's own namespace:
+//   ORBRACE_ENUM_NAMES(Element, {"None", Element::None}, {"Fire", Element::Fire});
 template <class E>
 struct EnumTraits {
     static constexpr bool defined = false;
+};
+
+template <class E>
+    requires requires(E e) { OrbraceEnumEntries(e); }
+struct EnumTraits<E> {
+    static constexpr bool defined = true;
+    // Members in declaration order.
+    static constexpr std::span<const std::pair<std::string_view, E>> entries =
+        OrbraceEnumEntries(E{});
 };
 
 template <class E>
@@ -39,10 +50,9 @@ std::string_view EnumName(E value) {
 
 }  // namespace orbrace
 
-// Use at namespace orbrace scope: ORBRACE_ENUM_NAMES(Element, {"None", Element::None}, ...)
-#define ORBRACE_ENUM_NAMES(E, ...)                                                     \
-    template <>                                                                        \
-    struct EnumTraits<E> {                                                             \
-        static constexpr bool defined = true;                                          \
-        static constexpr std::pair<std::string_view, E> entries[] = {__VA_ARGS__};     \
-    }
+#define ORBRACE_ENUM_NAMES(E, ...)                                                             \
+    inline constexpr std::pair<std::string_view, E> orbraceEnumEntries_##E[] = {__VA_ARGS__}; \
+    constexpr std::span<const std::pair<std::string_view, E>> OrbraceEnumEntries(E) {         \
+        return orbraceEnumEntries_##E;                                                         \
+    }                                                                                          \
+    static_assert(true)

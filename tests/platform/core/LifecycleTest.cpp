@@ -1,0 +1,270 @@
+#include <gtest/gtest.h>
+
+#include "CoreTestComponents.h"
+#include "support/TestEngine.h"
+
+namespace orbrace::test {
+namespace {
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { Journal().clear(); }
+    // The journal entries of one object, in order.
+    static std::vector<std::string> EntriesOf(const std::string& name) {
+        std::vector<std::string> result;
+        for (const auto& e : Journal()) {
+            if (e.rfind(name + ":", 0) == 0) {
+                result.push_back(e.substr(name.size() + 1));
+            }
+        }
+        return result;
+    }
+    TestEngine t;
+};
+
+using Entries = std::vector<std::string>;
+
+TEST_F(LifecycleTest, AwakeOfAnInactiveObjectWaitsForItsFirstActivation) {
+    Scene& scene = t.EmptyScene();
+    GameObject& parent = scene.CreateObject("Parent");
+    parent.SetActive(false);
+    GameObject& child = scene.CreateObject("Child", &parent.GetTransform());
+    child.AddComponent<Probe>();
+    t.Frames(2);
+    EXPECT_TRUE(EntriesOf("Child").empty()) << "nothing runs under an inactive parent";
+
+    parent.SetActive(true);
+    EXPECT_EQ(EntriesOf("Child"), (Entries{"Awake", "OnEnable"})) << "Awake inside SetActive";
+    parent.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_EQ(EntriesOf("Child"), (Entries{"Awake", "OnEnable", "OnDisable", "OnEnable"}))
+        << "Awake only once, OnEnable on every activation";
+}
+
+TEST_F(LifecycleTest, StartRunsBeforeTheFirstUpdateAndNextFrameForLateComers) {
+    Scene& scene = t.EmptyScene();
+    auto& first = scene.CreateObject("First").AddComponent<Probe>();
+    first.onUpdate = [&scene](Probe& self) {
+        if (self.updates == 1) {
+            scene.CreateObject("Late").AddComponent<Probe>();
+        }
+    };
+    t.Frame();
+    EXPECT_EQ(EntriesOf("First"), (Entries{"Awake", "OnEnable", "Start", "Update", "LateUpdate"}));
+    EXPECT_EQ(EntriesOf("Late"), (Entries{"Awake", "OnEnable"}))
+        << "created during Update: awake at once, Start waits for the next frame";
+    t.Frame();
+    EXPECT_EQ(EntriesOf("Late"), (Entries{"Awake", "OnEnable", "Start", "Update", "LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DisabledComponentAwakesButDoesNotStartOrUpdate) {
+    Scene& scene = t.EmptyScene();
+    GameObject& object = scene.CreateObject("Obj");
+    object.SetActive(false);
+    auto& probe = object.AddComponent<Probe>();
+    probe.SetEnabled(false);
+    object.SetActive(true);
+    t.Frames(2);
+    EXPECT_EQ(EntriesOf("Obj"), (Entries{"Awake"}));
+    probe.SetEnabled(true);
+    t.Frame();
+    EXPECT_EQ(EntriesOf("Obj"), (Entries{"Awake", "OnEnable", "Start", "Update", "LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DestroyedObjectStaysUsableUntilTheEndOfTheFrame) {
+    Scene& scene = t.EmptyScene();
+    GameObject& victim = scene.CreateObject("Victim");
+    victim.AddComponent<Probe>();
+    GameObject& child = scene.CreateObject("VictimChild", &victim.GetTransform());
+    child.AddComponent<Probe>();
+    Ref<GameObject> victimRef(victim);
+    Ref<GameObject> childRef(child);
+    bool stillThereInLateUpdate = false;
+    auto& killer = scene.CreateObject("Killer").AddComponent<Probe>();
+    killer.onUpdate = [&](Probe& self) {
+        if (self.updates == 2) {
+            Destroy(victimRef.Get());
+        }
+    };
+    struct Watcher : Component {
+        Ref<GameObject> watched;
+        bool* seen = nullptr;
+        void LateUpdate() override {
+            if (watched) {
+                *seen = true;
+            }
+        }
+    };
+    auto& watcher = scene.CreateObject("Watcher").AddComponent<Watcher>();
+    watcher.watched = victimRef;
+    watcher.seen = &stillThereInLateUpdate;
+
+    t.Frame();
+    t.Frame();
+    EXPECT_TRUE(stillThereInLateUpdate) << "usable through the frame's LateUpdate";
+    EXPECT_FALSE(victimRef) << "gone once the frame has ended";
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    const Entries victimEntries = EntriesOf("Victim");
+    EXPECT_EQ(victimEntries.back(), "OnDestroy");
+    EXPECT_EQ(victimEntries[victimEntries.size() - 2], "OnDisable");
+    EXPECT_EQ(EntriesOf("VictimChild").back(), "OnDestroy");
+}
+
+TEST_F(LifecycleTest, DestroyImmediateStopsEveryFurtherCall) {
+    Scene& scene = t.EmptyScene();
+    auto& victim = scene.CreateObject("Victim").AddComponent<Probe>();
+    Ref<Probe> victimRef(victim);
+    // The killer comes after the victim in scene order, so the victim has updated this
+    // frame but must miss its LateUpdate.
+    auto& killer = scene.CreateObject("Killer").AddComponent<Probe>();
+    killer.onUpdate = [&](Probe&) {
+        if (victimRef) {
+            DestroyImmediate(&victimRef->GetGameObject());
+        }
+    };
+    t.Frame();
+    EXPECT_FALSE(victimRef) << "empty as soon as DestroyImmediate returns";
+    const Entries afterFirst = EntriesOf("Victim");
+    t.Frames(3);
+    EXPECT_EQ(EntriesOf("Victim"), afterFirst) << "no call after destruction";
+    EXPECT_EQ(afterFirst.back(), "OnDestroy");
+}
+
+TEST_F(LifecycleTest, DelayedDestroyCountsGameTimeAndStandsStillAtTimeScaleZero) {
+    Scene& scene = t.EmptyScene();
+    GameObject& object = scene.CreateObject("Timed");
+    Ref<GameObject> ref(object);
+    Destroy(&object, 0.5f);
+    t.Frames(27);  // 0.45 s
+    EXPECT_TRUE(ref);
+    Time::SetTimeScale(0.0f);
+    t.Frames(120);
+    EXPECT_TRUE(ref) << "game time stands still";
+    Time::SetTimeScale(1.0f);
+    t.Frames(4);  // 0.516 s
+    EXPECT_FALSE(ref);
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
+    Scene& scene = t.EmptyScene();
+    GameObject& object = scene.CreateObject("Obj");
+    auto& probe = object.AddComponent<Probe>();
+    Ref<Probe> probeRef(probe);
+    t.Frame();
+    Destroy(&probe);
+    t.Frame();
+    EXPECT_FALSE(probeRef);
+    EXPECT_EQ(object.GetComponent<Probe>(), nullptr);
+    EXPECT_TRUE(Ref<GameObject>(object));
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowGameTime) {
+    Scene& scene = t.EmptyScene();
+    auto& probe = scene.CreateObject("Physics").AddComponent<Probe>();
+    t.Frame();  // Start
+    probe.fixedUpdates = 0;
+    t.Frames(60);
+    EXPECT_EQ(probe.fixedUpdates, 50) << "one second of 1/60 s frames is 50 steps of 0.02 s";
+    EXPECT_FLOAT_EQ(probe.fixedDeltaSeen, 0.02f);
+    Time::SetTimeScale(0.0f);
+    t.Frames(60);
+    EXPECT_EQ(probe.fixedUpdates, 50) << "no steps at time scale 0";
+    Time::SetTimeScale(1.0f);
+    t.Frame(2.0);
+    // 1/60 s was left over from the first frame; with at most 0.333 s more that is 0.35 s.
+    EXPECT_EQ(probe.fixedUpdates, 50 + 17) << "a long frame catches up at most 0.333 s";
+}
+
+TEST_F(LifecycleTest, GameTimeRestartsWithEverySceneWhileRealTimeGoesOn) {
+    t.EmptyScene("A");
+    t.Frames(30);
+    EXPECT_NEAR(Time::time(), 0.5f, 1e-4);
+    Time::SetTimeScale(0.5f);
+    t.Frames(30);
+    EXPECT_NEAR(Time::time(), 0.75f, 1e-4);
+    Time::SetTimeScale(1.0f);
+    t.EmptyScene("B");
+    EXPECT_FLOAT_EQ(Time::time(), 0.0f);
+    EXPECT_NEAR(Time::realtimeSinceStartup(), 1.0, 1e-6);
+}
+
+TEST_F(LifecycleTest, RefsReadEmptyOnceTheirTargetIsGone) {
+    Scene& scene = t.EmptyScene();
+    GameObject& a = scene.CreateObject("A");
+    auto& probe = a.AddComponent<Probe>();
+    Ref<Probe> p(probe);
+    Ref<Component> asBase = p;
+    Ref<Probe> back = asBase.As<Probe>();
+    EXPECT_TRUE(back);
+    EXPECT_EQ(back, p);
+    EXPECT_FALSE(asBase.As<FieldHolder>()) << "a Ref to another type reads empty";
+    DestroyImmediate(&a);
+    EXPECT_FALSE(p);
+    EXPECT_FALSE(asBase);
+    EXPECT_TRUE(p.WasSet());
+    EXPECT_EQ(p, Ref<Probe>()) << "a destroyed target equals an empty ref";
+}
+
+TEST_F(LifecycleTest, FindByTypeFollowsSceneOrder) {
+    Scene& scene = t.EmptyScene();
+    GameObject& a = scene.CreateObject("A");
+    GameObject& a1 = scene.CreateObject("A1", &a.GetTransform());
+    GameObject& b = scene.CreateObject("B");
+    GameObject& a2 = scene.CreateObject("A2", &a.GetTransform());
+    GameObject& inactive = scene.CreateObject("Off", &a1.GetTransform());
+    inactive.SetActive(false);
+    for (GameObject* o : {&b, &a2, &a1, &a, &inactive}) {
+        o->AddComponent<Probe>();
+    }
+    auto names = [](const std::vector<Probe*>& probes) {
+        std::vector<std::string> n;
+        for (auto* p : probes) {
+            n.push_back(p->GetGameObject().Name());
+        }
+        return n;
+    };
+    EXPECT_EQ(names(scene.FindObjectsOfType<Probe>()), (Entries{"A", "A1", "A2", "B"}));
+    EXPECT_EQ(names(scene.FindObjectsOfType<Probe>(true)), (Entries{"A", "A1", "Off", "A2", "B"}));
+    EXPECT_EQ(inactive.GetComponentInParent<Probe>(true)->GetGameObject().Name(), "Off");
+    EXPECT_EQ(a1.GetComponentInChildren<Probe>()->GetGameObject().Name(), "A1");
+    EXPECT_EQ(a.GetComponentsInChildren<Probe>(true).size(), 4u);
+}
+
+TEST_F(LifecycleTest, PersistentObjectsSurviveASceneLoad) {
+    Scene& first = t.EmptyScene("First");
+    GameObject& keeper = first.CreateObject("Keeper");
+    keeper.AddComponent<Probe>();
+    GameObject& dropped = first.CreateObject("Dropped");
+    t.engine.Scenes().DontDestroyOnLoad(keeper);
+    Ref<GameObject> keeperRef(keeper);
+    Ref<GameObject> droppedRef(dropped);
+    t.EmptyScene("Second");
+    t.Frame();
+    EXPECT_TRUE(keeperRef);
+    EXPECT_FALSE(droppedRef);
+    EXPECT_TRUE(t.engine.Scenes().IsPersistent(*keeperRef));
+    EXPECT_EQ(EntriesOf("Keeper"), (Entries{"Awake", "OnEnable", "Start", "Update", "LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ReparentingKeepsTheWorldPlacement) {
+    Scene& scene = t.EmptyScene();
+    GameObject& parent = scene.CreateObject("Parent");
+    parent.GetTransform().SetLocalPosition({10, 0, 0});
+    parent.GetTransform().SetLocalEulerAngles({0, 90, 0});
+    parent.GetTransform().SetLocalScale({2, 2, 2});
+    GameObject& child = scene.CreateObject("Child");
+    child.GetTransform().SetPosition({10, 0, 4});
+    child.GetTransform().SetParent(&parent.GetTransform());
+    const glm::vec3 p = child.GetTransform().Position();
+    EXPECT_NEAR(p.x, 10.0f, 1e-4);
+    EXPECT_NEAR(p.z, 4.0f, 1e-4);
+    // A +90 degree turn about y maps local +x to world -z; (0,0,4) from the parent is local
+    // (-2, 0, 0) at scale 2.
+    const glm::vec3 local = child.GetTransform().LocalPosition();
+    EXPECT_NEAR(local.x, -2.0f, 1e-4);
+    EXPECT_NEAR(local.z, 0.0f, 1e-4);
+    EXPECT_EQ(parent.GetTransform().Find("Child"), &child.GetTransform());
+}
+
+}  // namespace
+}  // namespace orbrace::test

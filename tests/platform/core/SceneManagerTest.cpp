@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include "CoreTestComponents.h"
+#include "platform/log/Log.h"
+#include "support/TestEngine.h"
+
+namespace orbrace::test {
+namespace {
+
+class SceneManagerTest : public ::testing::Test {
+protected:
+    SceneManagerTest() : t(TestData() / "core") {
+        RegisterCoreTestComponents(t.engine.Registry());
+        TestManager::Close();
+    }
+    SceneManager& scenes() { return t.engine.Scenes(); }
+    TestEngine t;
+};
+
+TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllowed) {
+    t.LoadScene("Second");
+    auto operation = scenes().LoadSceneAsync("Valid");
+    operation->allowSceneActivation = false;
+    std::vector<float> progress;
+    for (int i = 0; i < 30; ++i) {
+        t.Frame();
+        progress.push_back(operation->progress());
+    }
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end())) << "progress only rises";
+    EXPECT_GT(progress.front(), 0.0f);
+    EXPECT_FLOAT_EQ(progress.back(), 0.9f);
+    EXPECT_FALSE(operation->isDone());
+    EXPECT_EQ(scenes().ActiveScene()->Name(), "Second") << "held: the old scene still runs";
+
+    bool completed = false;
+    operation->OnCompleted([&](AsyncOperation&) { completed = true; });
+    operation->allowSceneActivation = true;
+    ASSERT_TRUE(t.FramesUntil([&] { return operation->isDone(); }, 3));
+    EXPECT_TRUE(completed);
+    EXPECT_FLOAT_EQ(operation->progress(), 1.0f);
+    EXPECT_EQ(scenes().ActiveScene()->Name(), "Valid");
+    EXPECT_FLOAT_EQ(Time::time(), 0.0f) << "the new scene's clock starts at its activation";
+}
+
+TEST_F(SceneManagerTest, FailedBackgroundLoadReportsAndKeepsTheScene) {
+    t.LoadScene("Second");
+    auto operation = scenes().LoadSceneAsync("BadUnknownField");
+    ASSERT_TRUE(t.FramesUntil([&] { return operation->isDone(); }, 5));
+    EXPECT_TRUE(operation->failed());
+    EXPECT_NE(operation->error().find("speedd"), std::string::npos);
+    EXPECT_EQ(scenes().ActiveScene()->Name(), "Second");
+}
+
+TEST_F(SceneManagerTest, UnloadingUnusedAssetsDropsTemplatesOfTheOldScene) {
+    t.LoadScene("Valid");
+    EXPECT_GT(t.engine.GetAssets().CachedCount(), 0u);
+    t.LoadScene("Second");
+    auto operation = scenes().UnloadUnusedAssets();
+    t.Frame();
+    EXPECT_TRUE(operation->isDone());
+    EXPECT_EQ(t.engine.GetAssets().CachedCount(), 0u);
+}
+
+TEST_F(SceneManagerTest, SingletonSlotFollowsTheLoadedScene) {
+    EXPECT_EQ(TestManager::I(), nullptr) << "no instance anywhere: the slot stays empty";
+    EXPECT_FALSE(TestManager::Active());
+    t.LoadScene("Singletons");
+    TestManager* first = TestManager::I();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(TestManager::Active());
+    EXPECT_EQ(TestManager::Instance(), first);
+
+    t.LoadScene("Singletons");
+    EXPECT_FALSE(TestManager::Active()) << "the old instance went with its scene";
+    TestManager* second = TestManager::I();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(&second->GetGameObject().GetScene(), scenes().ActiveScene());
+
+    TestManager::Close();
+    EXPECT_FALSE(TestManager::Active());
+    EXPECT_EQ(TestManager::I(), second) << "looked up again after Close";
+}
+
+TEST_F(SceneManagerTest, TwoSingletonsInOneSceneAreReported) {
+    t.LoadScene("TwoSingletons");
+    Log::Capture log;
+    TestManager* found = TestManager::I();
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetGameObject().Name(), "ManagerA") << "the first in scene order";
+    EXPECT_EQ(log.Count(Log::Level::Error), 1);
+    EXPECT_TRUE(log.Contains("there should never be more than one TestManager")) << log.Text();
+    EXPECT_TRUE(log.Contains("Reopening the scene might fix it")) << log.Text();
+    EXPECT_EQ(TestManager::I(), found);
+    EXPECT_EQ(log.Count(Log::Level::Error), 1) << "only a lookup reports";
+}
+
+}  // namespace
+}  // namespace orbrace::test

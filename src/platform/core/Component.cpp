@@ -12,6 +12,7 @@ void Component::SetEnabled(bool enabled) {
         return;
     }
     enabled_ = enabled;
+    owner_->GetScene().MarkStructureChanged();
     SyncEnabledState();
 }
 
@@ -58,6 +59,7 @@ void Component::RunDestroy() {
         OnDisable();
     }
     destroyed_ = true;
+    owner_->GetScene().MarkStructureChanged();
     if (awoken_) {
         OnDestroy();
     }

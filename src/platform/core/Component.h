@@ -30,6 +30,9 @@ public:
     // the scene.
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return started_; }
+    // False for components that never take per-frame hooks (Transform), which the frame
+    // loop then skips.
+    bool ReceivesFrameHooks() const { return receivesFrameHooks_; }
     bool HasAwoken() const { return awoken_; }
 
     // The registered type name (the name scene files use), or "" for unregistered types.
@@ -79,6 +82,9 @@ private:
     bool started_ = false;
     bool reportedEnabled_ = false;
     bool destroyed_ = false;
+
+protected:
+    bool receivesFrameHooks_ = true;
 };
 
 }  // namespace orbrace

@@ -37,29 +37,52 @@ Engine& Engine::Current() {
 
 bool Engine::HasCurrent() { return currentEngine != nullptr; }
 
-template <class Hook>
-void Engine::Dispatch(Hook&& hook) {
+Engine::StructureKey Engine::CurrentStructure() const {
+    StructureKey key;
+    key.persistentVersion = scenes_->PersistentScene().StructureVersion();
+    if (const Scene* active = scenes_->ActiveScene()) {
+        key.activeSceneId = active->Id();
+        key.activeVersion = active->StructureVersion();
+    }
+    return key;
+}
+
+void Engine::RefreshRunning() {
+    const StructureKey key = CurrentStructure();
+    if (runningValid_ && key == runningKey_) {
+        return;
+    }
     running_.clear();
     scenes_->CollectRunning(running_);
-    // Components destroyed during the loop stay in memory until the end of the frame and
-    // read as not alive, so the pointers taken here stay valid.
+    runningKey_ = key;
+    runningValid_ = true;
+}
+
+template <class Hook>
+void Engine::Dispatch(Hook&& hook) {
+    RefreshRunning();
+    // Components destroyed during the loop stay in memory until the end of the frame, so
+    // the pointers stay valid; once anything changed, each is asked whether it still runs.
     for (Component* c : running_) {
-        if (c->HasStarted() && c->IsActiveAndEnabled()) {
-            hook(*c);
+        if (!c->HasStarted()) {
+            continue;
         }
+        if (!(CurrentStructure() == runningKey_) && !c->IsActiveAndEnabled()) {
+            continue;
+        }
+        hook(*c);
     }
 }
 
 void Engine::RunStarts() {
-    running_.clear();
-    scenes_->CollectRunning(running_);
-    std::vector<Component*> starting;
+    RefreshRunning();
+    starting_.clear();
     for (Component* c : running_) {
         if (!c->HasStarted()) {
-            starting.push_back(c);
+            starting_.push_back(c);
         }
     }
-    for (Component* c : starting) {
+    for (Component* c : starting_) {
         if (!c->HasStarted() && c->IsActiveAndEnabled()) {
             c->RunStart();
         }
@@ -126,6 +149,7 @@ void Engine::ApplySceneSwitch() {
 }
 
 void Engine::Shutdown() {
+    runningValid_ = false;
     if (!scenes_) {
         return;
     }

@@ -58,6 +58,15 @@ public:
     int ExitCode() const { return exitCode_; }
 
 private:
+    struct StructureKey {
+        int activeSceneId = -1;
+        uint64_t activeVersion = 0;
+        uint64_t persistentVersion = 0;
+        bool operator==(const StructureKey&) const = default;
+    };
+    StructureKey CurrentStructure() const;
+    // Collects the running components again only when the scenes' structure changed.
+    void RefreshRunning();
     template <class Hook>
     void Dispatch(Hook&& hook);
     void RunStarts();
@@ -68,6 +77,9 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<Component*> running_;
+    std::vector<Component*> starting_;
+    StructureKey runningKey_;
+    bool runningValid_ = false;
     bool quitRequested_ = false;
     int exitCode_ = 0;
 };

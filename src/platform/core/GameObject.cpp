@@ -33,6 +33,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) {
         return;
     }
+    scene_->MarkStructureChanged();
     const bool wasActive = ActiveInHierarchy();
     activeSelf_ = active;
     const bool isActive = ActiveInHierarchy();
@@ -44,6 +45,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::AttachComponent(std::unique_ptr<Component> component) {
     Component* added = component.get();
     added->owner_ = this;
+    scene_->MarkStructureChanged();
     components_.push_back(std::move(component));
     if (scene_->IsLive() && ActiveInHierarchy()) {
         added->RunAwake();
@@ -54,6 +56,7 @@ void GameObject::PropagateActivation(bool nowActive) {
     if (!scene_->IsLive() || destroyed_) {
         return;
     }
+    scene_->MarkStructureChanged();
     if (!nowActive) {
         ++deactivationCount_;
     }
@@ -90,6 +93,7 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject& child) {
     if (it == children_.end()) {
         return nullptr;
     }
+    scene_->MarkStructureChanged();
     std::unique_ptr<GameObject> owned = std::move(*it);
     children_.erase(it);
     owned->parent_ = nullptr;

@@ -85,6 +85,7 @@ void Scene::DestroyNow(GameObject& object) {
         return;
     }
     object.MarkDestroyedRecursive();
+    MarkStructureChanged();
     std::unique_ptr<GameObject> owned =
         object.Parent() != nullptr ? object.Parent()->DetachChild(object) : ReleaseRoot(object);
     if (owned) {
@@ -99,6 +100,7 @@ void Scene::DestroyNow(Component& component) {
         return;
     }
     component.RunDestroy();
+    MarkStructureChanged();
     auto& list = component.GetGameObject().components_;
     auto it = std::find_if(list.begin(), list.end(),
                            [&](const auto& c) { return c.get() == &component; });
@@ -111,6 +113,7 @@ void Scene::DestroyNow(Component& component) {
 
 void Scene::GoLive() {
     state_ = State::Live;
+    MarkStructureChanged();
     for (size_t i = 0; i < roots_.size(); ++i) {
         GameObject* root = roots_[i].get();
         if (root->ActiveSelf()) {
@@ -159,7 +162,7 @@ void CollectRunningIn(const GameObject& object, std::vector<Component*>& out) {
         return;
     }
     for (const auto& c : object.Components()) {
-        if (c->Enabled() && c->HasAwoken() && c->IsAlive()) {
+        if (c->ReceivesFrameHooks() && c->Enabled() && c->HasAwoken() && c->IsAlive()) {
             out.push_back(c.get());
         }
     }
@@ -179,6 +182,7 @@ void Scene::CollectRunning(std::vector<Component*>& out) const {
 }
 
 void Scene::AdoptRoot(std::unique_ptr<GameObject> object) {
+    MarkStructureChanged();
     object->parent_ = nullptr;
     if (object->scene_ != this) {
         object->SetSceneRecursive(*this);
@@ -192,6 +196,7 @@ std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject& object) {
     if (it == roots_.end()) {
         return nullptr;
     }
+    MarkStructureChanged();
     std::unique_ptr<GameObject> owned = std::move(*it);
     roots_.erase(it);
     return owned;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -85,6 +86,10 @@ public:
         graveyardComponents_.push_back(std::move(component));
     }
     void SetState(State state) { state_ = state; }
+    // Rises whenever objects or components are added, removed, activated, deactivated,
+    // enabled, disabled or moved, so the frame loop knows when to collect its list again.
+    uint64_t StructureVersion() const { return structureVersion_; }
+    void MarkStructureChanged() { ++structureVersion_; }
 
 private:
     struct PendingDestroy {
@@ -99,6 +104,7 @@ private:
     std::vector<PendingDestroy> pending_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
+    uint64_t structureVersion_ = 0;
 };
 
 }  // namespace orbrace

@@ -122,6 +122,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             self.SetSceneRecursive(newParent->GetScene());
         }
         newParent->children_.push_back(std::move(owned));
+        newParent->GetScene().MarkStructureChanged();
     } else {
         self.parent_ = nullptr;
         self.GetScene().AdoptRoot(std::move(owned));

@@ -1,6 +1,7 @@
 #include "platform/core/AssetPaths.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <system_error>
 
 namespace orbrace {
@@ -14,6 +15,11 @@ namespace orbrace {
 
 std::vector<std::filesystem::path> AssetPaths::Candidates(const std::filesystem::path& executable) {
     std::vector<std::filesystem::path> candidates;
+    // An explicit folder (mods, tests) comes first.
+    if (const char* overridden = std::getenv("ORBRACE_ASSETS"); overridden != nullptr &&
+                                                                overridden[0] != '\0') {
+        candidates.emplace_back(overridden);
+    }
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::weakly_canonical(executable, ec);
     if (ec || exe.empty()) {

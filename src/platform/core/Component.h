@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -30,9 +32,28 @@ public:
     // the scene.
     bool IsActiveAndEnabled() const;
     bool HasStarted() const { return started_; }
-    // False for components that never take per-frame hooks (Transform), which the frame
-    // loop then skips.
-    bool ReceivesFrameHooks() const { return receivesFrameHooks_; }
+    // Which per-frame hooks the component's type overrides; the frame loop calls only those.
+    enum FrameHook : uint8_t { HOOK_FIXED_UPDATE = 1, HOOK_UPDATE = 2, HOOK_LATE_UPDATE = 4 };
+    static constexpr uint8_t ALL_FRAME_HOOKS = HOOK_FIXED_UPDATE | HOOK_UPDATE | HOOK_LATE_UPDATE;
+    uint8_t FrameHooks() const { return frameHooks_; }
+    // Found at compile time from the type: a hook counts when T or a base between T and
+    // Component declares it.
+    template <class T>
+    static constexpr uint8_t FrameHooksOf() {
+        uint8_t hooks = 0;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>) {
+            hooks |= HOOK_FIXED_UPDATE;
+        }
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) {
+            hooks |= HOOK_UPDATE;
+        }
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) {
+            hooks |= HOOK_LATE_UPDATE;
+        }
+        return hooks;
+    }
+    // Set by whoever creates the component knowing its type (AddComponent, the registry).
+    void SetFrameHooks(uint8_t hooks) { frameHooks_ = hooks; }
     bool HasAwoken() const { return awoken_; }
 
     // The registered type name (the name scene files use), or "" for unregistered types.
@@ -83,8 +104,8 @@ private:
     bool reportedEnabled_ = false;
     bool destroyed_ = false;
 
-protected:
-    bool receivesFrameHooks_ = true;
+    // Unknown types get every hook.
+    uint8_t frameHooks_ = ALL_FRAME_HOOKS;
 };
 
 }  // namespace orbrace

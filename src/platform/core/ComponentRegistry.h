@@ -105,7 +105,11 @@ public:
         auto info = std::make_unique<ComponentTypeInfo>();
         info->name = std::move(name);
         info->type = typeid(T);
-        info->create = [] { return std::make_unique<T>(); };
+        info->create = [] {
+            auto component = std::make_unique<T>();
+            component->SetFrameHooks(Component::FrameHooksOf<T>());
+            return component;
+        };
         if constexpr (Reflectable<T>) {
             TypeBuilder<T> builder(*info);
             T::Reflect(builder);

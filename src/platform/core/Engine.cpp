@@ -54,16 +54,32 @@ void Engine::RefreshRunning() {
     }
     running_.clear();
     scenes_->CollectRunning(running_);
+    fixedUpdating_.clear();
+    updating_.clear();
+    lateUpdating_.clear();
+    unstartedCount_ = 0;
+    for (Component* c : running_) {
+        const uint8_t hooks = c->FrameHooks();
+        if (hooks & Component::HOOK_FIXED_UPDATE) {
+            fixedUpdating_.push_back(c);
+        }
+        if (hooks & Component::HOOK_UPDATE) {
+            updating_.push_back(c);
+        }
+        if (hooks & Component::HOOK_LATE_UPDATE) {
+            lateUpdating_.push_back(c);
+        }
+        unstartedCount_ += c->HasStarted() ? 0 : 1;
+    }
     runningKey_ = key;
     runningValid_ = true;
 }
 
 template <class Hook>
-void Engine::Dispatch(Hook&& hook) {
-    RefreshRunning();
+void Engine::Dispatch(const std::vector<Component*>& list, Hook&& hook) {
     // Components destroyed during the loop stay in memory until the end of the frame, so
     // the pointers stay valid; once anything changed, each is asked whether it still runs.
-    for (Component* c : running_) {
+    for (Component* c : list) {
         if (!c->HasStarted()) {
             continue;
         }
@@ -76,6 +92,10 @@ void Engine::Dispatch(Hook&& hook) {
 
 void Engine::RunStarts() {
     RefreshRunning();
+    if (unstartedCount_ == 0) {
+        return;
+    }
+    unstartedCount_ = 0;
     starting_.clear();
     for (Component* c : running_) {
         if (!c->HasStarted()) {
@@ -98,18 +118,21 @@ void Engine::Step(double realDeltaSeconds) {
     RunStarts();
     for (int i = 0; i < fixedSteps; ++i) {
         Time::SetInFixedStep(true);
-        Dispatch([](Component& c) { c.FixedUpdate(); });
+        RefreshRunning();
+        Dispatch(fixedUpdating_, [](Component& c) { c.FixedUpdate(); });
         for (auto& s : systems_) {
             s->FixedStep(Time::FIXED_DELTA_TIME);
         }
         Time::SetInFixedStep(false);
     }
     RunStarts();
-    Dispatch([](Component& c) { c.Update(); });
+    RefreshRunning();
+    Dispatch(updating_, [](Component& c) { c.Update(); });
     for (auto& s : systems_) {
         s->AfterUpdate();
     }
-    Dispatch([](Component& c) { c.LateUpdate(); });
+    RefreshRunning();
+    Dispatch(lateUpdating_, [](Component& c) { c.LateUpdate(); });
     scenes_->ProcessDestroys(Time::time());
     for (auto& s : systems_) {
         s->Render();

@@ -68,7 +68,7 @@ private:
     // Collects the running components again only when the scenes' structure changed.
     void RefreshRunning();
     template <class Hook>
-    void Dispatch(Hook&& hook);
+    void Dispatch(const std::vector<Component*>& list, Hook&& hook);
     void RunStarts();
 
     bool headless_;
@@ -76,8 +76,13 @@ private:
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    // Running components in scene order: all of them (for Start), and those with each hook.
     std::vector<Component*> running_;
+    std::vector<Component*> fixedUpdating_;
+    std::vector<Component*> updating_;
+    std::vector<Component*> lateUpdating_;
     std::vector<Component*> starting_;
+    size_t unstartedCount_ = 0;
     StructureKey runningKey_;
     bool runningValid_ = false;
     bool quitRequested_ = false;

@@ -38,6 +38,7 @@ public:
         requires std::derived_from<T, Component>
     T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        component->SetFrameHooks(Component::FrameHooksOf<T>());
         T& ref = *component;
         AttachComponent(std::move(component));
         return ref;

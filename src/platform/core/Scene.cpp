@@ -162,7 +162,7 @@ void CollectRunningIn(const GameObject& object, std::vector<Component*>& out) {
         return;
     }
     for (const auto& c : object.Components()) {
-        if (c->ReceivesFrameHooks() && c->Enabled() && c->HasAwoken() && c->IsAlive()) {
+        if (c->Enabled() && c->HasAwoken() && c->IsAlive()) {
             out.push_back(c.get());
         }
     }

@@ -15,7 +15,7 @@ namespace orbrace {
 // angles are in degrees (applied in the order z, x, y, as the scene editor expects).
 class Transform final : public Component {
 public:
-    Transform() { receivesFrameHooks_ = false; }
+    Transform() { SetFrameHooks(0); }
 
     const glm::vec3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }

@@ -268,3 +268,24 @@ TEST_F(LifecycleTest, ReparentingKeepsTheWorldPlacement) {
 
 }  // namespace
 }  // namespace orbrace::test
+
+namespace orbrace::test {
+namespace {
+
+struct UpdatesOnly : Component {
+    void Update() override {}
+};
+struct InheritsUpdate : UpdatesOnly {
+    void LateUpdate() override {}
+};
+
+TEST(FrameHooks, AHookCountsWhenTheTypeOrABaseOverridesIt) {
+    EXPECT_EQ(Component::FrameHooksOf<UpdatesOnly>(), Component::HOOK_UPDATE);
+    EXPECT_EQ(Component::FrameHooksOf<InheritsUpdate>(),
+              Component::HOOK_UPDATE | Component::HOOK_LATE_UPDATE);
+    EXPECT_EQ(Component::FrameHooksOf<Probe>(), Component::ALL_FRAME_HOOKS);
+    EXPECT_EQ(Transform().FrameHooks(), 0);
+}
+
+}  // namespace
+}  // namespace orbrace::test

@@ -8,6 +8,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PointerEventTrigger.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/Screen.h"
@@ -23,6 +24,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<Text>("Text");
     registry.Register<RichTextLabel>("RichTextLabel");
     registry.Register<Button>("Button");
+    registry.Register<PointerEventTrigger>("PointerEventTrigger");
 }
 
 Status InstallUi(Engine& engine, const AppOptions& /*options*/) {

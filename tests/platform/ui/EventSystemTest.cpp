@@ -2,6 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/PointerEventTrigger.h"
 #include "UiTestScene.h"
 
 namespace orbrace::test {
@@ -134,6 +135,22 @@ TEST_F(UiEventsTest, EnterAndExitFollowThePointer) {
     ui.MoveTo(EMPTY_CORNER);
     ui.Frame();
     EXPECT_EQ(Take(), (Log{"exit:Right", "exit:Panel"}));
+}
+
+TEST_F(UiEventsTest, HandlersAttachedInCodeHearTheirObjectAndItsChildren) {
+    bool hover = false;
+    auto& trigger = panel->AddComponent<PointerEventTrigger>();
+    trigger.AddEnterListener([&](const PointerEventData&) { hover = true; });
+    trigger.AddExitListener([&](const PointerEventData&) { hover = false; });
+    ui.MoveTo(*left);
+    ui.Frame();
+    EXPECT_TRUE(hover);
+    ui.MoveTo(*right);
+    ui.Frame();
+    EXPECT_TRUE(hover);
+    ui.MoveTo(EMPTY_CORNER);
+    ui.Frame();
+    EXPECT_FALSE(hover);
 }
 
 TEST_F(UiEventsTest, ExitReachesAnElementDeactivatedUnderThePointer) {

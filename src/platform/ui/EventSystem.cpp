@@ -35,7 +35,8 @@ void SendToObject(GameObject& object, bool onlyRunning, Send send) {
     }
     for (const Ref<Component>& target : targets) {
         Component* c = target.Get();
-        if (c != nullptr && (onlyRunning ? c->IsActiveAndEnabled() : c->Enabled())) {
+        if (c != nullptr && c->HasAwoken() &&
+            (onlyRunning ? c->IsActiveAndEnabled() : c->Enabled())) {
             send(*c);
         }
     }

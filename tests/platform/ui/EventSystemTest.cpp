@@ -241,16 +241,17 @@ protected:
 };
 
 TEST_F(UiButtonTest, ClickRunsListenersOnlyWhileInteractable) {
-    ui.ClickAt(button->GetGameObject());
-    EXPECT_EQ(clicks, 1);
-
-    CanvasGroup& group = panel->AddComponent<CanvasGroup>();
-    group.SetInteractable(false);
     bool worldPressed = false;
     ui.events->SetWorldPicker([&](glm::vec2) -> GameObject* {
         worldPressed = true;
         return nullptr;
     });
+    ui.ClickAt(button->GetGameObject());
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(worldPressed);
+
+    CanvasGroup& group = panel->AddComponent<CanvasGroup>();
+    group.SetInteractable(false);
     ui.ClickAt(button->GetGameObject());
     EXPECT_EQ(clicks, 1) << "a button in a group that does not accept input";
     EXPECT_FALSE(worldPressed) << "the group still blocks the pointer";

@@ -20,6 +20,7 @@ class Canvas;
 // The Transform's local x and y are kept equal to the anchored position plus the anchor
 // point, so moving the Transform (a tween, say) moves the element, and a change of the
 // parent's size (a new screen width) keeps the element at its place relative to its anchors.
+// When the element first wakes, anchoredPosition wins over an x, y given to the Transform.
 class RectTransform final : public Component {
 public:
     static void Reflect(TypeBuilder<RectTransform>& t) {

@@ -1,11 +1,37 @@
 #include "platform/ui/UiModule.h"
 
+#include <memory>
+
 #include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerEventTrigger.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
 
 namespace orbrace {
 
-void RegisterUiComponents(ComponentRegistry& /*registry*/) {}
+void RegisterUiComponents(ComponentRegistry& registry) {
+    registry.Register<Canvas>("Canvas");
+    registry.Register<RectTransform>("RectTransform");
+    registry.Register<CanvasGroup>("CanvasGroup");
+    registry.Register<Image>("Image");
+    registry.Register<Text>("Text");
+    registry.Register<RichTextLabel>("RichTextLabel");
+    registry.Register<Button>("Button");
+    registry.Register<PointerEventTrigger>("PointerEventTrigger");
+}
 
-Status InstallUi(Engine& /*engine*/, const AppOptions& /*options*/) { return {}; }
+Status InstallUi(Engine& engine, const AppOptions& /*options*/) {
+    // Each engine starts from the headless picture size until a window reports its own.
+    Screen::Reset();
+    engine.AddSystem(std::make_unique<EventSystem>());
+    return {};
+}
 
 }  // namespace orbrace

@@ -1,0 +1,40 @@
+#include "platform/ui/CanvasGroup.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+
+namespace orbrace {
+
+void CanvasGroup::SetAlpha(float value) { alpha = std::clamp(value, 0.0f, 1.0f); }
+
+CanvasGroup::State CanvasGroup::Combine(const State& parent, const GameObject& object) {
+    State state = parent;
+    for (const CanvasGroup* group : object.GetComponents<CanvasGroup>()) {
+        if (!group->Enabled()) {
+            continue;
+        }
+        if (group->ignoreParentGroups) {
+            state = State{};
+        }
+        state.alpha *= group->alpha;
+        state.interactable = state.interactable && group->interactable;
+        state.blocksRaycasts = state.blocksRaycasts && group->blocksRaycasts;
+    }
+    return state;
+}
+
+CanvasGroup::State CanvasGroup::StateOf(const GameObject& object) {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = &object; o != nullptr; o = o->Parent()) {
+        chain.push_back(o);
+    }
+    State state;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        state = Combine(state, **it);
+    }
+    return state;
+}
+
+}  // namespace orbrace

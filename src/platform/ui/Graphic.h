@@ -1,0 +1,46 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "platform/core/ComponentRegistry.h"
+
+namespace orbrace {
+
+class RectTransform;
+
+// Base of everything drawn on a canvas (images, texts, labels): a colour, a tint set by the
+// button that uses it, and whether the pointer can hit it. The rectangle is the object's
+// RectTransform.
+class Graphic : public Component {
+public:
+    const glm::vec4& Color() const { return color; }
+    void SetColor(const glm::vec4& value) { color = value; }
+    // A button's state colour, multiplied into the colour when drawn; white when no button
+    // tints it. Kept apart from the colour so that animating the colour and hovering the
+    // button do not undo each other.
+    const glm::vec4& Tint() const { return _tint; }
+    void SetTint(const glm::vec4& value) { _tint = value; }
+    bool RaycastTarget() const { return raycastTarget; }
+    void SetRaycastTarget(bool value) { raycastTarget = value; }
+
+    // Colour times tint, with the alpha of the groups above multiplied in: what is drawn.
+    glm::vec4 DrawColor() const;
+    RectTransform* GetRectTransform() const;
+
+protected:
+    Graphic(const glm::vec4& defaultColor, bool defaultRaycastTarget)
+        : color(defaultColor), raycastTarget(defaultRaycastTarget) {}
+
+    template <class T>
+    static void ReflectGraphic(TypeBuilder<T>& t) {
+        t.Field("color", &Graphic::color);
+        t.Field("raycastTarget", &Graphic::raycastTarget);
+    }
+
+private:
+    glm::vec4 color;
+    bool raycastTarget;
+    glm::vec4 _tint{1.0f};
+};
+
+}  // namespace orbrace

@@ -50,9 +50,14 @@ std::string_view EnumName(E value) {
 
 }  // namespace orbrace
 
-#define ORBRACE_ENUM_NAMES(E, ...)                                                             \
-    inline constexpr std::pair<std::string_view, E> orbraceEnumEntries_##E[] = {__VA_ARGS__}; \
-    constexpr std::span<const std::pair<std::string_view, E>> OrbraceEnumEntries(E) {         \
-        return orbraceEnumEntries_##E;                                                         \
-    }                                                                                          \
+#define ORBRACE_ENUM_CONCAT_(a, b) a##b
+#define ORBRACE_ENUM_CONCAT(a, b) ORBRACE_ENUM_CONCAT_(a, b)
+// The table gets a name of its own per use, so nested enumerations (Button::SelectionState)
+// work too.
+#define ORBRACE_ENUM_NAMES(E, ...) ORBRACE_ENUM_NAMES_AS(ORBRACE_ENUM_CONCAT(orbraceEnumEntries_, __COUNTER__), E, __VA_ARGS__)
+#define ORBRACE_ENUM_NAMES_AS(TABLE, E, ...)                                          \
+    inline constexpr std::pair<std::string_view, E> TABLE[] = {__VA_ARGS__};          \
+    constexpr std::span<const std::pair<std::string_view, E>> OrbraceEnumEntries(E) { \
+        return TABLE;                                                                 \
+    }                                                                                 \
     static_assert(true)

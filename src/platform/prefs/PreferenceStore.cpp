@@ -1,6 +1,6 @@
 #include "platform/prefs/PreferenceStore.h"
 
-#include <cmath>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
@@ -127,6 +127,21 @@ OpenAttempt TryOpen(const fs::path& file) {
         return attempt;
     }
     return Configure(std::move(attempt));
+}
+
+// `file` as the path part of an SQLite URI: everything but unreserved characters escaped.
+std::string UriPath(const fs::path& file) {
+    const std::string path = fs::absolute(file).string();
+    std::string escaped;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            escaped += c;
+        } else {
+            escaped += fmt::format("%{:02X}", byte);
+        }
+    }
+    return escaped;
 }
 
 std::string Timestamp() {
@@ -262,9 +277,7 @@ void PreferenceStore::OpenFile(const fs::path& file) {
         attempt.reason = "its table does not fit";
         break;
     case OpenOutcome::ReadOnly:
-        Log::Error("Preference store {} is read-only; changes will not be kept this run",
-                   file.string());
-        OpenMemoryCopyOf(db.get());
+        OpenReadOnlyCopy(std::move(db), file);
         return;
     default:
         break;
@@ -300,17 +313,15 @@ bool PreferenceStore::Adopt(Database db, const fs::path& file) {
 
 void PreferenceStore::OpenMemory() { OpenMemoryCopyOf(nullptr); }
 
-void PreferenceStore::OpenMemoryCopyOf(sqlite3* source) {
+bool PreferenceStore::OpenMemoryCopyOf(sqlite3* source) {
     sqlite3* raw = nullptr;
     int rc = sqlite3_open_v2(":memory:", &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     Database db(raw);
+    bool copied = source == nullptr;
     if (rc == SQLITE_OK && source != nullptr) {
-        // Keep what the file holds readable even though nothing new can be written to it.
         sqlite3_backup* backup = sqlite3_backup_init(db.get(), "main", source, "main");
-        if (backup != nullptr) {
-            sqlite3_backup_step(backup, -1);
-            sqlite3_backup_finish(backup);
-        }
+        copied = backup != nullptr && sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        sqlite3_backup_finish(backup);
     }
     if (rc == SQLITE_OK) {
         rc = Exec(db.get(), SCHEMA);
@@ -318,6 +329,27 @@ void PreferenceStore::OpenMemoryCopyOf(sqlite3* source) {
     if (rc != SQLITE_OK || !Adopt(std::move(db), {})) {
         // Nothing left to fall back to: reads give their defaults and writes are dropped.
         Log::Error("Could not create an in-memory preference store: {}", sqlite3_errstr(rc));
+        return false;
+    }
+    return copied;
+}
+
+void PreferenceStore::OpenReadOnlyCopy(Database db, const fs::path& file) {
+    Log::Error("Preference store {} is read-only; changes will not be kept this run",
+               file.string());
+    // Keep what the file holds readable even though nothing new can be written to it.
+    if (OpenMemoryCopyOf(db.get())) {
+        return;
+    }
+    // A WAL file in a folder we cannot write has no shared index to read through; reading it
+    // as immutable skips the index (and any log not yet folded into the file).
+    db.reset();
+    sqlite3* raw = nullptr;
+    const std::string uri = "file:" + UriPath(file) + "?immutable=1";
+    sqlite3_open_v2(uri.c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    Database frozen(raw);
+    if (!OpenMemoryCopyOf(frozen.get())) {
+        Log::Error("Preference store {} could not be read either; starting empty", file.string());
     }
 }
 

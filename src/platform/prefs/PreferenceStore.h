@@ -59,7 +59,9 @@ private:
     // Takes `db` as the store's database; false (and nothing kept) when it is not usable.
     bool Adopt(Database db, const std::filesystem::path& file);
     void OpenMemory();
-    void OpenMemoryCopyOf(sqlite3* source);
+    // An in-memory store holding what `source` holds; false when `source` could not be read.
+    bool OpenMemoryCopyOf(sqlite3* source);
+    void OpenReadOnlyCopy(Database db, const std::filesystem::path& file);
     // Runs a write whose parameters are bound; logs a failure. `key` only names it in the log.
     void RunWrite(sqlite3_stmt* statement, std::string_view key, std::string_view what);
 

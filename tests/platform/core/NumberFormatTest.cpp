@@ -182,6 +182,7 @@ TEST(FormatComposite, GameTexts) {
          FormatComposite(us, "[{0,5}] [{0,-5}] [{1,-2}]", 42, std::numeric_limits<float>::infinity())},
         {"True/False", FormatComposite(us, "{0}/{1}", true, false)},
         {"1,50 FPS", FormatComposite(CultureInfo("de-DE"), "{0:F2} FPS", 1.5)},
+        {"Level 3", FormatComposite("Level {0}", 3)},  // device culture; no separator involved
     };
     for (const CompositeCase& c : cases) {
         EXPECT_EQ(c.actual, c.expected);

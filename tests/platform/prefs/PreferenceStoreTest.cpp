@@ -307,25 +307,45 @@ TEST_F(PreferenceStoreTest, UnusablePlaceFallsBackToMemory) {
     EXPECT_EQ(store.GetInt("k"), 4);
 }
 
-TEST_F(PreferenceStoreTest, ReadOnlyFileKeepsItsValuesReadable) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root writes read-only files";
+// Checks of a read-only store, run in a child that cannot write the file; the exit code
+// names the first check that failed.
+int CheckReadOnlyStore(const fs::path& file) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        return 10;  // root writes read-only files, so drop to nobody
     }
+    Log::Capture log;
+    PreferenceStore store(file);
+    if (!store.InMemory()) {
+        return 1;
+    }
+    if (!log.Contains("read-only")) {
+        return 2;
+    }
+    if (store.GetInt("kept") != 9 || store.GetFloat("kept too") != 2.5f) {
+        return 3;
+    }
+    store.SetInt("new", 1);
+    return store.GetInt("new") == 1 ? 0 : 4;
+}
+
+TEST_F(PreferenceStoreTest, ReadOnlyFileKeepsItsValuesReadable) {
     {
         PreferenceStore store(file);
         store.SetInt("kept", 9);
+        store.SetFloat("kept too", 2.5f);
     }
     ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
     const std::string before = ReadAll(file);
-    {
-        Log::Capture log;
-        PreferenceStore store(file);
-        EXPECT_TRUE(store.InMemory());
-        EXPECT_TRUE(log.Contains("read-only")) << log.Text();
-        EXPECT_EQ(store.GetInt("kept"), 9);
-        store.SetInt("new", 1);
-        EXPECT_EQ(store.GetInt("new"), 1);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        _exit(CheckReadOnlyStore(file));
     }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed check (see CheckReadOnlyStore)";
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_TRUE(AsideFiles().empty());
 }

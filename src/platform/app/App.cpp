@@ -4,8 +4,11 @@
 
 #include "platform/app/Platform.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStore.h"
 
 namespace orbrace {
 
@@ -32,6 +35,18 @@ void RunFrames(Engine& engine, const AppOptions& options) {
     }
 }
 
+// The player's own store only for real play; a headless run keeps its values in memory
+// unless --prefs names a file, so tests and tools never change the player's data.
+void OpenPreferences(const AppOptions& options) {
+    if (!options.prefsPath.empty()) {
+        PlayerPrefs::Open(options.prefsPath);
+    } else if (!options.headless) {
+        PlayerPrefs::Open(PreferenceStore::DefaultPath());
+    } else {
+        PlayerPrefs::Close();
+    }
+}
+
 }  // namespace
 
 int App::Run(const AppOptions& options, const GameHooks& hooks) {
@@ -39,6 +54,10 @@ int App::Run(const AppOptions& options, const GameHooks& hooks) {
     Log::ParseLevel(options.logLevel, level);
     Log::SetLevel(level);
     Log::OpenFile();
+    if (options.seed) {
+        Random::Seed(*options.seed);
+    }
+    OpenPreferences(options);
 
     Engine engine(AssetPaths::Discover(options.executable), options.headless);
     RegisterPlatformComponents(engine.Registry());
@@ -63,6 +82,7 @@ int App::Run(const AppOptions& options, const GameHooks& hooks) {
     RunFrames(engine, options);
     const int code = engine.ExitCode();
     engine.Shutdown();
+    PlayerPrefs::Close();
     return code;
 }
 

@@ -1,0 +1,52 @@
+#include "platform/prefs/PlayerPrefs.h"
+
+#include <memory>
+
+#include "platform/prefs/PreferenceStore.h"
+
+namespace orbrace {
+
+namespace {
+
+std::unique_ptr<PreferenceStore>& Slot() {
+    // One store per process, like the engine's preference service.
+    static std::unique_ptr<PreferenceStore> store;
+    return store;
+}
+
+}  // namespace
+
+void PlayerPrefs::Open(const std::filesystem::path& file) {
+    // The old store closes first so that reopening the same file sees one connection only.
+    Slot().reset();
+    Slot() = std::make_unique<PreferenceStore>(file);
+}
+
+void PlayerPrefs::Close() { Slot() = std::make_unique<PreferenceStore>(); }
+
+PreferenceStore& PlayerPrefs::Store() {
+    if (!Slot()) {
+        Slot() = std::make_unique<PreferenceStore>();
+    }
+    return *Slot();
+}
+
+int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
+    return Store().GetInt(key, defaultValue);
+}
+
+void PlayerPrefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+
+float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
+    return Store().GetFloat(key, defaultValue);
+}
+
+void PlayerPrefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+
+bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+
+void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+
+void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
+
+}  // namespace orbrace

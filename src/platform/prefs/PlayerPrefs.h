@@ -1,0 +1,31 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace orbrace {
+
+class PreferenceStore;
+
+// The process's preference store, as the game reaches it. Until Open is called (and after
+// Close) the values live in memory, so tests and tools never touch the player's file unless
+// they ask to. Writes last as soon as the call returns; there is nothing to flush.
+class PlayerPrefs {
+public:
+    // Uses the store in `file` from now on (see PreferenceStore for how failures fall back).
+    static void Open(const std::filesystem::path& file);
+    // Goes back to a fresh in-memory store.
+    static void Close();
+
+    static int GetInt(std::string_view key, int defaultValue = 0);
+    static void SetInt(std::string_view key, int value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetFloat(std::string_view key, float value);
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+
+    static PreferenceStore& Store();
+};
+
+}  // namespace orbrace

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace orbrace {
+
+// Int and float values under string keys, kept in an SQLite file. Every write is committed
+// on its own before the call returns, so a crash or a kill loses nothing already written;
+// nobody ever needs to flush. Opening never fails: a corrupt or unreadable file is moved
+// aside and replaced by a fresh store, and when no file can be used at all the store lives
+// in memory for this run. Failures are logged. Main thread only.
+//
+// Types: a key holds the type of its last write. GetFloat of an int value returns the int
+// converted (exact up to 2^24); GetInt of a float value returns the default, because
+// truncating a stored float would hide a mistake. Any other stored type reads as the default.
+class PreferenceStore {
+public:
+    // $XDG_DATA_HOME/orbrace/prefs.sqlite3, or ~/.local/share/orbrace/prefs.sqlite3.
+    static std::filesystem::path DefaultPath();
+
+    // A store that lives in memory only.
+    PreferenceStore();
+    // The store in `file`, created (with its folder) when missing.
+    explicit PreferenceStore(const std::filesystem::path& file);
+    ~PreferenceStore();
+    PreferenceStore(const PreferenceStore&) = delete;
+    PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    void SetInt(std::string_view key, int value);
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    void SetFloat(std::string_view key, float value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // True when nothing written lasts beyond this process (no file could be used).
+    bool InMemory() const { return file_.empty(); }
+    // The file in use; empty when in memory.
+    const std::filesystem::path& File() const { return file_; }
+
+private:
+    struct DatabaseCloser {
+        void operator()(sqlite3* db) const;
+    };
+    struct StatementFinalizer {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+    void OpenFile(const std::filesystem::path& file);
+    // Takes `db` as the store's database; false (and nothing kept) when it is not usable.
+    bool Adopt(Database db, const std::filesystem::path& file);
+    void OpenMemory();
+    // An in-memory store holding what `source` holds; false when `source` could not be read.
+    bool OpenMemoryCopyOf(sqlite3* source);
+    void OpenReadOnlyCopy(Database db, const std::filesystem::path& file);
+    // Runs a write whose parameters are bound; logs a failure. `key` only names it in the log.
+    void RunWrite(sqlite3_stmt* statement, std::string_view key, std::string_view what);
+
+    Database db_;
+    Statement select_;
+    Statement upsert_;
+    Statement delete_;
+    Statement deleteAll_;
+    std::filesystem::path file_;
+};
+
+}  // namespace orbrace

@@ -1,0 +1,50 @@
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace orbrace {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the game headless for a frame with its data folders inside `dir`.
+int RunGame(const fs::path& dir, const std::string& arguments) {
+    const std::string command = "XDG_DATA_HOME='" + dir.string() + "' XDG_STATE_HOME='" +
+                                dir.string() + "' '" + ORBRACE_BINARY +
+                                "' --headless --frames 1 --log-level error " + arguments +
+                                " >/dev/null 2>&1";
+    return std::system(command.c_str());
+}
+
+TEST(AppPreferences, HeadlessRunsTouchAStoreOnlyWhenNamed) {
+    std::string pattern = (fs::temp_directory_path() / "orbrace-app-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const fs::path userStore = dir / "orbrace" / "prefs.sqlite3";
+
+    ASSERT_EQ(RunGame(dir, ""), 0);
+    EXPECT_FALSE(fs::exists(userStore));
+
+    // A damaged file named with --prefs is moved aside: proof the run opened it.
+    const fs::path named = dir / "named.sqlite3";
+    {
+        std::ofstream(named) << "not a database, not at all; this text fills a page header";
+    }
+    ASSERT_EQ(RunGame(dir, "--prefs '" + named.string() + "'"), 0);
+    EXPECT_FALSE(fs::exists(userStore));
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        aside += entry.path().filename().string().rfind("named.sqlite3.corrupt-", 0) == 0 ? 1 : 0;
+    }
+    EXPECT_EQ(aside, 1);
+    EXPECT_TRUE(fs::exists(named));
+
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
+}  // namespace
+}  // namespace orbrace

@@ -1,0 +1,411 @@
+#include "platform/prefs/PreferenceStore.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/log/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+namespace orbrace {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Garbage(size_t size, std::string prefix = "") {
+    std::string bytes = std::move(prefix);
+    uint32_t x = 12345;
+    while (bytes.size() < size) {
+        x = x * 1103515245u + 12345u;
+        bytes += static_cast<char>(x >> 24);
+    }
+    return bytes;
+}
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "orbrace-prefs-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+        file = dir / "prefs.sqlite3";
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
+        fs::remove_all(dir, ignored);
+    }
+
+    std::vector<fs::path> AsideFiles() const {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind("prefs.sqlite3.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos) {
+                found.push_back(entry.path());
+            }
+        }
+        return found;
+    }
+
+    static std::string ReadAll(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+    static void WriteAll(const fs::path& path, const std::string& bytes) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << bytes;
+    }
+
+    fs::path dir;
+    fs::path file;
+};
+
+TEST_F(PreferenceStoreTest, ValuesDeletesAndMissingKeysSurviveReopening) {
+    {
+        PreferenceStore store(file);
+        ASSERT_FALSE(store.InMemory());
+        store.SetInt("ADS Count", 7);
+        store.SetInt("ADS Count", 8);  // an overwrite keeps one value
+        store.SetFloat("Best", 12.5f);
+        store.SetInt("Impl10", 1);
+        store.SetInt("Gone", 3);
+        store.DeleteKey("Gone");
+    }
+    {
+        PreferenceStore store(file);
+        EXPECT_EQ(store.GetInt("ADS Count", -1), 8);
+        EXPECT_EQ(store.GetFloat("Best", -1.0f), 12.5f);
+        EXPECT_EQ(store.GetInt("Impl10"), 1);
+        EXPECT_FALSE(store.HasKey("Gone"));
+        EXPECT_EQ(store.GetInt("Gone", 42), 42);
+        EXPECT_EQ(store.GetFloat("Never written", 0.25f), 0.25f);
+        store.DeleteAll();
+    }
+    PreferenceStore store(file);
+    EXPECT_FALSE(store.HasKey("ADS Count"));
+    EXPECT_FALSE(store.HasKey("Best"));
+}
+
+// Each row: what was written last under the key, and what each typed read returns.
+struct TypingCase {
+    const char* name;
+    bool writeFloat;
+    int intValue;
+    float floatValue;
+    int expectedInt;      // GetInt(key, -7)
+    float expectedFloat;  // GetFloat(key, -7)
+};
+
+class PreferenceTyping : public PreferenceStoreTest,
+                         public ::testing::WithParamInterface<TypingCase> {};
+
+TEST_P(PreferenceTyping, ReadsBackAfterReopening) {
+    const TypingCase& c = GetParam();
+    {
+        PreferenceStore store(file);
+        // An earlier value of the other type is replaced, type and all.
+        if (c.writeFloat) {
+            store.SetInt("key", 99);
+            store.SetFloat("key", c.floatValue);
+        } else {
+            store.SetFloat("key", 99.5f);
+            store.SetInt("key", c.intValue);
+        }
+    }
+    PreferenceStore store(file);
+    EXPECT_EQ(store.GetInt("key", -7), c.expectedInt);
+    if (std::isnan(c.expectedFloat)) {
+        EXPECT_TRUE(std::isnan(store.GetFloat("key", -7.0f)));
+    } else {
+        EXPECT_EQ(store.GetFloat("key", -7.0f), c.expectedFloat);  // bit for bit
+    }
+}
+
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float Inf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PreferenceTyping,
+    ::testing::Values(
+        TypingCase{"IntZero", false, 0, 0, 0, 0.0f},
+        TypingCase{"IntMax", false, std::numeric_limits<int>::max(), 0,
+                   std::numeric_limits<int>::max(), 2147483648.0f},
+        TypingCase{"IntMin", false, std::numeric_limits<int>::min(), 0,
+                   std::numeric_limits<int>::min(), -2147483648.0f},
+        TypingCase{"IntAsFloat", false, 3, 0, 3, 3.0f},
+        // A float read as an int gives the default, even a whole one.
+        TypingCase{"WholeFloat", true, 0, 3.0f, -7, 3.0f},
+        TypingCase{"TenthFloat", true, 0, 0.1f, -7, 0.1f},
+        TypingCase{"TinyFloat", true, 0, 1.0e-38f, -7, 1.0e-38f},
+        TypingCase{"HugeFloat", true, 0, 3.4e38f, -7, 3.4e38f},
+        TypingCase{"Infinity", true, 0, -Inf, -7, -Inf},
+        TypingCase{"NotANumber", true, 0, NaN, -7, NaN}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreTest, KeysAreStoredVerbatim) {
+    const std::vector<std::string> keys = {
+        "PlayerInput1",
+        "playerinput1",  // keys are case-sensitive
+        "it's",
+        "\"quoted\"",
+        "a; DROP TABLE prefs; --",
+        "x'); DELETE FROM prefs; --",
+        "%",
+        "_",
+        "",
+        "Ключ 鍵",
+        std::string("nul\0inside", 10),
+        "  padded  ",
+    };
+    {
+        PreferenceStore store(file);
+        for (size_t i = 0; i < keys.size(); ++i) {
+            store.SetInt(keys[i], static_cast<int>(i) + 100);
+        }
+    }
+    PreferenceStore store(file);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(store.GetInt(keys[i], -1), static_cast<int>(i) + 100) << "key " << keys[i];
+    }
+    EXPECT_FALSE(store.HasKey("nul"));
+    EXPECT_FALSE(store.HasKey("padded"));
+    store.DeleteKey("%");
+    EXPECT_TRUE(store.HasKey("PlayerInput1"));  // no pattern matching in deletes
+}
+
+// A process that writes and is killed mid-way: every write it saw return is in the file.
+TEST_F(PreferenceStoreTest, WritesReportedCompleteSurviveSigkill) {
+    int reports[2];
+    ASSERT_EQ(pipe(reports), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(reports[0]);
+        PreferenceStore store(file);
+        for (int i = 0;; ++i) {
+            if (i % 2 == 0) {
+                store.SetInt("int-" + std::to_string(i), i);
+            } else {
+                store.SetFloat("float-" + std::to_string(i), static_cast<float>(i) + 0.5f);
+            }
+            if (write(reports[1], &i, sizeof i) != sizeof i) {
+                _exit(1);
+            }
+        }
+    }
+    close(reports[1]);
+    // Kill it at an arbitrary point well into the run, while it keeps writing.
+    constexpr int KILL_AFTER = 150;
+    int last = -1;
+    int reported = 0;
+    while (last < KILL_AFTER && read(reports[0], &reported, sizeof reported) == sizeof reported) {
+        last = reported;
+    }
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    while (read(reports[0], &reported, sizeof reported) == sizeof reported) {
+        last = reported;
+    }
+    close(reports[0]);
+    ASSERT_GE(last, KILL_AFTER);
+
+    Log::Capture log;
+    PreferenceStore store(file);
+    EXPECT_FALSE(store.InMemory());
+    EXPECT_EQ(log.Count(Log::Level::Error), 0) << log.Text();
+    int missing = 0;
+    for (int i = 0; i <= last; ++i) {
+        const bool found = i % 2 == 0
+                               ? store.GetInt("int-" + std::to_string(i), -1) == i
+                               : store.GetFloat("float-" + std::to_string(i), -1.0f) ==
+                                     static_cast<float>(i) + 0.5f;
+        missing += found ? 0 : 1;
+    }
+    EXPECT_EQ(missing, 0) << "of " << last + 1 << " reported writes";
+}
+
+struct CorruptCase {
+    const char* name;
+    std::string bytes;
+};
+
+class CorruptFile : public PreferenceStoreTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(CorruptFile, IsMovedAsideLoggedAndReplaced) {
+    WriteAll(file, GetParam().bytes);
+    {
+        Log::Capture log;
+        PreferenceStore store(file);
+        EXPECT_FALSE(store.InMemory());
+        EXPECT_EQ(log.Count(Log::Level::Error), 1) << log.Text();
+        EXPECT_TRUE(log.Contains("is unreadable")) << log.Text();
+        EXPECT_TRUE(log.Contains("started a fresh store")) << log.Text();
+        EXPECT_FALSE(store.HasKey("anything"));
+        store.SetInt("after", 5);
+    }
+    const std::vector<fs::path> aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadAll(aside[0]), GetParam().bytes);  // kept untouched for a look later
+
+    Log::Capture log;
+    PreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("after", -1), 5);
+    EXPECT_EQ(log.Count(Log::Level::Error), 0) << log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CorruptFile,
+    ::testing::Values(CorruptCase{"Garbage", Garbage(8192)},
+                      CorruptCase{"Text", "player=1\nvolume=0.5\n"},
+                      CorruptCase{"HeaderOnly", Garbage(8192, std::string("SQLite format 3\0", 16))}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A real store whose header survived but whose table pages did not.
+TEST_F(PreferenceStoreTest, DamagedPagesAreFoundAndMovedAside) {
+    {
+        PreferenceStore store(file);
+        for (int i = 0; i < 50; ++i) {
+            store.SetInt("key-" + std::to_string(i), i);
+        }
+    }
+    std::string bytes = ReadAll(file);
+    ASSERT_GE(bytes.size(), 8192u);
+    const std::string garbage = Garbage(bytes.size() - 4096);
+    bytes.replace(4096, garbage.size(), garbage);
+    WriteAll(file, bytes);
+
+    Log::Capture log;
+    PreferenceStore store(file);
+    EXPECT_FALSE(store.InMemory());
+    EXPECT_TRUE(log.Contains("is unreadable")) << log.Text();
+    EXPECT_EQ(AsideFiles().size(), 1u);
+    EXPECT_FALSE(store.HasKey("key-1"));
+    store.SetInt("after", 1);
+    EXPECT_EQ(store.GetInt("after"), 1);
+}
+
+TEST_F(PreferenceStoreTest, UnusablePlaceFallsBackToMemory) {
+    WriteAll(dir / "a-file", "x");
+    Log::Capture log;
+    PreferenceStore store(dir / "a-file" / "prefs.sqlite3");  // its folder cannot exist
+    EXPECT_TRUE(store.InMemory());
+    EXPECT_TRUE(log.Contains("Could not open the preference store")) << log.Text();
+    store.SetInt("k", 4);
+    EXPECT_EQ(store.GetInt("k"), 4);
+}
+
+// Checks of a read-only store, run in a child that cannot write the file; the exit code
+// names the first check that failed.
+int CheckReadOnlyStore(const fs::path& file) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        return 10;  // root writes read-only files, so drop to nobody
+    }
+    Log::Capture log;
+    PreferenceStore store(file);
+    if (!store.InMemory()) {
+        return 1;
+    }
+    if (!log.Contains("read-only")) {
+        return 2;
+    }
+    if (store.GetInt("kept") != 9 || store.GetFloat("kept too") != 2.5f) {
+        return 3;
+    }
+    store.SetInt("new", 1);
+    return store.GetInt("new") == 1 ? 0 : 4;
+}
+
+TEST_F(PreferenceStoreTest, ReadOnlyFileKeepsItsValuesReadable) {
+    {
+        PreferenceStore store(file);
+        store.SetInt("kept", 9);
+        store.SetFloat("kept too", 2.5f);
+    }
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    const std::string before = ReadAll(file);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        _exit(CheckReadOnlyStore(file));
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "failed check (see CheckReadOnlyStore)";
+    EXPECT_EQ(ReadAll(file), before);
+    EXPECT_TRUE(AsideFiles().empty());
+}
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(PreferenceStorePath, FollowsXdgDataHome) {
+    ScopedEnv home("HOME", "/home/player");
+    {
+        ScopedEnv data("XDG_DATA_HOME", "/data");
+        EXPECT_EQ(PreferenceStore::DefaultPath(), fs::path("/data/orbrace/prefs.sqlite3"));
+    }
+    for (const char* unusable : {static_cast<const char*>(nullptr), "", "relative/dir"}) {
+        ScopedEnv data("XDG_DATA_HOME", unusable);
+        EXPECT_EQ(PreferenceStore::DefaultPath(),
+                  fs::path("/home/player/.local/share/orbrace/prefs.sqlite3"));
+    }
+}
+
+TEST_F(PreferenceStoreTest, PlayerPrefsUsesMemoryUntilOpened) {
+    PlayerPrefs::Close();
+    EXPECT_TRUE(PlayerPrefs::Store().InMemory());
+    PlayerPrefs::SetInt("ADS Count", 3);
+    PlayerPrefs::Open(file);
+    EXPECT_FALSE(PlayerPrefs::HasKey("ADS Count"));  // the memory values stay behind
+    PlayerPrefs::SetInt("ADS Count", 4);
+    PlayerPrefs::SetFloat("Best", 1.5f);
+    PlayerPrefs::Close();
+    EXPECT_FALSE(PlayerPrefs::HasKey("ADS Count"));
+
+    PlayerPrefs::Open(file);
+    EXPECT_EQ(PlayerPrefs::GetInt("ADS Count"), 4);
+    EXPECT_EQ(PlayerPrefs::GetFloat("Best"), 1.5f);
+    PlayerPrefs::DeleteKey("Best");
+    EXPECT_FALSE(PlayerPrefs::HasKey("Best"));
+    PlayerPrefs::Close();
+}
+
+}  // namespace
+}  // namespace orbrace

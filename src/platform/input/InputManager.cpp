@@ -236,7 +236,12 @@ std::optional<KeyCode> InputManager::KeyNamed(std::string_view keyName) const {
 
 void InputManager::ReportUnknown(std::string_view kind, std::string_view name) const {
     const std::string entry = std::string(kind) + '|' + std::string(name);
-    if (reported_.insert(entry).second) {
+    if (!reported_.insert(entry).second) {
+        return;
+    }
+    if (kind == "key name") {
+        Log::Error("Unknown key name \"{}\"", name);
+    } else {
         Log::Error("Input {} \"{}\" is not set up in {}", kind, name, InputConfig::FILE_NAME);
     }
 }

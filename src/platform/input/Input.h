@@ -33,6 +33,11 @@ public:
     static bool GetKeyDown(std::string_view keyName);
     static bool GetKeyUp(std::string_view keyName);
 
+    // Mouse buttons: 0 left (or the first finger), 1 right, 2 middle.
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+
     static std::vector<std::string> GetJoystickNames();
     // Screen pixels, origin top-left.
     static glm::vec2 mousePosition();

@@ -11,7 +11,7 @@ namespace {
 
 bool IsMouseKey(KeyCode key) { return key >= KeyCode::Mouse0 && key <= KeyCode::Mouse6; }
 
-bool IsJoystickKey(KeyCode key) {
+[[maybe_unused]] bool IsJoystickKey(KeyCode key) {
     return key >= KeyCode::JoystickButton0 && key <= KeyCode::Joystick4Button19;
 }
 

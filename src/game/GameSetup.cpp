@@ -1,10 +1,17 @@
 #include "game/GameSetup.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "util/PersistAcrossScenes.h"
+#include "util/PlatformDependentComponent.h"
+#include "util/SelfDestructOnReleaseBuild.h"
 
 namespace orbrace {
 
-void GameSetup::RegisterComponents(ComponentRegistry& /*registry*/) {}
+void GameSetup::RegisterComponents(ComponentRegistry& registry) {
+    registry.Register<PlatformDependentComponent>("PlatformDependentComponent");
+    registry.Register<SelfDestructOnReleaseBuild>("SelfDestructOnReleaseBuild");
+    registry.Register<PersistAcrossScenes>("PersistAcrossScenes");
+}
 
 GameHooks GameSetup::Hooks() {
     GameHooks hooks;

@@ -114,9 +114,15 @@ void Scene::DestroyNow(Component& component) {
 void Scene::GoLive() {
     state_ = State::Live;
     MarkStructureChanged();
-    for (size_t i = 0; i < roots_.size(); ++i) {
-        GameObject* root = roots_[i].get();
-        if (root->ActiveSelf()) {
+    // A root's Awake may destroy it or move it to the persistent scene, which takes it out of
+    // roots_; walk a snapshot so that the roots after it still wake.
+    std::vector<Ref<GameObject>> roots;
+    roots.reserve(roots_.size());
+    for (const auto& root : roots_) {
+        roots.emplace_back(root.get());
+    }
+    for (const Ref<GameObject>& root : roots) {
+        if (root && &root->GetScene() == this && root->Parent() == nullptr && root->ActiveSelf()) {
             root->PropagateActivation(true);
         }
     }

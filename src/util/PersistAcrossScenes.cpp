@@ -1,0 +1,10 @@
+#include "util/PersistAcrossScenes.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+
+namespace orbrace {
+
+void PersistAcrossScenes::Awake() { SceneManager::Instance().DontDestroyOnLoad(GetGameObject()); }
+
+}  // namespace orbrace

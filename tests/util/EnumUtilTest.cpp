@@ -8,14 +8,13 @@
 namespace orbrace::test {
 // The card types' numbering: a gap between None and the first card.
 enum class DealtCard { None = 0, Explode = 5, Squirt = 6, Cyclone = 7, Earthquake = 8 };
+// Listed out of order on purpose: the pick counts members in numeric order, not in this list.
+ORBRACE_ENUM_NAMES(DealtCard, {"Earthquake", DealtCard::Earthquake}, {"Squirt", DealtCard::Squirt},
+                   {"None", DealtCard::None}, {"Cyclone", DealtCard::Cyclone},
+                   {"Explode", DealtCard::Explode});
 }  // namespace orbrace::test
 
 namespace orbrace {
-
-// Listed out of order on purpose: the pick counts members in numeric order, not in this list.
-ORBRACE_ENUM_NAMES(test::DealtCard, {"Earthquake", test::DealtCard::Earthquake},
-                   {"Squirt", test::DealtCard::Squirt}, {"None", test::DealtCard::None},
-                   {"Cyclone", test::DealtCard::Cyclone}, {"Explode", test::DealtCard::Explode});
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <array>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -21,8 +21,7 @@ template <class E>
 struct EnumTraits<E> {
     static constexpr bool defined = true;
     // Members in declaration order.
-    static constexpr std::span<const std::pair<std::string_view, E>> entries =
-        OrbraceEnumEntries(E{});
+    static constexpr auto entries = OrbraceEnumEntries(E{});
 };
 
 template <class E>
@@ -50,14 +49,10 @@ std::string_view EnumName(E value) {
 
 }  // namespace orbrace
 
-#define ORBRACE_ENUM_CONCAT_(a, b) a##b
-#define ORBRACE_ENUM_CONCAT(a, b) ORBRACE_ENUM_CONCAT_(a, b)
-// The table gets a name of its own per use, so nested enumerations (Button::SelectionState)
-// work too.
-#define ORBRACE_ENUM_NAMES(E, ...) ORBRACE_ENUM_NAMES_AS(ORBRACE_ENUM_CONCAT(orbraceEnumEntries_, __COUNTER__), E, __VA_ARGS__)
-#define ORBRACE_ENUM_NAMES_AS(TABLE, E, ...)                                          \
-    inline constexpr std::pair<std::string_view, E> TABLE[] = {__VA_ARGS__};          \
-    constexpr std::span<const std::pair<std::string_view, E>> OrbraceEnumEntries(E) { \
-        return TABLE;                                                                 \
-    }                                                                                 \
+// The table is returned by value from a function overloaded on the enumeration, so every
+// enumeration (nested ones too, such as Button::SelectionState) has its own.
+#define ORBRACE_ENUM_NAMES(E, ...)                                            \
+    constexpr auto OrbraceEnumEntries(E) {                                    \
+        return std::to_array<std::pair<std::string_view, E>>({__VA_ARGS__}); \
+    }                                                                         \
     static_assert(true)

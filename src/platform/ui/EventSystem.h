@@ -8,7 +8,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/PointerEventData.h"
-#include "platform/ui/PointerState.h"
+#include "platform/input/PointerState.h"
 
 namespace orbrace {
 

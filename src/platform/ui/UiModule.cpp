@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -30,7 +31,9 @@ void RegisterUiComponents(ComponentRegistry& registry) {
 Status InstallUi(Engine& engine, const AppOptions& /*options*/) {
     // Each engine starts from the headless picture size until a window reports its own.
     Screen::Reset();
-    engine.AddSystem(std::make_unique<EventSystem>());
+    auto& events = engine.AddSystem(std::make_unique<EventSystem>());
+    // The input manager is installed before the UI, so its pointer is this frame's.
+    events.SetPointerSource([] { return Input::Pointer(); });
     return {};
 }
 

@@ -9,6 +9,8 @@
 #include "platform/app/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/input/InputManager.h"
+#include "platform/input/ScriptedInput.h"
 
 namespace orbrace::test {
 
@@ -43,6 +45,12 @@ public:
         EXPECT_TRUE(engine.Scenes().LoadScene(name)) << "scene " << name;
         engine.ApplySceneSwitch();
         return *engine.Scenes().ActiveScene();
+    }
+
+    // Replaces the input devices by a script of presses and clicks; its frame 0 is the next
+    // frame.
+    ScriptedInput& Script() {
+        return engine.GetSystem<InputManager>()->SetBackend(std::make_unique<ScriptedInput>());
     }
 
     void Frame(double seconds = FRAME_SECONDS) { engine.Step(seconds); }

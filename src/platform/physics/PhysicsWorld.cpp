@@ -256,6 +256,14 @@ struct PhysicsWorldState {
             innerRadius = bp.children.size() == 1 ? r : std::min(innerRadius, r);
         }
 
+        // A lone collider centred on the body is used as it is: the backend sweeps only
+        // convex shapes for continuous collision, and a compound is not one.
+        btCollisionShape* shape = bp.compound.get();
+        if (bp.children.size() == 1 && &bp.children.front()->GetGameObject() == &body.GetGameObject() &&
+            bp.children.front()->Shape().center == glm::vec3(0.0f)) {
+            shape = bp.children.front()->Proxy().shape.get();
+        }
+
         const bool kinematic = body.IsKinematic();
         const float mass = kinematic ? 0.0f : std::max(body.Mass(), 1e-7f);
         const btVector3 inertia =
@@ -263,8 +271,8 @@ struct PhysicsWorldState {
         if (kinematic) {
             bp.motionState = std::make_unique<btDefaultMotionState>(bodyPose);
         }
-        btRigidBody::btRigidBodyConstructionInfo info(mass, bp.motionState.get(),
-                                                      bp.compound.get(), inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, bp.motionState.get(), shape,
+                                                      inertia);
         info.m_startWorldTransform = bodyPose;
         const PhysicMaterial& material = bp.children.empty()
                                              ? PhysicMaterial::Default()

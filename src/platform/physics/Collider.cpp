@@ -28,10 +28,16 @@ const PhysicMaterial& Collider::EffectiveMaterial() const {
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-    if (proxy_->attachedTo != nullptr) {
-        return proxy_->attachedTo;
+    if (proxy_->built) {
+        return proxy_->attachedTo != nullptr ? proxy_->attachedTo : proxy_->triggerOwner;
     }
-    return proxy_->triggerOwner;
+    // Not simulated yet: the body it will move with.
+    for (const GameObject* o = &GetGameObject(); o != nullptr; o = o->Parent()) {
+        if (Rigidbody* body = o->GetComponent<Rigidbody>(); body != nullptr && body->Enabled()) {
+            return body;
+        }
+    }
+    return nullptr;
 }
 
 void Collider::OnEnable() {

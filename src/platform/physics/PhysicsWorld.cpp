@@ -52,6 +52,29 @@ struct TriggerPair {
     }
 };
 
+// An object's world pose, composed down its parents (translation, rotation, scale).
+struct Pose {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};  // lossy under rotated non-uniform parents, as world scale is
+
+    bool operator==(const Pose&) const = default;
+};
+
+// Cheaper than the world matrix, and this runs for every static collider every step.
+Pose WorldPoseOf(const Transform& transform) {
+    Pose pose{transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
+    for (const Transform* parent = transform.Parent(); parent != nullptr;
+         parent = parent->Parent()) {
+        pose.position =
+            parent->LocalRotation() * (parent->LocalScale() * pose.position) +
+            parent->LocalPosition();
+        pose.rotation = parent->LocalRotation() * pose.rotation;
+        pose.scale = parent->LocalScale() * pose.scale;
+    }
+    return pose;
+}
+
 // Where a collider's shape sits in the world: its object's pose with the centre offset.
 struct Placement {
     glm::vec3 position{0.0f};
@@ -59,19 +82,9 @@ struct Placement {
     glm::vec3 scale{1.0f};
 };
 
-Placement PlacementOf(const glm::mat4& world, const glm::vec3& center) {
-    Placement p;
-    p.scale = glm::vec3(glm::length(glm::vec3(world[0])), glm::length(glm::vec3(world[1])),
-                        glm::length(glm::vec3(world[2])));
-    glm::mat3 rotation(1.0f);
-    for (int i = 0; i < 3; ++i) {
-        if (p.scale[i] > 0.0f) {
-            rotation[i] = glm::vec3(world[i]) / p.scale[i];
-        }
-    }
-    p.rotation = glm::normalize(glm::quat_cast(rotation));
-    p.position = glm::vec3(world * glm::vec4(center, 1.0f));
-    return p;
+Placement PlacementOf(const Pose& pose, const glm::vec3& center) {
+    return {pose.position + pose.rotation * (pose.scale * center), pose.rotation,
+            glm::abs(pose.scale)};
 }
 
 btTransform ToBt(const Placement& p) { return bullet::ToBt(p.position, p.rotation); }
@@ -84,11 +97,109 @@ float DampingFor(float drag) {
     return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
 }
 
+Collider* ColliderOfObject(const btCollisionObject* object, int childIndex);
+
+// Trigger volumes only need to know whether they overlap, which for spheres and boxes is
+// far cheaper than Bullet's contact generation (deep overlaps go through EPA). Pairs with a
+// trigger are skipped during the step (they push nothing) and tested only when the world
+// gathers overlaps after it.
+class WorldDispatcher final : public btCollisionDispatcher {
+public:
+    using btCollisionDispatcher::btCollisionDispatcher;
+
+    // Set while overlaps are gathered; nullptr during the step.
+    std::vector<TriggerPair>* collected = nullptr;
+
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+        auto& self = static_cast<WorldDispatcher&>(dispatcher);
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const bool involvesTrigger = !a->hasContactResponse() || !b->hasContactResponse();
+        if (self.collected == nullptr) {
+            if (!involvesTrigger) {
+                defaultNearCallback(pair, dispatcher, info);
+            }
+            return;
+        }
+        if (!involvesTrigger || !dispatcher.needsCollision(a, b)) {
+            return;
+        }
+        if (const int simple = SimpleOverlap(*a, *b); simple >= 0) {
+            if (simple == 1) {
+                self.Add(ColliderOfObject(a, -1), ColliderOfObject(b, -1));
+            }
+            return;
+        }
+        defaultNearCallback(pair, dispatcher, info);
+        if (pair.m_algorithm == nullptr) {
+            return;
+        }
+        btManifoldArray manifolds;
+        pair.m_algorithm->getAllContactManifolds(manifolds);
+        for (int m = 0; m < manifolds.size(); ++m) {
+            const btPersistentManifold* manifold = manifolds[m];
+            for (int p = 0; p < manifold->getNumContacts(); ++p) {
+                const btManifoldPoint& point = manifold->getContactPoint(p);
+                if (point.getDistance() < 0.0f) {
+                    self.Add(ColliderOfObject(manifold->getBody0(), point.m_index0),
+                             ColliderOfObject(manifold->getBody1(), point.m_index1));
+                }
+            }
+        }
+    }
+
+private:
+    // 1 overlapping, 0 apart, -1 when the shapes need the general test.
+    static int SimpleOverlap(const btCollisionObject& a, const btCollisionObject& b) {
+        const int ta = a.getCollisionShape()->getShapeType();
+        const int tb = b.getCollisionShape()->getShapeType();
+        if (ta == SPHERE_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) {
+            const float r = Radius(a) + Radius(b);
+            const btVector3 d = a.getWorldTransform().getOrigin() - b.getWorldTransform().getOrigin();
+            return d.length2() < r * r ? 1 : 0;
+        }
+        if (ta == SPHERE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) {
+            return SphereBox(a, b);
+        }
+        if (ta == BOX_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) {
+            return SphereBox(b, a);
+        }
+        return -1;
+    }
+
+    static float Radius(const btCollisionObject& o) {
+        return static_cast<const btSphereShape*>(o.getCollisionShape())->getRadius();
+    }
+
+    static int SphereBox(const btCollisionObject& sphere, const btCollisionObject& box) {
+        const btVector3 half =
+            static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
+        const btVector3 local =
+            box.getWorldTransform().invXform(sphere.getWorldTransform().getOrigin());
+        btVector3 nearest = local;
+        nearest.setMax(-half);
+        nearest.setMin(half);
+        const float r = Radius(sphere);
+        return (local - nearest).length2() < r * r ? 1 : 0;
+    }
+
+    void Add(Collider* a, Collider* b) {
+        if (a == nullptr || b == nullptr) {
+            return;
+        }
+        const bool aLeads = a->IsTrigger() && (!b->IsTrigger() || a->Serial() < b->Serial());
+        Collider* trigger = aLeads ? a : b;
+        Collider* other = aLeads ? b : a;
+        collected->push_back({trigger->Serial(), other->Serial(), trigger, other});
+    }
+};
+
 }  // namespace
 
 struct PhysicsWorldState {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    WorldDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -104,6 +215,8 @@ struct PhysicsWorldState {
 
     PhysicsWorldState() {
         world.setGravity(btVector3(0.0f, PhysicsWorld::GRAVITY, 0.0f));
+        world.setForceUpdateAllAabbs(false);
+        dispatcher.setNearCallback(&WorldDispatcher::NearCallback);
         world.getPairCache()->setOverlapFilterCallback(&filter);
     }
 
@@ -152,13 +265,13 @@ struct PhysicsWorldState {
         ColliderProxy& cp = collider.Proxy();
         Rigidbody* owner = FindBody(collider);
         const ColliderShape description = collider.Shape();
-        const glm::mat4 matrix = collider.GetTransform().LocalToWorldMatrix();
-        const Placement placement = PlacementOf(matrix, description.center);
+        const Pose pose = WorldPoseOf(collider.GetTransform());
+        const Placement placement = PlacementOf(pose, description.center);
         bullet::BuildShape(description, placement.scale,
                            owner != nullptr || collider.IsTrigger(), cp);
         cp.shape->setUserPointer(&collider);
         cp.builtScale = placement.scale;
-        cp.syncedMatrix = matrix;
+        cp.syncedPose = {pose.position, pose.rotation, pose.scale};
         cp.built = true;
         collider.ClearShapeDirty();
         if (owner != nullptr && !collider.IsTrigger()) {
@@ -185,6 +298,9 @@ struct PhysicsWorldState {
                                      btBroadphaseProxy::AllFilter);
         } else {
             cp.object->setCollisionFlags(flags | btCollisionObject::CF_STATIC_OBJECT);
+            // Asleep, Bullet leaves its bounds alone each step; they are updated when the
+            // Transform moves it.
+            cp.object->setActivationState(ISLAND_SLEEPING);
             cp.object->setUserIndex(NO_BODY);
             world.addCollisionObject(
                 cp.object.get(), btBroadphaseProxy::StaticFilter,
@@ -195,17 +311,18 @@ struct PhysicsWorldState {
     // Moves a standalone collider to its Transform; rebuilds it when its scale changed.
     void SyncStandalone(Collider& collider) {
         ColliderProxy& cp = collider.Proxy();
-        const glm::mat4 matrix = collider.GetTransform().LocalToWorldMatrix();
-        if (matrix == cp.syncedMatrix) {
+        const Pose pose = WorldPoseOf(collider.GetTransform());
+        if (pose.position == cp.syncedPose.position && pose.rotation == cp.syncedPose.rotation &&
+            pose.scale == cp.syncedPose.scale) {
             return;
         }
-        const Placement placement = PlacementOf(matrix, collider.Shape().center);
+        const Placement placement = PlacementOf(pose, collider.Shape().center);
         if (placement.scale != cp.builtScale) {
             TearDown(collider);
             Build(collider);
             return;
         }
-        cp.syncedMatrix = matrix;
+        cp.syncedPose = {pose.position, pose.rotation, pose.scale};
         cp.object->setWorldTransform(ToBt(placement));
         world.updateSingleAabb(cp.object.get());
     }
@@ -249,7 +366,7 @@ struct PhysicsWorldState {
             }
             const ColliderShape description = c->Shape();
             const Placement placement =
-                PlacementOf(c->GetTransform().LocalToWorldMatrix(), description.center);
+                PlacementOf(WorldPoseOf(c->GetTransform()), description.center);
             bp.compound->addChildShape(inverse * ToBt(placement), c->Proxy().shape.get());
             bp.children.push_back(c);
             const float r = bullet::InnerRadius(description, placement.scale);
@@ -358,6 +475,12 @@ struct PhysicsWorldState {
         });
     }
 };
+
+namespace {
+Collider* ColliderOfObject(const btCollisionObject* object, int childIndex) {
+    return PhysicsWorldState::ColliderOf(object, childIndex);
+}
+}  // namespace
 
 PhysicsWorld::PhysicsWorld() : state_(std::make_unique<PhysicsWorldState>()) {}
 
@@ -468,7 +591,7 @@ void PhysicsWorld::SyncBeforeStep() {
         rb.applyCentralForce(ToBt(b->TakeForce()));
     }
     for (Collider* c : s.colliders) {
-        if (c->Proxy().object && !c->IsTrigger()) {
+        if (c->Proxy().object && c->Proxy().triggerOwner == nullptr) {
             s.SyncStandalone(*c);
         }
     }
@@ -491,7 +614,7 @@ void PhysicsWorld::SyncAfterStep() {
         bp.writtenRotation = transform.Rotation();
     }
     for (Collider* c : s.colliders) {
-        if (c->IsTrigger()) {
+        if (c->Proxy().triggerOwner != nullptr) {
             s.SyncStandalone(*c);
         }
     }
@@ -508,34 +631,12 @@ void PhysicsWorld::FixedStep(float stepSeconds) {
 
 void PhysicsWorld::ReportTriggers() {
     PhysicsWorldState& s = *state_;
-    // Overlaps after the step: the step's own detection ran on the poses before it.
-    s.world.performDiscreteCollisionDetection();
+    // Overlaps after the step: the step's own detection ran on the poses before it. Only
+    // pairs with a trigger are looked at; contacts keep what the step found.
     std::vector<TriggerPair> current;
-    const int manifoldCount = s.dispatcher.getNumManifolds();
-    for (int m = 0; m < manifoldCount; ++m) {
-        const btPersistentManifold* manifold = s.dispatcher.getManifoldByIndexInternal(m);
-        const btCollisionObject* a = manifold->getBody0();
-        const btCollisionObject* b = manifold->getBody1();
-        if (a->hasContactResponse() && b->hasContactResponse()) {
-            continue;
-        }
-        for (int p = 0; p < manifold->getNumContacts(); ++p) {
-            const btManifoldPoint& point = manifold->getContactPoint(p);
-            if (point.getDistance() >= 0.0f) {
-                continue;
-            }
-            Collider* ca = PhysicsWorldState::ColliderOf(a, point.m_index0);
-            Collider* cb = PhysicsWorldState::ColliderOf(b, point.m_index1);
-            if (ca == nullptr || cb == nullptr) {
-                continue;
-            }
-            const bool aLeads =
-                ca->IsTrigger() && (!cb->IsTrigger() || ca->Serial() < cb->Serial());
-            Collider* trigger = aLeads ? ca : cb;
-            Collider* other = aLeads ? cb : ca;
-            current.push_back({trigger->Serial(), other->Serial(), trigger, other});
-        }
-    }
+    s.dispatcher.collected = &current;
+    s.world.performDiscreteCollisionDetection();
+    s.dispatcher.collected = nullptr;
     std::sort(current.begin(), current.end());
     current.erase(std::unique(current.begin(), current.end()), current.end());
 

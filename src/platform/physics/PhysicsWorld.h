@@ -25,7 +25,9 @@ struct PhysicsWorldState;
 // Trigger events go, for every pair that starts or stops overlapping, to the enabled
 // components of the trigger's object and of the other collider's object (and of the
 // other's Rigidbody object when that is another one), each told about the other collider.
-// A pair needs a Rigidbody (dynamic or kinematic) on at least one side. Events of one step
+// A pair needs a dynamic Rigidbody on at least one side, or a trigger riding on a
+// Rigidbody: static colliders never report one another, and a body never reports the
+// triggers it carries. Events of one step
 // come exits first, then enters, each ordered by the triggers' creation order. A collider
 // that is destroyed, disabled or deactivated leaves its volumes silently: no exit event;
 // when it comes back while still inside, it enters again.

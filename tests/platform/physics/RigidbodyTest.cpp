@@ -121,6 +121,19 @@ TEST(Rigidbody, VelocitySetIsReadBackAndIntegrated) {
     EXPECT_NEAR(ball.GetTransform().Position().y, 10.0f + (2.0f - G * DT) * DT, 1e-4f);
 }
 
+TEST(Rigidbody, BodyWithoutCollidersStillFalls) {
+    PhysicsScene p;
+    GameObject& crate = p.scene.CreateObject("Crate");
+    Rigidbody& body = crate.AddComponent<Rigidbody>();
+    p.Steps(2);
+    EXPECT_NEAR(body.Velocity().y, -2.0f * G * DT, 1e-5f);
+    // A collider added later joins the body instead of standing as a static one.
+    auto& collider = crate.AddComponent<SphereCollider>();
+    p.Steps(1);
+    EXPECT_EQ(collider.AttachedRigidbody(), &body);
+    EXPECT_NEAR(body.Velocity().y, -3.0f * G * DT, 1e-5f);
+}
+
 TEST(Rigidbody, TeleportKeepsVelocity) {
     PhysicsScene p;
     GameObject& ball = p.Ball("Ball", glm::vec3(0.0f));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Scene.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsTestScene.h"
 
 namespace orbrace::test {
@@ -50,6 +51,36 @@ TEST(Trigger, VolumesEnteredInOneStepReportInCreationOrder) {
     PhysicsScene::Body(p.ball).MovePosition({0.0f, 0.0f, 2.0f});
     p.Steps(1);
     EXPECT_EQ(p.log, (Log{"Z enter Ball", "Y enter Ball", "X enter Ball"}));
+}
+
+TEST(Trigger, EveryShapeKindIsSeenByAVolume) {
+    // Spheres take a shortcut test; capsules and bodies made of several colliders go
+    // through the general one, which must name the collider that entered.
+    enum class Kind { Sphere, Capsule, Compound };
+    for (const Kind kind : {Kind::Sphere, Kind::Capsule, Kind::Compound}) {
+        PhysicsScene p;
+        p.Probe(p.Box("Volume", {0.0f, 0.0f, 2.0f}, {2.0f, 2.0f, 1.0f}, true));
+        GameObject& mover = p.scene.CreateObject("Mover");
+        mover.GetTransform().SetPosition({0.0f, 0.0f, -2.0f});
+        Rigidbody& body = mover.AddComponent<Rigidbody>();
+        body.SetUseGravity(false);
+        body.SetVelocity({0.0f, 0.0f, 5.0f});
+        std::string expected = "Mover";
+        if (kind == Kind::Sphere) {
+            mover.AddComponent<SphereCollider>().SetRadius(0.25f);
+        } else if (kind == Kind::Capsule) {
+            mover.AddComponent<CapsuleCollider>().SetRadius(0.25f);
+        } else {
+            for (const char* name : {"Nose", "Tail"}) {
+                GameObject& part = p.scene.CreateObject(name, &mover.GetTransform());
+                part.GetTransform().SetLocalPosition({0.0f, 0.0f, name[0] == 'N' ? 0.5f : -3.0f});
+                part.AddComponent<BoxCollider>().SetSize(glm::vec3(0.5f));
+            }
+            expected = "Nose";
+        }
+        p.Steps(40);  // the mover reaches z = 2, inside; a tail 3 behind is not yet
+        EXPECT_EQ(p.log, (Log{"Volume enter " + expected})) << static_cast<int>(kind);
+    }
 }
 
 // Destroying or deactivating an object inside a volume: no exit, no crash, no event for

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -31,8 +32,12 @@ struct ColliderProxy {
     // Standalone colliders only: static ones and triggers.
     std::unique_ptr<btCollisionObject> object;
     ObjectTag tag;
-    // The collider object's world matrix when the Bullet pose was last set from it.
-    glm::mat4 syncedMatrix{0.0f};
+    // The collider object's world pose when the Bullet pose was last set from it.
+    struct {
+        glm::vec3 position{NAN};
+        glm::quat rotation{NAN, NAN, NAN, NAN};
+        glm::vec3 scale{NAN};
+    } syncedPose;
     glm::vec3 builtScale{0.0f};
 };
 

@@ -60,7 +60,7 @@ TEST(Raycast, PicksNearestCollider) {
     EXPECT_FALSE(p.world.Raycast(glm::vec3(0.0f), {0.0f, 1.0f, 0.0f}).has_value());
 }
 
-TEST(Raycast, NamesTheChildColliderOfACompoundBody) {
+TEST(Raycast, QueriesNameTheChildColliderOfACompoundBody) {
     PhysicsScene p;
     GameObject& cart = p.scene.CreateObject("Cart");
     cart.AddComponent<Rigidbody>().SetUseGravity(false);
@@ -76,6 +76,8 @@ TEST(Raycast, NamesTheChildColliderOfACompoundBody) {
     EXPECT_EQ(fromFront->collider->GetGameObject().Name(), "Front");
     EXPECT_EQ(fromBack->collider->GetGameObject().Name(), "Back");
     EXPECT_EQ(fromFront->collider->AttachedRigidbody(), cart.GetComponent<Rigidbody>());
+    EXPECT_EQ(Names(p.world.OverlapSphere({0.0f, 0.0f, -3.0f}, 0.6f)),
+              (std::vector<std::string>{"Back"}));
 }
 
 TEST(Colliders, ScaleAppliesToEveryShape) {

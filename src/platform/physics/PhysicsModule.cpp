@@ -1,11 +1,27 @@
 #include "platform/physics/PhysicsModule.h"
 
 #include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/MeshCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 
 namespace orbrace {
 
-void RegisterPhysicsComponents(ComponentRegistry& /*registry*/) {}
+void RegisterPhysicsComponents(ComponentRegistry& registry) {
+    registry.Register<Rigidbody>("Rigidbody");
+    registry.Register<SphereCollider>("SphereCollider");
+    registry.Register<BoxCollider>("BoxCollider");
+    registry.Register<CapsuleCollider>("CapsuleCollider");
+    registry.Register<MeshCollider>("MeshCollider");
+}
 
-Status InstallPhysics(Engine& /*engine*/, const AppOptions& /*options*/) { return {}; }
+// The simulation needs no device, so headless runs get the real world too.
+Status InstallPhysics(Engine& engine, const AppOptions& /*options*/) {
+    engine.AddSystem(std::make_unique<PhysicsWorld>());
+    return {};
+}
 
 }  // namespace orbrace

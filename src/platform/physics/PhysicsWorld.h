@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/physics/RaycastHit.h"
+
+namespace orbrace {
+
+class Collider;
+class Rigidbody;
+struct PhysicsWorldState;
+
+// The rigid-body simulation: one step of 0.02 s per fixed step of the engine, gravity
+// (0, -9.81, 0), the same results for the same inputs. Around each step it reads the
+// Transforms of static and kinematic colliders, writes the poses of dynamic bodies back,
+// then reports trigger overlaps that began or ended.
+//
+// Trigger events go, for every pair that starts or stops overlapping, to the enabled
+// components of the trigger's object and of the other collider's object (and of the
+// other's Rigidbody object when that is another one), each told about the other collider.
+// A pair needs a dynamic Rigidbody on at least one side, or a trigger riding on a
+// Rigidbody: static colliders never report one another, and a body never reports the
+// triggers it carries. Events of one step
+// come exits first, then enters, each ordered by the triggers' creation order. A collider
+// that is destroyed, disabled or deactivated leaves its volumes silently: no exit event;
+// when it comes back while still inside, it enters again.
+class PhysicsWorld final : public EngineSystem {
+public:
+    static constexpr float GRAVITY = -9.81f;  // units/s² along y
+
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The running engine's physics world, or nullptr when it has none.
+    static PhysicsWorld* Find();
+
+    void FixedStep(float stepSeconds) override;
+    void SceneUnloading(Scene& scene) override;
+
+    // Colliders touching or inside the sphere, in creation order.
+    std::vector<Collider*> OverlapSphere(const glm::vec3& center, float radius,
+                                         bool includeTriggers = true);
+    // The nearest collider hit along `direction` within `maxDistance`; trigger volumes are
+    // looked through unless asked for.
+    std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                      float maxDistance = std::numeric_limits<float>::infinity(),
+                                      bool includeTriggers = false);
+
+    // Physics steps taken since the world was made.
+    int64_t StepCount() const { return stepCount_; }
+
+    // --- used by the physics components ------------------------------------------
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    void Add(Rigidbody& body);
+    void Remove(Rigidbody& body);
+
+private:
+    void SyncStructure();
+    void SyncBeforeStep();
+    void SyncAfterStep();
+    void ReportTriggers();
+
+    std::unique_ptr<PhysicsWorldState> state_;
+    int64_t stepCount_ = 0;
+};
+
+}  // namespace orbrace

@@ -135,6 +135,11 @@ std::string VideoEncoder::Drain(bool flushing) {
         if (rc < 0) {
             return "encode: " + AvError(rc);
         }
+        // Every frame lasts one tick of the codec's clock; without it the muxer cannot know
+        // how long the last frame shows, and the file reads one frame short.
+        if (s.packet->duration == 0) {
+            s.packet->duration = 1;
+        }
         av_packet_rescale_ts(s.packet, s.codec->time_base, s.stream->time_base);
         s.packet->stream_index = s.stream->index;
         const int written = av_interleaved_write_frame(s.format, s.packet);

@@ -23,6 +23,8 @@ public:
     void Stop();
     // False while paused and once a non-looping clip has ended.
     bool IsPlaying() const;
+    // The backend's voice while one was started (0 before); for tests and diagnostics.
+    VoiceId Voice() const { return voice_; }
 
     AudioClipRef clip;
     float volume = 1.0f;  // 0..1

@@ -162,6 +162,24 @@ TEST_F(AudioSourceTest, PitchChangesHowLongAClipPlays) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
+// A fade writes the volume field every frame; the voice follows at the end of the frame.
+TEST_F(AudioSourceTest, VolumeAndMuteReachThePlayingVoice) {
+    AudioSource& source = Source(Clip(5.0));
+    source.volume = 0.8f;
+    source.Play();
+    EXPECT_FLOAT_EQ(Backend().Volume(source.Voice()), 0.8f);
+    source.volume = 0.25f;
+    t.Frame();
+    EXPECT_FLOAT_EQ(Backend().Volume(source.Voice()), 0.25f);
+    source.mute = true;
+    t.Frame();
+    EXPECT_FLOAT_EQ(Backend().Volume(source.Voice()), 0.0f);
+    EXPECT_TRUE(source.IsPlaying());
+    source.mute = false;
+    t.Frame();
+    EXPECT_FLOAT_EQ(Backend().Volume(source.Voice()), 0.25f);
+}
+
 TEST(AudioSystemGain, MasterVolumeAndMuteScaleEverything) {
     AudioSystem audio(std::make_unique<NullAudioBackend>());
     auto& backend = dynamic_cast<NullAudioBackend&>(audio.Backend());

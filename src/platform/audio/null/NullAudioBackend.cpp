@@ -53,6 +53,11 @@ double NullAudioBackend::Position(VoiceId voice) const {
     return it == voices_.end() ? -1.0 : it->second.position;
 }
 
+float NullAudioBackend::Volume(VoiceId voice) const {
+    auto it = voices_.find(voice);
+    return it == voices_.end() ? -1.0f : it->second.settings.volume;
+}
+
 void NullAudioBackend::Update(double realSeconds) {
     for (auto it = voices_.begin(); it != voices_.end();) {
         Voice& v = it->second;

@@ -23,6 +23,8 @@ public:
     float GlobalGain() const { return gain_; }
     // Seconds into the clip, or a negative value when the voice is not alive.
     double Position(VoiceId voice) const;
+    // The voice's own volume (mute applied), or a negative value when it is not alive.
+    float Volume(VoiceId voice) const;
     size_t LiveVoices() const { return voices_.size(); }
 
 private:

@@ -1,7 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 #include <fstream>
 #include <iterator>

@@ -1,11 +1,38 @@
 #include "platform/audio/AudioModule.h"
 
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/null/NullAudioBackend.h"
+#include "platform/audio/sdl/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/log/Log.h"
 
 namespace orbrace {
 
-void RegisterAudioComponents(ComponentRegistry& /*registry*/) {}
+namespace {
 
-Status InstallAudio(Engine& /*engine*/, const AppOptions& /*options*/) { return {}; }
+std::unique_ptr<AudioBackend> CreateBackend(const AppOptions& options) {
+    if (options.headless) {
+        return std::make_unique<NullAudioBackend>();
+    }
+    auto device = SdlAudioBackend::Create();
+    if (!device) {
+        Log::Warning("No audio device ({}); the game runs without sound", device.ErrorMessage());
+        return std::make_unique<NullAudioBackend>();
+    }
+    return std::move(device.Value());
+}
+
+}  // namespace
+
+void RegisterAudioComponents(ComponentRegistry& registry) {
+    registry.Register<AudioSource>("AudioSource");
+}
+
+Status InstallAudio(Engine& engine, const AppOptions& options) {
+    auto& audio = engine.AddSystem(std::make_unique<AudioSystem>(CreateBackend(options)));
+    audio.SetMasterVolume(static_cast<float>(options.volume) / 100.0f);
+    return {};
+}
 
 }  // namespace orbrace

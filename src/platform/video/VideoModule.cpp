@@ -1,11 +1,26 @@
 #include "platform/video/VideoModule.h"
 
 #include "platform/core/Engine.h"
+#include "platform/video/VideoPlayer.h"
+#include "platform/video/VideoSystem.h"
+#include "platform/video/av/AvVideoBackend.h"
+#include "platform/video/null/NullVideoBackend.h"
 
 namespace orbrace {
 
-void RegisterVideoComponents(ComponentRegistry& /*registry*/) {}
+void RegisterVideoComponents(ComponentRegistry& registry) {
+    registry.Register<VideoPlayer>("VideoPlayer");
+}
 
-Status InstallVideo(Engine& /*engine*/, const AppOptions& /*options*/) { return {}; }
+Status InstallVideo(Engine& engine, const AppOptions& options) {
+    std::unique_ptr<VideoBackend> backend;
+    if (options.headless) {
+        backend = std::make_unique<NullVideoBackend>();
+    } else {
+        backend = std::make_unique<AvVideoBackend>();
+    }
+    engine.AddSystem(std::make_unique<VideoSystem>(std::move(backend)));
+    return {};
+}
 
 }  // namespace orbrace

@@ -108,6 +108,25 @@ TEST_F(WaitMultipleTest, RequiredCountIsTheMatchCountOrAllWaits) {
     EXPECT_EQ(two.RequiredMathCount(), 2);
 }
 
+Routine AwaitForever(Component& activator, int* polls) {
+    // g++ 12 cannot build a braced list inside a co_await expression, hence the local.
+    std::vector<Wait> waits{Wait::Until([polls] {
+        ++*polls;
+        return false;
+    })};
+    co_await WaitMultiple(activator, std::move(waits));
+}
+
+TEST_F(WaitMultipleTest, StoppingTheWaitingRoutineStopsItsWaits) {
+    int polls = 0;
+    const RoutineHandle waiting = StartRoutine(*owner, AwaitForever(*owner, &polls));
+    t.Frames(2);
+    StopRoutine(waiting);
+    const int before = polls;
+    t.Frames(3);
+    EXPECT_EQ(polls, before) << "the waits refer to the condition, which is gone";
+}
+
 TEST_F(WaitMultipleTest, WaitsEndWithTheirActivator) {
     int polls = 0;
     auto wait = std::make_unique<WaitMultiple>(*owner, std::vector<Wait>{Wait::Until([&] {

@@ -172,6 +172,28 @@ INSTANTIATE_TEST_SUITE_P(
                   [](GameObject&, GameObject& o) { StopAllRoutines(*o.GetComponent<Probe>()); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+Task<> GuardedTask(std::shared_ptr<bool> destroyed) {
+    FrameGuard guard{std::move(destroyed)};
+    co_await Wait::Seconds(100.0f);
+}
+
+Routine AwaitsGuardedTask(std::shared_ptr<bool> outer, std::shared_ptr<bool> inner) {
+    FrameGuard guard{std::move(outer)};
+    co_await GuardedTask(std::move(inner));
+}
+
+TEST_F(RoutineTest, LosingTheOwnerDropsTheTaskItAwaitsToo) {
+    auto outer = std::make_shared<bool>(false);
+    auto inner = std::make_shared<bool>(false);
+    StartRoutine(*probe, AwaitsGuardedTask(outer, inner));
+    t.Frame();
+    ASSERT_FALSE(*inner);
+    DestroyImmediate(object);
+    t.Frame();
+    EXPECT_TRUE(*outer);
+    EXPECT_TRUE(*inner);
+}
+
 TEST_F(RoutineTest, RefusedOnAnInactiveObject) {
     object->SetActive(false);
     int done = 0;

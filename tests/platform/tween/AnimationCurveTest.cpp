@@ -5,6 +5,7 @@
 
 #include "platform/core/ReadContext.h"
 #include "platform/tween/AnimationCurve.h"
+#include "platform/tween/Ease.h"
 #include "support/TestEngine.h"
 
 namespace orbrace {
@@ -80,6 +81,15 @@ TEST_F(AnimationCurveCodecTest, RefusesBadCurves) {
     EXPECT_FALSE(Read(R"([[1, 0, 2]])", curve, error));
     EXPECT_FALSE(Read(R"([{"time": 0, "valu": 1}])", curve, error));
     EXPECT_NE(error.find("valu"), std::string::npos) << error;
+}
+
+TEST_F(AnimationCurveCodecTest, EasesAreReadByName) {
+    ReadContext ctx("test.json", scene, t.engine.GetAssets(), t.engine.Registry());
+    Ease ease = Ease::Linear;
+    EXPECT_TRUE(FieldCodec<Ease>::Read(nlohmann::json("InOutSine"), ease, ctx));
+    EXPECT_EQ(ease, Ease::InOutSine);
+    EXPECT_FALSE(FieldCodec<Ease>::Read(nlohmann::json("Wobbly"), ease, ctx));
+    EXPECT_NE(ctx.Error().find("OutQuad"), std::string::npos) << "lists the names";
 }
 
 }  // namespace

@@ -44,7 +44,9 @@ public:
     // The key that Tweens::KillByTarget finds this tween by (the animated object).
     const TweenHandle& SetTarget(const void* target) const;
     // Kills the tween silently once `object` has been destroyed (or its scene unloaded), so
-    // setters that reach into the object never run on a dead one.
+    // setters that reach into the object never run on a dead one. A linked tween lives as
+    // long as its object, across scene loads too; an unlinked one ends with the scene that
+    // was active when it was created.
     const TweenHandle& SetLink(const Object& object) const;
     const TweenHandle& OnComplete(std::function<void()> action) const;
 

@@ -93,6 +93,15 @@ TweenHandle Tweens::RotateEuler(Transform& transform, const glm::vec3& endDegree
     return handle;
 }
 
+TweenHandle Tweens::RotateEuler(Transform& transform, const glm::vec3& startDegrees,
+                                const glm::vec3& endDegrees, float duration) {
+    auto handle = RotateEuler(transform, endDegrees, duration);
+    if (auto tween = std::static_pointer_cast<ValueTween<glm::vec3>>(handle.Lock())) {
+        tween->SetStart(startDegrees);
+    }
+    return handle;
+}
+
 TweenHandle Tweens::Scale(Transform& transform, const glm::vec3& end, float duration) {
     return TransformTween(
         transform, end, duration, [](Transform& t) { return t.LocalScale(); },

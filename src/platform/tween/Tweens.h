@@ -54,6 +54,10 @@ public:
     // World Euler angles in degrees, each axis the shorter way round.
     static TweenHandle RotateEuler(Transform& transform, const glm::vec3& endDegrees,
                                    float duration);
+    // The same from given angles (set when the tween starts), so that angles read back from
+    // the rotation in another but equal form do not change the way it turns.
+    static TweenHandle RotateEuler(Transform& transform, const glm::vec3& startDegrees,
+                                   const glm::vec3& endDegrees, float duration);
     static TweenHandle Scale(Transform& transform, const glm::vec3& end, float duration);
     static TweenHandle Scale(Transform& transform, float uniformEnd, float duration);
 

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -13,7 +14,7 @@
 namespace orbrace {
 namespace {
 
-// Frames of a quarter of a power of two keep the clocks exact.
+// Frames of 1/64 s keep the clocks exact in binary floating point.
 constexpr double STEP = 1.0 / 64.0;
 
 class TweenTest : public ::testing::Test {
@@ -232,6 +233,23 @@ TEST_F(TweenTest, RotationsTakeTheShortestWay) {
     const glm::quat facingZ = Transform::EulerToQuat({0.0f, 0.0f, 0.0f});
     EXPECT_NEAR(std::abs(glm::dot(tr.Rotation(), facingZ)), 1.0f, 1e-5);
     EXPECT_NEAR(std::abs(glm::dot(other.GetTransform().Rotation(), facingZ)), 1.0f, 1e-5);
+}
+
+// The menu camera's sway: from E - v/2 to E + v/2 and back, forever, in-out sine.
+TEST_F(TweenTest, EulerSwayGoesBackAndForth) {
+    Transform& camera = object->GetTransform();
+    Tweens::RotateEuler(camera, {10.0f, -10.0f, 0.0f}, {10.0f, 10.0f, 0.0f}, 1.0f)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo);
+    auto facing = [&](const glm::vec3& degrees) {
+        return std::abs(glm::dot(camera.Rotation(), Transform::EulerToQuat(degrees)));
+    };
+    Run(0.5);
+    EXPECT_NEAR(facing({10.0f, 0.0f, 0.0f}), 1.0f, 1e-6);
+    // On the way back, 0.75 into the round: -10 + 20 * (1 - cos(0.75 pi)) / 2.
+    Run(0.75);
+    EXPECT_NEAR(facing({10.0f, -10.0f + 20.0f * 0.5f * (1.0f + std::sqrt(0.5f)), 0.0f}), 1.0f,
+                1e-6);
 }
 
 TEST_F(TweenTest, MaterialPropertiesByName) {

@@ -1,11 +1,17 @@
 #include "platform/routine/RoutineModule.h"
 
+#include <memory>
+
 #include "platform/core/Engine.h"
+#include "platform/routine/RoutineScheduler.h"
 
 namespace orbrace {
 
 void RegisterRoutineComponents(ComponentRegistry& /*registry*/) {}
 
-Status InstallRoutine(Engine& /*engine*/, const AppOptions& /*options*/) { return {}; }
+Status InstallRoutine(Engine& engine, const AppOptions& /*options*/) {
+    engine.AddSystem(std::make_unique<RoutineScheduler>(engine.Scenes()));
+    return {};
+}
 
 }  // namespace orbrace

@@ -1,11 +1,17 @@
 #include "platform/tween/TweenModule.h"
 
+#include <memory>
+
 #include "platform/core/Engine.h"
+#include "platform/tween/TweenManager.h"
 
 namespace orbrace {
 
 void RegisterTweenComponents(ComponentRegistry& /*registry*/) {}
 
-Status InstallTween(Engine& /*engine*/, const AppOptions& /*options*/) { return {}; }
+Status InstallTween(Engine& engine, const AppOptions& /*options*/) {
+    engine.AddSystem(std::make_unique<TweenManager>(engine.Scenes()));
+    return {};
+}
 
 }  // namespace orbrace

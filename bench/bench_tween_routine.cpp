@@ -1,0 +1,105 @@
+// Cost per frame of running tweens and paused routines, at a few counts to show that it
+// grows linearly. Each iteration is one whole headless frame (Engine::Step); the empty
+// frame gives the fixed part. "per_item" is the frame time divided by the count.
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "platform/app/Platform.h"
+#include "platform/core/Engine.h"
+#include "platform/routine/Routines.h"
+#include "platform/tween/Tweens.h"
+
+namespace orbrace {
+namespace {
+
+constexpr double FRAME_SECONDS = 1.0 / 60.0;
+
+class Holder final : public Component {};
+
+// A headless engine with the platform services and one empty live scene.
+struct BenchEngine {
+    BenchEngine() : engine(AssetPaths("."), true) {
+        RegisterPlatformComponents(engine.Registry());
+        AppOptions options;
+        options.headless = true;
+        (void)InstallPlatform(engine, options);
+        engine.Scenes().LoadEmptyScene("Bench");
+        engine.ApplySceneSwitch();
+        holder = &engine.Scenes().ActiveScene()->CreateObject("Holder").AddComponent<Holder>();
+    }
+    Engine engine;
+    Holder* holder = nullptr;
+};
+
+void PerItem(benchmark::State& state, int64_t count) {
+    state.counters["per_item"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * count),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    BenchEngine b;
+    for (auto _ : state) {
+        b.engine.Step(FRAME_SECONDS);
+    }
+}
+BENCHMARK(BM_EmptyFrame);
+
+void BM_RunningTweens(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    BenchEngine b;
+    std::vector<float> values(static_cast<size_t>(count), 0.0f);
+    for (float& v : values) {
+        Tweens::To(&v, 1.0f, 1.0f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    }
+    for (auto _ : state) {
+        b.engine.Step(FRAME_SECONDS);
+    }
+    benchmark::DoNotOptimize(values.data());
+    PerItem(state, count);
+}
+BENCHMARK(BM_RunningTweens)->Arg(1000)->Arg(10000)->Arg(100000);
+
+Routine LongWait() { co_await Wait::Seconds(1.0e9f); }
+
+void BM_WaitingRoutines(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    BenchEngine b;
+    for (int64_t i = 0; i < count; ++i) {
+        StartRoutine(*b.holder, LongWait());
+    }
+    for (auto _ : state) {
+        b.engine.Step(FRAME_SECONDS);
+    }
+    PerItem(state, count);
+}
+BENCHMARK(BM_WaitingRoutines)->Arg(1000)->Arg(10000)->Arg(100000);
+
+Routine EveryFrame(int64_t* resumes) {
+    while (true) {
+        co_await Wait::NextFrame();
+        ++*resumes;
+    }
+}
+
+void BM_RoutinesResumedEachFrame(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    BenchEngine b;
+    int64_t resumes = 0;
+    for (int64_t i = 0; i < count; ++i) {
+        StartRoutine(*b.holder, EveryFrame(&resumes));
+    }
+    for (auto _ : state) {
+        b.engine.Step(FRAME_SECONDS);
+    }
+    benchmark::DoNotOptimize(resumes);
+    PerItem(state, count);
+}
+BENCHMARK(BM_RoutinesResumedEachFrame)->Arg(1000)->Arg(10000)->Arg(100000);
+
+}  // namespace
+}  // namespace orbrace
+
+BENCHMARK_MAIN();

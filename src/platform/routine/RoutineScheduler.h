@@ -1,0 +1,71 @@
+#pragma once
+
+#include <coroutine>
+#include <memory>
+#include <vector>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/routine/RoutineHandle.h"
+#include "platform/routine/RoutineState.h"
+
+namespace orbrace {
+
+class Component;
+struct RoutinePromiseBase;
+class SceneManager;
+
+// Runs the frame routines and tasks. Paused routines resume after the components' Update
+// (in the order they were started), those waiting on a custom condition right after them,
+// so that a condition sees what the others did this frame, and end-of-frame waits after
+// drawing. Routines whose owner is gone and tasks whose scene is gone are destroyed where
+// they wait, never resumed.
+class RoutineScheduler final : public EngineSystem {
+public:
+    explicit RoutineScheduler(SceneManager& scenes);
+    ~RoutineScheduler() override;
+
+    // The engine's scheduler.
+    static RoutineScheduler& Instance();
+
+    // Starts a frame routine owned by `owner` or a task bound to the active scene; the frame
+    // runs at once up to its first pause. An empty handle when the owner is not active.
+    RoutineHandle StartOwned(Component& owner, std::coroutine_handle<> root,
+                             RoutinePromiseBase& promise);
+    RoutineHandle StartInScene(std::coroutine_handle<> root, RoutinePromiseBase& promise);
+    void Stop(const RoutineHandle& handle);
+    void StopAll(const Component& owner);
+
+    // Seconds of game time (frozen at time scale 0) and of real time, as waits count them.
+    double GameClock();
+    double RealClock() const;
+    // Routines and tasks started and not yet ended.
+    size_t RunningCount() const;
+
+    void Suspend(RoutineState& state, std::coroutine_handle<> frame, Wait wait);
+
+    void AfterUpdate() override;
+    void EndOfFrame() override;
+    void SceneUnloading(Scene& scene) override;
+    void SceneActivating(Scene& scene) override;
+
+private:
+    RoutineHandle Launch(std::shared_ptr<RoutineState> state, RoutinePromiseBase& promise);
+    void RunPhase(RoutineState::Phase phase);
+    bool MayRun(const RoutineState& state) const;
+    bool IsDue(RoutineState& state, long frame);
+    void Resume(RoutineState& state);
+    void Finish(RoutineState& state);
+    void RequestStop(RoutineState& state);
+    void Compact();
+
+    SceneManager& scenes_;
+    std::vector<std::shared_ptr<RoutineState>> states_;
+    bool inEndOfFrame_ = false;
+    int passDepth_ = 0;
+    // Game seconds summed over frames: Time::time restarts with each scene, waits do not.
+    double gameClock_ = 0.0;
+    float lastSceneTime_ = 0.0f;
+    long clockFrame_ = 0;
+};
+
+}  // namespace orbrace

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <utility>
+
+#include "platform/routine/Routine.h"
+#include "platform/routine/RoutineHandle.h"
+#include "platform/routine/RoutineScheduler.h"
+#include "platform/routine/Task.h"
+#include "platform/routine/Wait.h"
+
+namespace orbrace {
+
+// Starts a frame routine on `owner`; it runs at once up to its first pause. Refused (an
+// empty handle, with a warning) when the owner's object is not active.
+RoutineHandle StartRoutine(Component& owner, Routine routine);
+// Stops one routine or task; nothing happens when it has already ended.
+void StopRoutine(const RoutineHandle& handle);
+// Stops the routine only when `owner` runs it.
+void StopRoutine(const Component& owner, const RoutineHandle& handle);
+void StopAllRoutines(const Component& owner);
+
+// Starts a task without waiting for it (its result is dropped). It runs at once up to its
+// first pause and belongs to the active scene.
+template <class T>
+RoutineHandle StartTask(Task<T> task) {
+    auto frame = task.Release();
+    return RoutineScheduler::Instance().StartInScene(frame, frame.promise());
+}
+
+}  // namespace orbrace

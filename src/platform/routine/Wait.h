@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/routine/CustomWaitCondition.h"
+#include "platform/routine/RoutineHandle.h"
+#include "platform/tween/TweenHandle.h"
+
+namespace orbrace {
+
+// One pause of a frame routine or task, as a value that can be kept in arrays and awaited
+// later (`co_await Wait::Seconds(2.0f)`). A default Wait lasts one frame.
+class Wait {
+public:
+    enum class Kind : uint8_t {
+        NextFrame,
+        EndOfFrame,
+        GameSeconds,
+        RealSeconds,
+        Until,
+        While,
+        Condition,
+        Tween,
+        Routine,
+    };
+
+    Wait() = default;
+
+    // Resumes in the next frame's routine step.
+    static Wait NextFrame() { return Wait(Kind::NextFrame); }
+    // Resumes after this frame has been drawn.
+    static Wait EndOfFrame() { return Wait(Kind::EndOfFrame); }
+    // Seconds of game time: stands still while the time scale is 0.
+    static Wait Seconds(float seconds);
+    // Seconds of real time, whatever the time scale.
+    static Wait RealSeconds(float seconds);
+    // Checked when awaited and then once per frame.
+    static Wait Until(std::function<bool()> predicate);
+    static Wait While(std::function<bool()> predicate);
+    // A custom condition, polled once per frame; the shared form keeps it alive meanwhile,
+    // the reference form needs it to outlive the wait.
+    static Wait For(std::shared_ptr<CustomWaitCondition> condition);
+    static Wait For(CustomWaitCondition& condition);
+    // Until the tween has completed or been killed.
+    static Wait ForTween(TweenHandle tween);
+    // Until the routine or task has ended or been stopped.
+    static Wait ForRoutine(RoutineHandle routine);
+
+    Kind GetKind() const { return kind_; }
+
+    // --- for the scheduler ---
+    // True when the wait is over before it begins (a predicate already holds, the tween or
+    // routine has already ended); a condition counts this as its poll of the frame.
+    bool IsOverAtOnce();
+    // Turns durations into deadlines on the scheduler's clocks (seconds).
+    void Begin(double gameClock, double realClock);
+    // Asked once per frame after the wait began.
+    bool IsOver(double gameClock, double realClock);
+
+private:
+    explicit Wait(Kind kind) : kind_(kind) {}
+    bool IsDone();
+
+    Kind kind_ = Kind::NextFrame;
+    // Seconds until Begin, then the deadline on the matching clock.
+    double time_ = 0.0;
+    std::function<bool()> predicate_;
+    std::shared_ptr<CustomWaitCondition> ownedCondition_;
+    CustomWaitCondition* condition_ = nullptr;
+    TweenHandle tween_;
+    RoutineHandle routine_;
+};
+
+}  // namespace orbrace

@@ -1,0 +1,130 @@
+#include "platform/tween/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+
+namespace orbrace {
+
+namespace {
+// A frame of a fraction of a second cannot cross more rounds than this of any sane tween;
+// beyond it the rounds in between are skipped rather than each shown.
+constexpr int MAX_ROUNDS_PER_STEP = 1000;
+}  // namespace
+
+Tween::Tween(float durationSeconds) : duration_(std::max(0.0f, durationSeconds)) {}
+
+float Tween::FullDuration() const {
+    const int rounds = loops < 0 ? 1 : std::max(loops, 1);
+    return delay + duration_ * static_cast<float>(rounds);
+}
+
+float Tween::Eased(float ratio) const {
+    if (curve && !curve->Empty()) {
+        const float length = curve->LastTime();
+        return curve->Evaluate(length > 0.0f ? ratio * length : ratio);
+    }
+    return EaseValue(ease, ratio);
+}
+
+void Tween::GoTo(float seconds) {
+    elapsed_ = seconds;
+    if (!started_) {
+        if (seconds < delay) {
+            return;
+        }
+        started_ = true;
+        Startup();
+    }
+    const float local = std::max(0.0f, seconds - delay);
+    const int rounds = loops < 0 ? -1 : std::max(loops, 1);
+    int round = 0;
+    float position = 0.0f;
+    if (duration_ <= 0.0f || (rounds > 0 && local >= duration_ * static_cast<float>(rounds))) {
+        round = rounds > 0 ? rounds - 1 : round_;
+        position = duration_;
+        reachedEnd_ = true;
+    } else {
+        round = static_cast<int>(std::floor(local / duration_));
+        position = local - static_cast<float>(round) * duration_;
+        reachedEnd_ = false;
+    }
+    if (round > round_) {
+        round_ = std::max(round_, round - MAX_ROUNDS_PER_STEP);
+        while (round_ < round) {
+            EvaluateRound(round_, duration_);
+            ++round_;
+            if (loopType == LoopType::Restart) {
+                OnLoopRestart();
+            }
+        }
+    } else if (round < round_) {
+        round_ = round;
+    }
+    EvaluateRound(round_, position);
+}
+
+void Tween::EvaluateRound(int round, float position) {
+    const bool forward = loopType != LoopType::Yoyo || round % 2 == 0;
+    Evaluate(forward ? position : duration_ - position, forward);
+}
+
+void Tween::Complete() {
+    if (finished_) {
+        return;
+    }
+    finished_ = true;
+    OnFinished();
+    if (onComplete) {
+        // Moved out first: the action may kill or create tweens, this one included.
+        auto action = std::move(onComplete);
+        onComplete = nullptr;
+        action();
+    }
+}
+
+void Tween::Kill(bool complete) {
+    if (finished_) {
+        return;
+    }
+    if (!complete) {
+        finished_ = true;
+        OnFinished();
+        onComplete = nullptr;
+        return;
+    }
+    if (loops < 0) {
+        // An endless tween completes at the end of its current round.
+        if (!started_) {
+            started_ = true;
+            Startup();
+        }
+        EvaluateRound(round_, duration_);
+    } else {
+        GoTo(FullDuration());
+    }
+    Complete();
+}
+
+bool Tween::LinkAlive() const { return !hasLink || static_cast<bool>(link); }
+
+bool Tween::BelongsTo(const Scene& scene) const {
+    if (!hasLink) {
+        return sceneId == scene.Id();
+    }
+    const Object* object = link.Get();
+    if (object == nullptr) {
+        return true;
+    }
+    if (const auto* go = dynamic_cast<const GameObject*>(object)) {
+        return &go->GetScene() == &scene;
+    }
+    if (const auto* component = dynamic_cast<const Component*>(object)) {
+        return &component->GetGameObject().GetScene() == &scene;
+    }
+    return false;
+}
+
+}  // namespace orbrace

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/render/Material.h"
+#include "platform/tween/SequenceHandle.h"
+#include "platform/tween/TweenHandle.h"
+#include "platform/tween/TweenManager.h"
+#include "platform/tween/ValueTween.h"
+
+namespace orbrace {
+
+class Transform;
+
+// Shortcuts that create and start tweens (on game time, OutQuad, once, unless set
+// otherwise on the returned handle). Durations are seconds. The transform and material
+// forms take the animated object as their target key (KillByTarget) and, for transforms,
+// stop silently when the object is destroyed.
+class Tweens {
+public:
+    // Any value through a getter and a setter, e.g. a UI group's alpha:
+    //   Tweens::To<float>([g] { return g->Alpha(); }, [g](float a) { g->SetAlpha(a); }, 0, .25f)
+    // Link it (SetLink) to the object the functions reach into.
+    template <class T>
+    static TweenHandle To(std::function<T()> getter, std::function<void(const T&)> setter,
+                          const T& end, float duration) {
+        return TweenManager::Instance().Add(
+            std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration));
+    }
+    // A value the caller keeps alive for the tween's life; its address is the target key.
+    template <class T>
+    static TweenHandle To(T* value, const T& end, float duration) {
+        return To<T>([value] { return *value; }, [value](const T& v) { *value = v; }, end,
+                     duration)
+            .SetTarget(value);
+    }
+    // A value from `from` to `to`, passed to `onUpdate` every frame; nothing is read back.
+    static TweenHandle Value(float from, float to, float duration,
+                             std::function<void(float)> onUpdate);
+
+    static TweenHandle Move(Transform& transform, const glm::vec3& end, float duration);
+    static TweenHandle LocalMove(Transform& transform, const glm::vec3& end, float duration);
+    static TweenHandle LocalMoveX(Transform& transform, float end, float duration);
+    static TweenHandle LocalMoveY(Transform& transform, float end, float duration);
+    static TweenHandle LocalMoveZ(Transform& transform, float end, float duration);
+    // World rotation, the shortest way.
+    static TweenHandle Rotate(Transform& transform, const glm::quat& end, float duration);
+    static TweenHandle LocalRotate(Transform& transform, const glm::quat& end, float duration);
+    // World Euler angles in degrees, each axis the shorter way round.
+    static TweenHandle RotateEuler(Transform& transform, const glm::vec3& endDegrees,
+                                   float duration);
+    // The same from given angles (set when the tween starts), so that angles read back from
+    // the rotation in another but equal form do not change the way it turns.
+    static TweenHandle RotateEuler(Transform& transform, const glm::vec3& startDegrees,
+                                   const glm::vec3& endDegrees, float duration);
+    static TweenHandle Scale(Transform& transform, const glm::vec3& end, float duration);
+    static TweenHandle Scale(Transform& transform, float uniformEnd, float duration);
+
+    // A material's colour or float property by name ("_Color", "_FaceDilate", ...).
+    static TweenHandle MaterialColor(MaterialRef material, std::string property,
+                                     const glm::vec4& end, float duration);
+    static TweenHandle MaterialFloat(MaterialRef material, std::string property, float end,
+                                     float duration);
+
+    static SequenceHandle NewSequence();
+
+    // Kills every running tween whose target key is `target`; returns how many.
+    static int KillByTarget(const void* target, bool complete = false);
+};
+
+}  // namespace orbrace

@@ -1,0 +1,121 @@
+#pragma once
+
+#include <cmath>
+#include <functional>
+#include <type_traits>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/tween/Tween.h"
+
+namespace orbrace {
+
+namespace tween_detail {
+// How each animated type mixes: linear for numbers and vectors (colours are vec4), the
+// shortest arc for rotations. Eased progress may leave [0, 1] (back, elastic).
+template <class T>
+T Mix(const T& a, const T& b, float t) {
+    return a + (b - a) * t;
+}
+inline glm::quat Mix(const glm::quat& a, const glm::quat& b, float t) {
+    return glm::slerp(a, b, t);
+}
+template <class T>
+T Offset(const T& start, const T& offset) {
+    return start + offset;
+}
+inline glm::quat Offset(const glm::quat& start, const glm::quat& offset) {
+    return start * offset;
+}
+// `value` moved by the change from `from` to `to`.
+template <class T>
+T AddChange(const T& value, const T& from, const T& to) {
+    return value + (to - from);
+}
+inline glm::quat AddChange(const glm::quat& value, const glm::quat& from, const glm::quat& to) {
+    return glm::normalize((to * glm::inverse(from)) * value);
+}
+// Degrees in (-180, 180].
+inline float WrapDegrees(float degrees) {
+    float d = std::fmod(degrees, 360.0f);
+    if (d > 180.0f) {
+        d -= 360.0f;
+    } else if (d <= -180.0f) {
+        d += 360.0f;
+    }
+    return d;
+}
+}  // namespace tween_detail
+
+// A tween of one value read and written through a getter and a setter.
+template <class T>
+class ValueTween final : public Tween {
+public:
+    using Getter = std::function<T()>;
+    using Setter = std::function<void(const T&)>;
+
+    ValueTween(Getter getter, Setter setter, const T& end, float durationSeconds)
+        : Tween(durationSeconds), getter_(std::move(getter)), setter_(std::move(setter)),
+          endSetting_(end) {}
+
+    // The tween starts from `start` instead of the value it finds.
+    void SetStart(const T& start) {
+        start_ = start;
+        hasStart_ = true;
+    }
+    // Euler angles in degrees: each axis turns the shorter way round to its end.
+    void SetShortestAngles() { shortestAngles_ = true; }
+
+protected:
+    void Startup() override {
+        if (!hasStart_) {
+            start_ = getter_();
+        }
+        end_ = relative ? tween_detail::Offset(start_, endSetting_) : endSetting_;
+        if constexpr (std::is_same_v<T, glm::vec3>) {
+            if (shortestAngles_) {
+                const glm::vec3 turn = end_ - start_;
+                end_ = start_ + glm::vec3(tween_detail::WrapDegrees(turn.x),
+                                          tween_detail::WrapDegrees(turn.y),
+                                          tween_detail::WrapDegrees(turn.z));
+            }
+        }
+        shown_ = start_;
+        if (hasStart_ && !blendable) {
+            setter_(start_);
+        }
+    }
+
+    void Evaluate(float position, bool /*forward*/) override {
+        const float ratio = duration_ > 0.0f ? position / duration_ : 1.0f;
+        const T value = tween_detail::Mix(start_, end_, Eased(ratio));
+        if (blendable) {
+            setter_(tween_detail::AddChange(getter_(), shown_, value));
+        } else {
+            setter_(value);
+        }
+        shown_ = value;
+    }
+
+    void OnLoopRestart() override {
+        if (blendable) {
+            // Back to the start of the round, by the change, as the round itself moved.
+            setter_(tween_detail::AddChange(getter_(), shown_, start_));
+            shown_ = start_;
+        }
+    }
+
+private:
+    Getter getter_;
+    Setter setter_;
+    T endSetting_;
+    T start_{};
+    T end_{};
+    // The value this tween last showed; a blendable tween adds the change from it.
+    T shown_{};
+    bool hasStart_ = false;
+    bool shortestAngles_ = false;
+};
+
+}  // namespace orbrace

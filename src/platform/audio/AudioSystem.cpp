@@ -5,6 +5,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
 
 namespace orbrace {
 
@@ -30,6 +32,11 @@ void AudioSystem::SetMasterVolume(float volume) {
 void AudioSystem::ApplyGain() { backend_->SetGlobalGain(muted_ ? 0.0f : masterVolume_); }
 
 void AudioSystem::PollInput() {
+    // The input manager has read this frame's keys already (it is installed first).
+    if (Input::GetKeyDown(KeyCode::M)) {
+        SetMuted(!Muted());
+        Log::Info("{}", Muted() ? "Sound muted" : "Sound on");
+    }
     // Sound runs on the real clock: a paused race (time scale 0) pauses its music itself.
     backend_->Update(Time::unscaledDeltaTime());
 }

@@ -22,10 +22,20 @@ void Mesh::ComputeBounds() {
         lo = glm::min(lo, v.position);
         hi = glm::max(hi, v.position);
     }
-    boundsCenter_ = (lo + hi) * 0.5f;
-    for (const MeshVertex& v : vertices_) {
-        boundsRadius_ = std::max(boundsRadius_, glm::length(v.position - boundsCenter_));
-    }
+    // The box centre, or the mesh origin when that gives the tighter sphere (a coarse sphere
+    // has a lopsided box but is centred on its origin).
+    const auto radiusAround = [this](const glm::vec3& center) {
+        float r = 0.0f;
+        for (const MeshVertex& v : vertices_) {
+            r = std::max(r, glm::length(v.position - center));
+        }
+        return r;
+    };
+    const glm::vec3 boxCenter = (lo + hi) * 0.5f;
+    const float boxRadius = radiusAround(boxCenter);
+    const float originRadius = radiusAround(glm::vec3(0.0f));
+    boundsCenter_ = originRadius <= boxRadius ? glm::vec3(0.0f) : boxCenter;
+    boundsRadius_ = std::min(originRadius, boxRadius);
 }
 
 namespace {

@@ -54,10 +54,26 @@ SdlWindow* SdlWindow::Current() { return current; }
 
 Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options) {
     using R = Result<std::unique_ptr<SdlWindow>>;
+#if defined(__linux__)
+    // Asking SDL to probe with no display at all makes the Wayland client print its own
+    // complaints first; the answer is known without it.
+    if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
+        SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        return R::Failure("No display to open a window on; run with --headless to play without one");
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         return R::Failure(fmt::format(
             "No display to open a window on ({}); run with --headless to play without one",
             SDL_GetError()));
+    }
+    // Without a display SDL falls back to its offscreen or dummy driver; that is no window
+    // for a player, so it is used only when asked for by name in SDL_VIDEODRIVER.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return R::Failure("No display to open a window on; run with --headless to play without one");
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

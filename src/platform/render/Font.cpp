@@ -120,12 +120,14 @@ bool Font::Place(int width, int height, glm::ivec2& at) {
 
 namespace {
 
-void Blit(std::vector<uint8_t>& atlas, glm::ivec2 at, int w, int h, const unsigned char* sdf) {
+void Blit(std::vector<uint8_t>& atlas, glm::ivec2 at, int w, int h, const unsigned char* sdf,
+          uint8_t& deepest) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const size_t i = (static_cast<size_t>(at.y + y) * Font::ATLAS_SIZE + static_cast<size_t>(at.x + x)) * 4;
             const unsigned char v = sdf[y * w + x];
             atlas[i] = atlas[i + 1] = atlas[i + 2] = atlas[i + 3] = v;
+            deepest = std::max(deepest, v);
         }
     }
 }
@@ -157,7 +159,7 @@ Font::Glyph Font::FallbackGlyph(char32_t codepoint) {
             sdf[static_cast<size_t>(y * w + x)] = static_cast<unsigned char>(std::clamp(v, 0.0f, 255.0f));
         }
     }
-    Blit(pixels_, at, w, h, sdf.data());
+    Blit(pixels_, at, w, h, sdf.data(), deepest_);
     g.offset = {EM_PIXELS * 0.075f - SDF_PADDING, -static_cast<float>(boxH) - SDF_PADDING};
     g.size = {static_cast<float>(w), static_cast<float>(h)};
     g.uvMin = glm::vec2(at) / static_cast<float>(ATLAS_SIZE);
@@ -187,7 +189,7 @@ Font::Glyph Font::Rasterise(char32_t codepoint) {
     }
     glm::ivec2 at;
     if (Place(w, h, at)) {
-        Blit(pixels_, at, w, h, sdf);
+        Blit(pixels_, at, w, h, sdf, deepest_);
         g.offset = {static_cast<float>(xoff), static_cast<float>(yoff)};
         g.size = {static_cast<float>(w), static_cast<float>(h)};
         g.uvMin = glm::vec2(at) / static_cast<float>(ATLAS_SIZE);

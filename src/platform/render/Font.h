@@ -79,6 +79,9 @@ public:
     const TextureRef& Atlas() const { return atlas_; }
     float Ascent() const { return ascent_; }  // em px above the baseline
     float LineHeight() const { return lineHeight_; }  // em px
+    // The largest distance value inside any glyph so far (0.5..1): where the edge must rise
+    // for every letter to vanish. The text shader maps "_FaceDilate" -1 to it.
+    float DeepestInside() const { return static_cast<float>(deepest_) / 255.0f; }
     const Glyph& GetGlyph(char32_t codepoint);
     float Kerning(char32_t left, char32_t right) const;
 
@@ -111,6 +114,7 @@ private:
     int shelfY_ = 0;
     int shelfHeight_ = 0;
     bool atlasDirty_ = false;
+    uint8_t deepest_ = 128;
 };
 
 // Decodes UTF-8; malformed bytes become U+FFFD.

@@ -11,6 +11,9 @@ namespace orbrace {
 struct RenderStats {
     double sceneMs = 0.0;    // gathering and issuing the 3D draws (shadows included)
     double overlayMs = 0.0;  // building and issuing the overlay
+    // Of sceneMs + overlayMs, the time inside the driver's draw calls (with a software
+    // rasteriser that includes its vertex processing).
+    double driverMs = 0.0;
     double presentMs = 0.0;  // waiting for the driver to finish and swap
     int drawCalls = 0;
     int meshesDrawn = 0;

@@ -207,9 +207,9 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, normal)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(MeshVertex, uv)));
-    for (GLuint i = 0; i < 4; ++i) {
-        glEnableVertexAttribArray(3 + i);
-        glVertexAttribDivisor(3 + i, 1);
+    for (GLuint i = 3; i < 10; ++i) {
+        glEnableVertexAttribArray(i);
+        glVertexAttribDivisor(i, 1);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
@@ -223,10 +223,15 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
 void GlRenderer::BindInstances(const GpuMesh& mesh, GLint firstInstance) {
     glBindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const size_t base = static_cast<size_t>(firstInstance) * sizeof(glm::mat4);
+    const size_t base = static_cast<size_t>(firstInstance) * sizeof(Instance);
+    const auto stride = static_cast<GLsizei>(sizeof(Instance));
     for (GLuint i = 0; i < 4; ++i) {
-        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(glm::mat4),
-                              Offset(base + i * sizeof(glm::vec4)));
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(Instance, model) + i * sizeof(glm::vec4)));
+    }
+    for (GLuint i = 0; i < 3; ++i) {
+        glVertexAttribPointer(7 + i, 3, GL_FLOAT, GL_FALSE, stride,
+                              Offset(base + offsetof(Instance, normalMatrix) + i * sizeof(glm::vec3)));
     }
 }
 
@@ -323,6 +328,14 @@ void GlRenderer::ApplyMaterial(const GpuMaterial& material) {
     glBindTexture(GL_TEXTURE_2D, TextureFor(material.mainTexture));
 }
 
+template <class Call>
+void GlRenderer::Timed(Call&& call) {
+    const auto start = Clock::now();
+    call();
+    driverMs_ += MillisecondsSince(start);
+    ++stats_.drawCalls;
+}
+
 void GlRenderer::PurgeDeadResources() {
     std::erase_if(materials_, [](const auto& entry) { return entry.second.owner.expired(); });
     std::erase_if(textures_, [](auto& entry) {
@@ -340,6 +353,7 @@ void GlRenderer::Render() {
     const auto sceneStart = Clock::now();
     ++frame_;
     stats_ = RenderStats{};
+    driverMs_ = 0.0;
     const int width = window_->Width();
     const int height = window_->Height();
     Screen::SetSize(width, height);
@@ -379,6 +393,7 @@ void GlRenderer::Render() {
     DrawOverlay();
     overlay_.Clear();
     stats_.overlayMs = MillisecondsSince(overlayStart);
+    stats_.driverMs = driverMs_;
 
     const auto presentStart = Clock::now();
     if (options_.screenshotFrame > 0 && frame_ == options_.screenshotFrame &&
@@ -444,13 +459,13 @@ void GlRenderer::GatherMeshes(const Camera& camera) {
                                 item.castShadows, item.receiveShadows});
         }
         ++batches_.back().count;
-        instances_.push_back(item.model);
+        instances_.push_back({item.model, glm::transpose(glm::inverse(glm::mat3(item.model)))});
     }
     for (const DrawItem& item : transparent_) {
-        instances_.push_back(item.model);
+        instances_.push_back({item.model, glm::transpose(glm::inverse(glm::mat3(item.model)))});
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(glm::mat4)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
                  instances_.data(), GL_STREAM_DRAW);
     stats_.meshesDrawn = static_cast<int>(instances_.size());
 }
@@ -485,8 +500,7 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& camera) {
         }
         const GpuMesh& mesh = MeshFor(*batch.mesh);
         BindInstances(mesh, batch.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
-        ++stats_.drawCalls;
+        Timed([&] { glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, batch.count); });
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -518,8 +532,7 @@ void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProjection, 
     glUniform1f(sky_->Uniform("_Exponent"), sky->HasFloat("_Exponent") ? sky->GetFloat("_Exponent") : 0.6f);
     glUniform1f(sky_->Uniform("_SunSize"), sky->HasFloat("_SunSize") ? sky->GetFloat("_SunSize") : 0.03f);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
+    Timed([&] { glDrawArrays(GL_TRIANGLES, 0, 3); });
     glDepthMask(GL_TRUE);
 }
 
@@ -563,8 +576,7 @@ void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjectio
         }
         const GpuMesh& mesh = MeshFor(*batch.mesh);
         BindInstances(mesh, batch.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, batch.count);
-        ++stats_.drawCalls;
+        Timed([&] { glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, batch.count); });
     }
     // Transparent meshes: back to front, blended, without writing depth.
     glEnable(GL_BLEND);
@@ -576,8 +588,7 @@ void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjectio
         ApplyMaterial(*item.gpu);
         const GpuMesh& mesh = MeshFor(*item.mesh);
         BindInstances(mesh, instance++);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
-        ++stats_.drawCalls;
+        Timed([&] { glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1); });
     }
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CCW);
@@ -665,8 +676,7 @@ void GlRenderer::DrawBillboards(const Camera& camera, const glm::mat4& viewProje
         glBlendFunc(GL_SRC_ALPHA, range.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glUniform1f(billboard_->Uniform("uSoftDot"), range.softDot ? 1.0f : 0.0f);
         glBindTexture(GL_TEXTURE_2D, range.texture);
-        glDrawArrays(GL_TRIANGLES, range.first, range.count);
-        ++stats_.drawCalls;
+        Timed([&] { glDrawArrays(GL_TRIANGLES, range.first, range.count); });
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
@@ -757,10 +767,11 @@ void GlRenderer::DrawOverlay() {
             glUniform1f(program.Uniform("_FaceDilate"), m.GetFloat("_FaceDilate"));
             glUniform1f(program.Uniform("_OutlineWidth"), m.GetFloat("_OutlineWidth"));
             glUniform1f(program.Uniform("uOpacity"), range.command->color.a);
+            const auto& font = range.command->text->font;
+            glUniform1f(program.Uniform("uDeepest"), font ? font->DeepestInside() : 1.0f);
         }
         glBindTexture(GL_TEXTURE_2D, range.texture);
-        glDrawArrays(GL_TRIANGLES, range.first, range.count);
-        ++stats_.drawCalls;
+        Timed([&] { glDrawArrays(GL_TRIANGLES, range.first, range.count); });
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

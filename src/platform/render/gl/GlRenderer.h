@@ -79,6 +79,12 @@ private:
         bool castShadows;
         bool receiveShadows;
     };
+    // Per-instance data: the model matrix and its inverse transpose for normals (computed
+    // here once per object rather than per vertex on the GPU).
+    struct Instance {
+        glm::mat4 model;
+        glm::mat3 normalMatrix;
+    };
     struct BillboardVertex {
         glm::vec3 position;
         glm::vec2 uv;
@@ -126,6 +132,9 @@ private:
     void DrawOverlay();
     void SaveFramebuffer(const std::string& path);
     void PurgeDeadResources();
+    // Draw calls go through here so the time spent inside the driver is counted apart.
+    template <class Call>
+    void Timed(Call&& call);
 
     std::unique_ptr<SdlWindow> window_;
     AppOptions options_;
@@ -159,12 +168,13 @@ private:
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;
     std::vector<Batch> batches_;
-    std::vector<glm::mat4> instances_;
+    std::vector<Instance> instances_;
     std::vector<BillboardVertex> billboardVertices_;
     std::vector<BillboardRange> billboardRanges_;
     std::vector<OverlayVertex> overlayVertices_;
     std::vector<OverlayRange> overlayRanges_;
     glm::mat4 lightViewProjection_{1.0f};
+    double driverMs_ = 0.0;
     bool shadowsOn_ = false;
     float shadowStrength_ = 0.0f;
 };

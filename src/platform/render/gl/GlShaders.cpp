@@ -7,6 +7,7 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorldPosition;
@@ -16,7 +17,7 @@ out vec4 vLightPosition;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
-    vNormal = transpose(inverse(mat3(aModel))) * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vUv = aUv;
     vLightPosition = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
@@ -214,14 +215,18 @@ uniform vec4 _OutlineColor;
 uniform float _FaceDilate;
 uniform float _OutlineWidth;
 uniform float uOpacity;
+uniform float uDeepest;
 out vec4 fragColor;
 void main() {
     float d = texture(uTexture, vUv).a;
     float w = max(fwidth(d) * 0.7, 0.0001);
-    // The outline sits at 0.5; a dilation of -1 raises the edge past the deepest inside
-    // value, so the letters vanish, and 0 puts it back on the outline.
-    float faceEdge = 0.5 - clamp(_FaceDilate, -1.0, 1.0) * 0.5;
-    float outlineEdge = faceEdge - clamp(_OutlineWidth, 0.0, 1.0) * 0.5;
+    // The outline sits at 0.5. A negative dilation raises the edge towards the deepest
+    // inside value of the font, where -1 leaves nothing, so -1 -> 0 grows the letters out of
+    // their skeletons; a positive one lowers it into the padding and thickens them.
+    float dilate = clamp(_FaceDilate, -1.0, 1.0);
+    float faceEdge = dilate < 0.0 ? mix(0.5, uDeepest + w, -dilate) : 0.5 - dilate * 0.5;
+    // The outline shrinks with a negative dilation too, so at -1 nothing at all is left.
+    float outlineEdge = faceEdge - clamp(_OutlineWidth, 0.0, 1.0) * 0.5 * (1.0 + min(dilate, 0.0));
     float face = smoothstep(faceEdge - w, faceEdge + w, d);
     float outline = smoothstep(outlineEdge - w, outlineEdge + w, d);
     vec4 faceColor = _FaceColor * vColor;

@@ -22,7 +22,9 @@ void RunFrames(Engine& engine, const AppOptions& options) {
     long frame = 0;
     while (!engine.QuitRequested()) {
         double delta = HEADLESS_FRAME_SECONDS;
-        if (!options.headless) {
+        // A screenshot of frame N shows the same moment on any machine: 1/60 s steps.
+        const bool realTime = !options.headless && options.screenshotPath.empty();
+        if (realTime) {
             const auto now = Clock::now();
             delta = std::chrono::duration<double>(now - last).count();
             last = now;

@@ -1,11 +1,47 @@
 #include "platform/render/RenderModule.h"
 
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/OverlayDemo.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/gl/GlRenderer.h"
 
 namespace orbrace {
 
-void RegisterRenderComponents(ComponentRegistry& /*registry*/) {}
+void RegisterRenderComponents(ComponentRegistry& registry) {
+    registry.Register<Camera>("Camera");
+    registry.Register<MeshRenderer>("MeshRenderer");
+    registry.Register<Light>("Light");
+    registry.Register<RenderSettings>("RenderSettings");
+    registry.Register<SpriteRenderer>("SpriteRenderer");
+    registry.Register<ParticleSystem>("ParticleSystem");
+    registry.Register<OverlayDemo>("OverlayDemo");
+}
 
-Status InstallRender(Engine& /*engine*/, const AppOptions& /*options*/) { return {}; }
+Status InstallRender(Engine& engine, const AppOptions& options) {
+    RenderSettings::Reset();
+    if (options.headless) {
+        Screen::SetSize(options.windowWidth, options.windowHeight);
+        if (!options.screenshotPath.empty()) {
+            Log::Error("--screenshot needs a window; it is ignored with --headless");
+        }
+        engine.AddSystem(std::make_unique<NullRenderer>());
+        return {};
+    }
+    auto renderer = GlRenderer::Create(options);
+    if (!renderer) {
+        return Status::Failure(renderer.ErrorMessage());
+    }
+    engine.AddSystem(std::move(renderer.Value()));
+    return {};
+}
 
 }  // namespace orbrace

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/EnumTraits.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
+
+namespace orbrace {
+
+class Font;
+
+enum class TextAlignment { Left, Center, Right };
+ORBRACE_ENUM_NAMES(TextAlignment, {"Left", TextAlignment::Left},
+                   {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right});
+
+// A piece of text in one colour.
+struct TextRun {
+    std::string text;  // UTF-8
+    glm::vec4 color{1.0f};
+};
+
+// One letter's quad, in pixels from the top-left corner of the laid-out block.
+struct TextQuad {
+    glm::vec2 min;
+    glm::vec2 max;
+    glm::vec2 uvMin;
+    glm::vec2 uvMax;
+    glm::vec4 color;
+};
+
+struct TextLayout {
+    std::shared_ptr<Font> font;
+    std::vector<TextQuad> quads;
+    glm::vec2 size{0.0f};  // of the block, pixels
+    std::vector<float> lineWidths;
+    float fontSize = 0.0f;
+};
+
+// Signed-distance-field glyphs of one TrueType font, rasterised into one atlas texture on
+// first use of each character. The atlas holds the distance in every channel: 0.5 (128)
+// on the outline, rising inside. A font that cannot be read still lays text out, with
+// boxes for letters, so a missing font shows rather than crashes.
+class Font : public std::enable_shared_from_this<Font> {
+public:
+    struct Glyph {
+        glm::vec2 offset{0.0f};  // from the pen on the baseline to the quad's top-left, em px
+        glm::vec2 size{0.0f};    // quad size, em px
+        glm::vec2 uvMin{0.0f};
+        glm::vec2 uvMax{0.0f};
+        float advance = 0.0f;  // em px
+    };
+
+    // Glyphs are rasterised at this pixel height (ascent minus descent).
+    static constexpr float EM_PIXELS = 48.0f;
+    // Distance range of the field on each side of the outline, in atlas pixels.
+    static constexpr int SDF_PADDING = 5;
+    static constexpr int ATLAS_SIZE = 1024;
+    static constexpr const char* DEFAULT_PATH = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    // Never fails: an unreadable file logs an error and gives the box fallback.
+    static std::shared_ptr<Font> Load(const std::string& path);
+    // The game's font (DejaVu Sans, or the file named by ORBRACE_FONT), loaded once.
+    static std::shared_ptr<Font> Default();
+    // The shared text look: white letters, black outline of width 0, dilate 0.
+    static MaterialRef DefaultMaterial();
+
+    bool IsFallback() const { return fallback_; }
+    const TextureRef& Atlas() const { return atlas_; }
+    float Ascent() const { return ascent_; }  // em px above the baseline
+    float LineHeight() const { return lineHeight_; }  // em px
+    // The largest distance value inside any glyph so far (0.5..1): where the edge must rise
+    // for every letter to vanish. The text shader maps "_FaceDilate" -1 to it.
+    float DeepestInside() const { return static_cast<float>(deepest_) / 255.0f; }
+    const Glyph& GetGlyph(char32_t codepoint);
+    float Kerning(char32_t left, char32_t right) const;
+
+    // Lays runs out at `pixelSize` (line height of ascent+descent, in pixels). Lines break
+    // at '\n' and, when `maxWidth` > 0, between words that would pass it.
+    TextLayout Layout(const std::vector<TextRun>& runs, float pixelSize,
+                      TextAlignment alignment = TextAlignment::Left, float maxWidth = 0.0f);
+    TextLayout Layout(std::string_view text, float pixelSize,
+                      TextAlignment alignment = TextAlignment::Left, const glm::vec4& color = glm::vec4(1.0f));
+    // Width in pixels of a single line.
+    float MeasureWidth(std::string_view text, float pixelSize);
+
+private:
+    struct Impl;
+    Font();
+    bool Place(int width, int height, glm::ivec2& at);
+    Glyph Rasterise(char32_t codepoint);
+    Glyph FallbackGlyph(char32_t codepoint);
+
+    std::unique_ptr<Impl> impl_;
+    bool fallback_ = true;
+    TextureRef atlas_;
+    std::vector<uint8_t> pixels_;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+    float ascent_ = EM_PIXELS * 0.8f;
+    float lineHeight_ = EM_PIXELS * 1.17f;
+    float scale_ = 1.0f;
+    // Shelf packing of the atlas.
+    int shelfX_ = 0;
+    int shelfY_ = 0;
+    int shelfHeight_ = 0;
+    bool atlasDirty_ = false;
+    uint8_t deepest_ = 128;
+};
+
+// Decodes UTF-8; malformed bytes become U+FFFD.
+std::u32string DecodeUtf8(std::string_view text);
+
+}  // namespace orbrace

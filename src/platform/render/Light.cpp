@@ -1,0 +1,31 @@
+#include "platform/render/Light.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+
+namespace orbrace {
+
+void Light::Reflect(TypeBuilder<Light>& t) {
+    t.Field("color", &Light::color)
+        .Field("intensity", &Light::intensity)
+        .Field("shadows", &Light::shadows)
+        .Field("shadowDistance", &Light::shadowDistance)
+        .Field("shadowStrength", &Light::shadowStrength);
+}
+
+Light* Light::Main() {
+    if (!Engine::HasCurrent()) {
+        return nullptr;
+    }
+    for (Light* light : SceneManager::Instance().FindObjectsOfType<Light>()) {
+        if (light->Enabled()) {
+            return light;
+        }
+    }
+    return nullptr;
+}
+
+glm::vec3 Light::Direction() const { return GetTransform().Forward(); }
+
+}  // namespace orbrace

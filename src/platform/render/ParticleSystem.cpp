@@ -1,0 +1,216 @@
+#include "platform/render/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/ReadContext.h"
+#include "platform/core/Time.h"
+
+namespace orbrace {
+
+bool FieldCodec<ParticleBurst>::Read(const nlohmann::json& j, ParticleBurst& out, ReadContext& ctx) {
+    if (!j.is_object()) {
+        return ctx.Fail("expected {\"time\": seconds, \"count\": particles}");
+    }
+    for (const auto& [key, value] : j.items()) {
+        ReadContext::Scope scope(ctx, key);
+        if (key == "time") {
+            if (!FieldCodec<float>::Read(value, out.time, ctx)) {
+                return false;
+            }
+        } else if (key == "count") {
+            if (!FieldCodec<int>::Read(value, out.count, ctx)) {
+                return false;
+            }
+        } else {
+            return ctx.Fail("unknown key of a burst");
+        }
+    }
+    return true;
+}
+
+void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
+    t.Field("preset", &ParticleSystem::preset_)
+        .Field("playOnAwake", &ParticleSystem::playOnAwake)
+        .Field("looping", &ParticleSystem::looping)
+        .Field("duration", &ParticleSystem::duration)
+        .Field("startLifetime", &ParticleSystem::startLifetime)
+        .Field("startSpeed", &ParticleSystem::startSpeed)
+        .Field("startSize", &ParticleSystem::startSize)
+        .Field("sizeVariation", &ParticleSystem::sizeVariation)
+        .Field("startColor", &ParticleSystem::startColor)
+        .Field("endColor", &ParticleSystem::endColor)
+        .Field("endSize", &ParticleSystem::endSize)
+        .Field("gravityModifier", &ParticleSystem::gravityModifier)
+        .Field("drag", &ParticleSystem::drag)
+        .Field("emissionRate", &ParticleSystem::emissionRate)
+        .Field("bursts", &ParticleSystem::bursts)
+        .Field("shape", &ParticleSystem::shape)
+        .Field("shapeRadius", &ParticleSystem::shapeRadius)
+        .Field("coneAngle", &ParticleSystem::coneAngle)
+        .Field("orbitalSpeed", &ParticleSystem::orbitalSpeed)
+        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("additive", &ParticleSystem::additive)
+        .Field("material", &ParticleSystem::material)
+        .Method("Play", &ParticleSystem::Play)
+        .Method("Stop", &ParticleSystem::Stop);
+}
+
+void ParticleSystem::Awake() {
+    if (preset_ != ParticlePreset::None) {
+        ApplyPreset(preset_);
+    }
+    if (playOnAwake) {
+        Play();
+    }
+}
+
+void ParticleSystem::ApplyPreset(ParticlePreset preset) {
+    preset_ = preset;
+    bursts.clear();
+    orbitalSpeed = 0.0f;
+    drag = 0.0f;
+    sizeVariation = 0.3f;
+    switch (preset) {
+        case ParticlePreset::None:
+            break;
+        case ParticlePreset::Explosion:
+            duration = 1.5f, emissionRate = 0.0f, bursts = {{0.0f, 90}};
+            shape = ParticleShape::Sphere, shapeRadius = 0.3f, startSpeed = 9.0f, drag = 2.5f;
+            startLifetime = 0.9f, startSize = 0.7f, endSize = 2.2f, gravityModifier = 0.15f;
+            startColor = {1.0f, 0.75f, 0.25f, 1.0f}, endColor = {0.7f, 0.1f, 0.0f, 0.0f};
+            additive = true;
+            break;
+        case ParticlePreset::Teleport:
+            duration = 1.2f, emissionRate = 0.0f, bursts = {{0.0f, 70}};
+            shape = ParticleShape::Sphere, shapeRadius = 0.7f, startSpeed = 1.5f;
+            startLifetime = 0.7f, startSize = 0.35f, endSize = 0.1f, gravityModifier = -0.3f;
+            startColor = {0.7f, 0.95f, 1.0f, 1.0f}, endColor = {0.2f, 0.4f, 1.0f, 0.0f};
+            additive = true;
+            break;
+        case ParticlePreset::Squirt:
+            duration = 1.0f, emissionRate = 140.0f;
+            shape = ParticleShape::Cone, coneAngle = 7.0f, shapeRadius = 0.05f, startSpeed = 9.0f;
+            startLifetime = 1.0f, startSize = 0.18f, endSize = 1.6f, gravityModifier = 1.0f;
+            startColor = {0.45f, 0.7f, 1.0f, 0.9f}, endColor = {0.75f, 0.9f, 1.0f, 0.0f};
+            additive = false;
+            break;
+        case ParticlePreset::Whirl:
+            duration = 1.0f, emissionRate = 90.0f, orbitalSpeed = 300.0f;
+            shape = ParticleShape::Cone, coneAngle = 35.0f, shapeRadius = 1.0f, startSpeed = 2.2f;
+            startLifetime = 1.8f, startSize = 0.35f, endSize = 2.0f, gravityModifier = -0.05f;
+            startColor = {0.85f, 0.9f, 0.95f, 0.6f}, endColor = {0.7f, 0.8f, 0.9f, 0.0f};
+            additive = false;
+            break;
+        case ParticlePreset::Dust:
+            duration = 1.0f, emissionRate = 40.0f, drag = 0.8f;
+            shape = ParticleShape::Sphere, shapeRadius = 3.0f, startSpeed = 0.3f;
+            startLifetime = 4.0f, startSize = 0.12f, endSize = 1.0f, gravityModifier = 0.04f;
+            startColor = {0.8f, 0.7f, 0.55f, 0.8f}, endColor = {0.6f, 0.5f, 0.4f, 0.0f};
+            additive = false;
+            break;
+    }
+}
+
+void ParticleSystem::Play() {
+    playing_ = true;
+    playTime_ = 0.0f;
+    emitDebt_ = 0.0f;
+    nextBurst_ = 0;
+}
+
+void ParticleSystem::Stop() { playing_ = false; }
+
+void ParticleSystem::Emit(int count) {
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+        SpawnOne();
+    }
+}
+
+void ParticleSystem::SpawnOne() {
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const Transform& t = GetTransform();
+    glm::vec3 offset{0.0f};
+    glm::vec3 direction{0.0f, 1.0f, 0.0f};
+    if (shape == ParticleShape::Sphere) {
+        // A uniform direction: z uniform in -1..1, angle uniform around it.
+        const float z = 2.0f * unit(random_) - 1.0f;
+        const float a = glm::two_pi<float>() * unit(random_);
+        const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+        direction = {r * std::cos(a), r * std::sin(a), z};
+        offset = direction * shapeRadius * std::cbrt(unit(random_));
+    } else {
+        const float spread = glm::radians(coneAngle) * std::sqrt(unit(random_));
+        const float a = glm::two_pi<float>() * unit(random_);
+        const glm::vec3 local{std::sin(spread) * std::cos(a), std::cos(spread),
+                              std::sin(spread) * std::sin(a)};
+        direction = t.TransformDirection(local);
+        const float rr = shapeRadius * std::sqrt(unit(random_));
+        offset = t.TransformDirection(glm::vec3(std::cos(a) * rr, 0.0f, std::sin(a) * rr));
+    }
+    const float variation = 1.0f + sizeVariation * (2.0f * unit(random_) - 1.0f);
+    particles_.push_back({t.Position() + offset, glm::normalize(direction) * startSpeed, 0.0f,
+                          startLifetime * (0.8f + 0.4f * unit(random_)), startSize * variation});
+}
+
+void ParticleSystem::Update() {
+    const float dt = Time::deltaTime();
+    if (dt <= 0.0f) {
+        return;
+    }
+    const glm::vec3 gravity{0.0f, -9.81f * gravityModifier, 0.0f};
+    const float keep = std::max(0.0f, 1.0f - drag * dt);
+    const glm::vec3 pivot = GetTransform().Position();
+    const glm::quat orbit = glm::angleAxis(glm::radians(orbitalSpeed * dt), glm::vec3(0, 1, 0));
+    for (size_t i = 0; i < particles_.size();) {
+        Particle& p = particles_[i];
+        p.age += dt;
+        if (p.age >= p.lifetime) {
+            p = particles_.back();
+            particles_.pop_back();
+            continue;
+        }
+        p.velocity = (p.velocity + gravity * dt) * keep;
+        p.position += p.velocity * dt;
+        if (orbitalSpeed != 0.0f) {
+            p.position = pivot + orbit * (p.position - pivot);
+            p.velocity = orbit * p.velocity;
+        }
+        ++i;
+    }
+    if (!playing_) {
+        return;
+    }
+    playTime_ += dt;
+    while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= playTime_) {
+        Emit(bursts[nextBurst_].count);
+        ++nextBurst_;
+    }
+    emitDebt_ += emissionRate * dt;
+    const int due = static_cast<int>(emitDebt_);
+    emitDebt_ -= static_cast<float>(due);
+    Emit(due);
+    if (playTime_ >= duration) {
+        if (looping) {
+            playTime_ -= duration;
+            nextBurst_ = 0;
+        } else {
+            playing_ = false;
+        }
+    }
+}
+
+glm::vec4 ParticleSystem::ColorAt(float lifeRatio) const {
+    return glm::mix(startColor, endColor, std::clamp(lifeRatio, 0.0f, 1.0f));
+}
+
+float ParticleSystem::SizeAt(const Particle& particle) const {
+    const float r = particle.lifetime > 0.0f ? particle.age / particle.lifetime : 1.0f;
+    return particle.size * glm::mix(1.0f, endSize, std::clamp(r, 0.0f, 1.0f));
+}
+
+}  // namespace orbrace

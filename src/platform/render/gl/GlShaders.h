@@ -1,0 +1,27 @@
+#pragma once
+
+// Backend-private: GLSL 3.30 sources of the GL renderer's programs.
+
+namespace orbrace::gl_shaders {
+
+// Lit and unlit meshes: per-vertex position, normal, uv; per-instance model matrix.
+extern const char* const MESH_VERTEX;
+// "Standard": diffuse + Blinn-Phong specular, directional light, PCF shadow, ambient.
+extern const char* const STANDARD_FRAGMENT;
+// "Unlit": colour times texture.
+extern const char* const UNLIT_FRAGMENT;
+extern const char* const SHADOW_VERTEX;
+extern const char* const SHADOW_FRAGMENT;
+// "Sky": a gradient from the horizon to the zenith and the nadir, with a sun disc.
+extern const char* const SKY_VERTEX;
+extern const char* const SKY_FRAGMENT;
+// Particles and sprites: world-space vertices with colour; a texture or a soft dot.
+extern const char* const BILLBOARD_VERTEX;
+extern const char* const BILLBOARD_FRAGMENT;
+// The 2D overlay: rectangles with rounded corners and images, in screen pixels.
+extern const char* const OVERLAY_VERTEX;
+extern const char* const OVERLAY_FRAGMENT;
+// Signed-distance-field text with face, outline and dilation.
+extern const char* const TEXT_FRAGMENT;
+
+}  // namespace orbrace::gl_shaders

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/render/ParticleSystem.h"
+#include "support/TestEngine.h"
+
+namespace orbrace {
+namespace {
+
+class Particles : public ::testing::Test {
+protected:
+    Particles() : scene(t.EmptyScene()) {
+        system = &scene.CreateObject("Effect").AddComponent<ParticleSystem>();
+        system->emissionRate = 0.0f;
+        system->looping = false;
+        system->duration = 1.0f;
+        system->startLifetime = 0.5f;
+        system->bursts = {{0.0f, 25}, {0.5f, 10}};
+        system->Play();
+    }
+    ~Particles() override { Time::SetTimeScale(1.0f); }
+
+    test::TestEngine t;
+    Scene& scene;
+    ParticleSystem* system;
+};
+
+TEST_F(Particles, BurstsEmitOnTimeAndParticlesDieAfterTheirLifetime) {
+    t.Frame();
+    EXPECT_EQ(system->Particles().size(), 25u);
+    // Lifetimes vary by +-20 %: all of the first burst is gone by 0.6 s, and the second
+    // burst came at 0.5 s.
+    t.Frames(36);  // 0.6 s after the first frame
+    EXPECT_EQ(system->Particles().size(), 10u);
+    t.Frames(60);
+    EXPECT_TRUE(system->Particles().empty());
+    EXPECT_FALSE(system->IsAlive());
+}
+
+TEST_F(Particles, FreezeWhileTheTimeScaleIsZero) {
+    system->startSpeed = 4.0f;
+    t.Frame();
+    const glm::vec3 before = system->Particles().front().position;
+    Time::SetTimeScale(0.0f);
+    t.Frames(120);
+    EXPECT_EQ(system->Particles().size(), 25u);
+    EXPECT_EQ(system->Particles().front().position, before);
+}
+
+TEST_F(Particles, ColourAndSizeBlendOverLife) {
+    system->startColor = {1, 0, 0, 1};
+    system->endColor = {0, 0, 1, 0};
+    system->endSize = 3.0f;
+    EXPECT_EQ(system->ColorAt(0.0f), glm::vec4(1, 0, 0, 1));
+    EXPECT_EQ(system->ColorAt(0.5f), glm::vec4(0.5f, 0, 0.5f, 0.5f));
+    EXPECT_EQ(system->ColorAt(2.0f), glm::vec4(0, 0, 1, 0));
+    const ParticleSystem::Particle p{{0, 0, 0}, {0, 0, 0}, 0.25f, 1.0f, 2.0f};
+    EXPECT_FLOAT_EQ(system->SizeAt(p), 2.0f * 1.5f);  // a quarter of the way from 1x to 3x
+}
+
+}  // namespace
+}  // namespace orbrace

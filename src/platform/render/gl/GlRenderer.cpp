@@ -68,8 +68,11 @@ GlRenderer::GlRenderer(std::unique_ptr<SdlWindow> window, const AppOptions& opti
     : window_(std::move(window)), options_(options) {}
 
 bool GlRenderer::Init() {
-    Log::Info("OpenGL {} on {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    const auto text = [](GLenum name) {
+        const auto* s = reinterpret_cast<const char*>(glGetString(name));
+        return std::string(s != nullptr ? s : "?");
+    };
+    Log::Info("OpenGL {} on {}", text(GL_VERSION), text(GL_RENDERER));
     using namespace gl_shaders;
     standard_ = std::make_unique<GlProgram>("Standard", MESH_VERTEX, STANDARD_FRAGMENT);
     unlit_ = std::make_unique<GlProgram>("Unlit", MESH_VERTEX, UNLIT_FRAGMENT);

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "platform/core/Assets.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderModule.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "support/TestEngine.h"
+
+namespace orbrace {
+namespace {
+
+constexpr const char* IN_XVFB = "ORBRACE_GL_TEST_IN_XVFB";
+
+std::filesystem::path FindXvfbRun() {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path != nullptr ? path : "");
+    std::string dir;
+    while (std::getline(dirs, dir, ':')) {
+        if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / "xvfb-run")) {
+            return std::filesystem::path(dir) / "xvfb-run";
+        }
+    }
+    return {};
+}
+
+// The drawing needs a display: the test runs itself again inside a virtual X server, where
+// the GlRendererInXvfb cases do the work.
+TEST(GlRenderer, ReuploadsMaterialsAndTexturesWhenTheyChange) {
+    const std::filesystem::path xvfb = FindXvfbRun();
+    if (xvfb.empty()) {
+        GTEST_SKIP() << "xvfb-run is not installed";
+    }
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = std::string(IN_XVFB) + "=1 " + xvfb.string() +
+                                " -a -s \"-screen 0 640x480x24\" " + self +
+                                " --gtest_filter='GlRendererInXvfb.*' > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "rerun with: " << command;
+}
+
+class GlRendererInXvfb : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::getenv(IN_XVFB) == nullptr) {
+            GTEST_SKIP() << "runs inside xvfb-run only (started by GlRenderer.*)";
+        }
+    }
+};
+
+glm::ivec3 CentrePixel(const std::filesystem::path& dir, const std::string& file) {
+    Assets assets{AssetPaths(dir)};
+    auto shot = assets.Load<Texture>(file);
+    EXPECT_TRUE(shot.Ok()) << (shot.Ok() ? "" : shot.ErrorMessage());
+    if (!shot.Ok()) {
+        return glm::ivec3(-1);
+    }
+    const Texture& t = *shot.Value();
+    const size_t i = (static_cast<size_t>(t.Height() / 2) * static_cast<size_t>(t.Width()) +
+                      static_cast<size_t>(t.Width() / 2)) * 4;
+    return {t.Pixels()[i], t.Pixels()[i + 1], t.Pixels()[i + 2]};
+}
+
+TEST_F(GlRendererInXvfb, ChangedColoursAndPixelsShowInTheNextFrame) {
+    Engine engine(AssetPaths(test::GameAssets()), false);
+    RegisterRenderComponents(engine.Registry());
+    AppOptions options;
+    options.windowWidth = 320;
+    options.windowHeight = 240;
+    ASSERT_TRUE(InstallRender(engine, options).Ok());
+    engine.Scenes().LoadEmptyScene("Gl");
+    engine.ApplySceneSwitch();
+    Scene& scene = *engine.Scenes().ActiveScene();
+    auto& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+    camera.clear = CameraClear::SolidColor;
+    camera.backgroundColor = {0, 0, 0, 1};
+    GameObject& wall = scene.CreateObject("Wall");
+    wall.GetTransform().SetPosition({0, 0, 5});
+    wall.GetTransform().SetLocalScale({40, 40, 1});
+    auto& renderer = wall.AddComponent<MeshRenderer>();
+    renderer.SetShape(PrimitiveMesh::Box);
+    auto material = std::make_shared<Material>("Unlit", "Wall");
+    auto texture = std::make_shared<Texture>(8, 8, std::vector<uint8_t>(8 * 8 * 4, 255));
+    material->SetTexture("_MainTex", texture);
+    material->SetColor({1, 0, 0, 1});
+    renderer.SetSharedMaterial(material);
+
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orbrace-gl-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    Renderer& gl = *Renderer::Current();
+    ASSERT_TRUE(gl.HasWindow());
+    const auto shoot = [&](const std::string& name) {
+        gl.RequestScreenshot((dir / name).string());
+        engine.Step(1.0 / 60.0);
+        return CentrePixel(dir, name);
+    };
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(shoot("red.png"), glm::ivec3(255, 0, 0));
+    material->SetColor({0, 1, 0, 1});
+    EXPECT_EQ(shoot("green.png"), glm::ivec3(0, 255, 0));
+    material->SetColor({1, 1, 1, 1});
+    std::vector<uint8_t> blue(8 * 8 * 4, 0);
+    for (size_t i = 2; i < blue.size(); i += 4) {
+        blue[i] = 255;
+        blue[i + 1] = 255;
+    }
+    texture->SetPixels(8, 8, blue);
+    EXPECT_EQ(shoot("blue.png"), glm::ivec3(0, 0, 255));
+    // A per-renderer copy is drawn instead of the asset once it is taken.
+    renderer.Material()->SetColor({1, 0, 1, 1});
+    material->SetColor({0, 0, 0, 1});
+    EXPECT_EQ(shoot("copy.png"), glm::ivec3(0, 0, 255));
+    engine.Shutdown();
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace orbrace

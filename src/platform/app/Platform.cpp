@@ -10,6 +10,12 @@
 #include "platform/ui/UiModule.h"
 #include "platform/video/VideoModule.h"
 
+#include "platform/core/Engine.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/EventSystem.h"
+
 namespace orbrace {
 
 void RegisterPlatformComponents(ComponentRegistry& registry) {
@@ -24,6 +30,29 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     RegisterAdsComponents(registry);
 }
 
+namespace {
+
+// A press that no interface element takes goes to the collider under the pointer, seen
+// from the main camera (pressing an orb). Triggers are looked through.
+void ConnectPointerToWorld(Engine& engine) {
+    auto* events = engine.GetSystem<EventSystem>();
+    auto* physics = engine.GetSystem<PhysicsWorld>();
+    if (events == nullptr || physics == nullptr) {
+        return;
+    }
+    events->SetWorldPicker([physics](glm::vec2 screenPoint) -> GameObject* {
+        const Camera* camera = Camera::Main();
+        if (camera == nullptr) {
+            return nullptr;
+        }
+        const Ray ray = camera->ScreenPointToRay(screenPoint);
+        const auto hit = physics->Raycast(ray.origin, ray.direction, camera->farClip, false);
+        return hit && hit->collider != nullptr ? &hit->collider->GetGameObject() : nullptr;
+    });
+}
+
+}  // namespace
+
 Status InstallPlatform(Engine& engine, const AppOptions& options) {
     // The order is the frame order of the services' hooks: input is read before the
     // pointer events it causes, routines resume before tweens advance, drawing comes last.
@@ -36,6 +65,7 @@ Status InstallPlatform(Engine& engine, const AppOptions& options) {
             return s;
         }
     }
+    ConnectPointerToWorld(engine);
     return {};
 }
 

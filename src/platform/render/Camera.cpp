@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
-#include "platform/render/Screen.h"
+#include "platform/ui/Screen.h"
 
 namespace orbrace {
 

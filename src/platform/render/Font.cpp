@@ -219,7 +219,7 @@ float Font::Kerning(char32_t left, char32_t right) const {
                                                             static_cast<int>(right))) * scale_;
 }
 
-TextLayout Font::Layout(std::string_view text, float pixelSize, TextAlignment alignment,
+TextLayout Font::Layout(std::string_view text, float pixelSize, LineAlignment alignment,
                         const glm::vec4& color) {
     return Layout({TextRun{std::string(text), color}}, pixelSize, alignment);
 }
@@ -229,7 +229,7 @@ float Font::MeasureWidth(std::string_view text, float pixelSize) {
     return layout.lineWidths.empty() ? 0.0f : layout.lineWidths.front();
 }
 
-TextLayout Font::Layout(const std::vector<TextRun>& runs, float pixelSize, TextAlignment alignment,
+TextLayout Font::Layout(const std::vector<TextRun>& runs, float pixelSize, LineAlignment alignment,
                         float maxWidth) {
     struct Letter {
         char32_t cp;
@@ -292,8 +292,8 @@ TextLayout Font::Layout(const std::vector<TextRun>& runs, float pixelSize, TextA
     const float boxWidth = maxWidth > 0.0f ? maxWidth : layout.size.x;
     for (size_t li = 0; li < lines.size(); ++li) {
         const Line& line = lines[li];
-        float x = alignment == TextAlignment::Left     ? 0.0f
-                  : alignment == TextAlignment::Center ? (boxWidth - line.width) * 0.5f
+        float x = alignment == LineAlignment::Left     ? 0.0f
+                  : alignment == LineAlignment::Center ? (boxWidth - line.width) * 0.5f
                                                        : boxWidth - line.width;
         const float baseline = (ascent_ + static_cast<float>(li) * lineHeight_) * k;
         for (size_t i = line.begin; i < line.end; ++i) {

@@ -16,9 +16,9 @@ namespace orbrace {
 
 class Font;
 
-enum class TextAlignment { Left, Center, Right };
-ORBRACE_ENUM_NAMES(TextAlignment, {"Left", TextAlignment::Left},
-                   {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right});
+enum class LineAlignment { Left, Center, Right };
+ORBRACE_ENUM_NAMES(LineAlignment, {"Left", LineAlignment::Left},
+                   {"Center", LineAlignment::Center}, {"Right", LineAlignment::Right});
 
 // A piece of text in one colour.
 struct TextRun {
@@ -88,9 +88,9 @@ public:
     // Lays runs out at `pixelSize` (line height of ascent+descent, in pixels). Lines break
     // at '\n' and, when `maxWidth` > 0, between words that would pass it.
     TextLayout Layout(const std::vector<TextRun>& runs, float pixelSize,
-                      TextAlignment alignment = TextAlignment::Left, float maxWidth = 0.0f);
+                      LineAlignment alignment = LineAlignment::Left, float maxWidth = 0.0f);
     TextLayout Layout(std::string_view text, float pixelSize,
-                      TextAlignment alignment = TextAlignment::Left, const glm::vec4& color = glm::vec4(1.0f));
+                      LineAlignment alignment = LineAlignment::Left, const glm::vec4& color = glm::vec4(1.0f));
     // Width in pixels of a single line.
     float MeasureWidth(std::string_view text, float pixelSize);
 

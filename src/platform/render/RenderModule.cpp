@@ -6,12 +6,12 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/OverlayDemo.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Screen.h"
+#include "platform/ui/Screen.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/render/gl/GlRenderer.h"
 
 namespace orbrace {
@@ -23,11 +23,12 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<RenderSettings>("RenderSettings");
     registry.Register<SpriteRenderer>("SpriteRenderer");
     registry.Register<ParticleSystem>("ParticleSystem");
-    registry.Register<OverlayDemo>("OverlayDemo");
 }
 
 Status InstallRender(Engine& engine, const AppOptions& options) {
     RenderSettings::Reset();
+    // The interface fills the overlay in its Render hook, which comes before the renderer's.
+    engine.AddSystem(std::make_unique<UiRenderer>());
     if (options.headless) {
         Screen::SetSize(options.windowWidth, options.windowHeight);
         if (!options.screenshotPath.empty()) {

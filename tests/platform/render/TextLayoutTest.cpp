@@ -31,13 +31,13 @@ TEST(TextLayout, AlignmentShiftsLinesWithinTheWidestLine) {
     const float wide = font->MeasureWidth("a much longer line", 20.0f);
     const float narrow = font->MeasureWidth("short", 20.0f);
     struct Case {
-        TextAlignment alignment;
+        LineAlignment alignment;
         float expectedShift;
     };
-    for (const Case& c : {Case{TextAlignment::Left, 0.0f}, Case{TextAlignment::Center, (wide - narrow) / 2},
-                          Case{TextAlignment::Right, wide - narrow}}) {
+    for (const Case& c : {Case{LineAlignment::Left, 0.0f}, Case{LineAlignment::Center, (wide - narrow) / 2},
+                          Case{LineAlignment::Right, wide - narrow}}) {
         const TextLayout aligned = font->Layout("a much longer line\nshort", 20.0f, c.alignment);
-        const TextLayout alone = font->Layout("short", 20.0f, TextAlignment::Left);
+        const TextLayout alone = font->Layout("short", 20.0f, LineAlignment::Left);
         ASSERT_EQ(aligned.lineWidths.size(), 2u);
         EXPECT_NEAR(aligned.size.x, wide, 0.01f);
         // The first quad of the second line is 's' of "short".
@@ -57,7 +57,7 @@ TEST(TextLayout, ColouredRunsKeepTheirColoursAndWrappingAddsLines) {
     EXPECT_EQ(layout.quads[2].color, blue);
     const std::string words = "one two three four five six seven";
     const float full = font->MeasureWidth(words, 24.0f);
-    const TextLayout wrapped = font->Layout({{words, red}}, 24.0f, TextAlignment::Left, full / 2.5f);
+    const TextLayout wrapped = font->Layout({{words, red}}, 24.0f, LineAlignment::Left, full / 2.5f);
     EXPECT_GE(wrapped.lineWidths.size(), 3u);
     for (float w : wrapped.lineWidths) {
         EXPECT_LE(w, full / 2.5f + 0.01f);

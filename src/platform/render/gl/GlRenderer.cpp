@@ -19,7 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/Screen.h"
+#include "platform/ui/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/gl/GlShaders.h"
 

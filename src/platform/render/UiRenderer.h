@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
+#include "platform/render/Font.h"
+
+namespace orbrace {
+
+class Graphic;
+class Overlay;
+
+// Draws the user interface: every active canvas, bottom first, into the renderer's overlay
+// each frame, after all per-frame work and before the renderer draws. Images become
+// rectangles (rounded, textured), texts and rich-text labels SDF text with their material.
+class UiRenderer final : public EngineSystem {
+public:
+    void Render() override;
+    void SceneUnloading(Scene& scene) override;
+
+private:
+    struct CachedText {
+        Ref<Graphic> owner;
+        std::string text;
+        float pixelSize = 0.0f;
+        float width = 0.0f;
+        int alignment = -1;
+        glm::vec4 color{0.0f};
+        std::shared_ptr<const TextLayout> layout;
+    };
+
+    void DrawGraphic(Graphic& graphic, float scale, Overlay& overlay);
+    std::shared_ptr<const TextLayout> LayoutFor(Graphic& graphic, const std::vector<TextRun>& runs,
+                                                const std::string& key, const glm::vec4& color,
+                                                float pixelSize, float width, int alignment);
+
+    // Text is laid out again only when what it shows changes.
+    std::unordered_map<const Graphic*, CachedText> texts_;
+};
+
+}  // namespace orbrace

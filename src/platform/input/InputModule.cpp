@@ -4,6 +4,7 @@
 #include "platform/input/InputBackend.h"
 #include "platform/input/InputConfig.h"
 #include "platform/input/InputManager.h"
+#include "platform/input/sdl/SdlInputBackend.h"
 #include "platform/log/Log.h"
 
 namespace orbrace {
@@ -12,12 +13,13 @@ void RegisterInputComponents(ComponentRegistry& /*registry*/) {}
 
 Status InstallInput(Engine& engine, const AppOptions& options) {
     InputConfig config = InputConfig::LoadOrDefaults(engine.GetAssets().Paths());
-    if (!options.headless) {
-        // The window's devices arrive with the SDL backend; until then the game hears nothing.
-        Log::Warning("No input device backend; keyboard, mouse and joysticks are not read");
+    std::unique_ptr<InputBackend> backend;
+    if (options.headless) {
+        backend = std::make_unique<NullInputBackend>();
+    } else {
+        backend = std::make_unique<SdlInputBackend>();
     }
-    engine.AddSystem(std::make_unique<InputManager>(std::make_unique<NullInputBackend>(),
-                                                    std::move(config)));
+    engine.AddSystem(std::make_unique<InputManager>(std::move(backend), std::move(config)));
     return {};
 }
 

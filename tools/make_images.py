@@ -72,3 +72,5 @@ if __name__ == "__main__":
     write_png("assets/textures/OrbRaceIcon.png", 256, 256, icon)
     write_png("assets/textures/Checker.png", 256, 256, checker)
     write_png("assets/textures/Star.png", 128, 128, star)
+    # A dark 16:9 placeholder that a video player fills with its frames.
+    write_png("assets/textures/VideoScreen.png", 64, 36, lambda x, y: (0.02, 0.02, 0.05, 1.0))

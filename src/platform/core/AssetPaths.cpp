@@ -21,7 +21,12 @@ std::vector<std::filesystem::path> AssetPaths::Candidates(const std::filesystem:
         candidates.emplace_back(overridden);
     }
     std::error_code ec;
-    std::filesystem::path exe = std::filesystem::weakly_canonical(executable, ec);
+    // The running program's own file, so that a game started from PATH as plain "orbrace"
+    // still finds the assets beside it; argv[0] where the system does not say.
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) {
+        exe = std::filesystem::weakly_canonical(executable, ec);
+    }
     if (ec || exe.empty()) {
         exe = executable;
     }

@@ -96,5 +96,32 @@ TEST(GameBinary, AMissingSceneExitsWithOne) {
     EXPECT_NE(run.output.find("NoSuchScene"), std::string::npos) << run.output;
 }
 
+TEST(GameBinary, ABrokenSceneFileExitsWithOneErrorNamingTheFileAndTheField) {
+    const Outcome run = RunGame("--headless --scene MisspelledField --frames 600",
+                                "ORBRACE_ASSETS=" + (TestData() / "cli").string());
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    int errorLines = 0;
+    std::string errorLine;
+    for (size_t start = 0; start < run.output.size();) {
+        const size_t end = run.output.find('\n', start);
+        const std::string line = run.output.substr(start, end - start);
+        if (line.rfind("error:", 0) == 0) {
+            ++errorLines;
+            errorLine = line;
+        }
+        start = end == std::string::npos ? run.output.size() : end + 1;
+    }
+    EXPECT_EQ(errorLines, 1) << run.output;
+    EXPECT_NE(errorLine.find("MisspelledField.json"), std::string::npos) << errorLine;
+    EXPECT_NE(errorLine.find("/objects/1/components/0/radiuss"), std::string::npos) << errorLine;
+}
+
+TEST(GameBinary, WithoutADisplayTheWindowedGameSaysSoAndSuggestsHeadless) {
+    const Outcome run = RunGame("--scene Sandbox --frames 5",
+                                "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+}
+
 }  // namespace
 }  // namespace orbrace::test

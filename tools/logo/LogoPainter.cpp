@@ -193,9 +193,9 @@ glm::vec3 LogoPainter::Orb(float x, float y, double seconds, glm::vec3 base) con
         const glm::vec3 light = glm::normalize(glm::vec3(-0.4f, -0.5f, 0.75f));
         const float diffuse = std::max(0.0f, nx * light.x + ny * light.y + nz * light.z);
         const float rim = std::pow(1.0f - nz, 3.0f);
-        const float spec = std::pow(diffuse, 40.0f);
+        const float specular = std::pow(diffuse, 40.0f);
         glm::vec3 sphere = glm::vec3(0.1f, 0.45f, 0.9f) * (0.35f + 0.8f * diffuse) +
-                           glm::vec3(0.6f, 0.9f, 1.0f) * rim * 0.9f + glm::vec3(1.0f) * spec;
+                           glm::vec3(0.6f, 0.9f, 1.0f) * rim * 0.9f + glm::vec3(1.0f) * specular;
         const float edge = std::clamp(radius + 1.0f - d, 0.0f, 1.0f);
         colour = glm::mix(colour, sphere, edge);
     }

@@ -718,8 +718,8 @@ void PhysicsWorld::SceneUnloading(Scene& scene) {
     }
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
-                                                   bool includeTriggers) {
+void PhysicsWorld::SyncForQuery() {
+    // A query between steps sees objects where their Transforms are now.
     SyncStructure();
     PhysicsWorldState& s = *state_;
     for (Rigidbody* b : s.bodies) {
@@ -730,6 +730,12 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
             s.SyncStandalone(*c);
         }
     }
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, float radius,
+                                                   bool includeTriggers) {
+    SyncForQuery();
+    PhysicsWorldState& s = *state_;
     struct Collector final : btCollisionWorld::ContactResultCallback {
         std::vector<Collider*> found;
         btScalar addSingleResult(btManifoldPoint& /*point*/,
@@ -772,16 +778,8 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin,
     if (!(length > 0.0f) || !(maxDistance > 0.0f)) {
         return std::nullopt;
     }
-    SyncStructure();
+    SyncForQuery();
     PhysicsWorldState& s = *state_;
-    for (Rigidbody* b : s.bodies) {
-        s.SyncBodyPose(*b);
-    }
-    for (Collider* c : s.colliders) {
-        if (c->Proxy().object) {
-            s.SyncStandalone(*c);
-        }
-    }
     struct Nearest final : btCollisionWorld::ClosestRayResultCallback {
         Nearest(const btVector3& from, const btVector3& to, bool triggers)
             : ClosestRayResultCallback(from, to), includeTriggers(triggers) {}

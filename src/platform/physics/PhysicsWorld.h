@@ -66,6 +66,7 @@ public:
 
 private:
     void SyncStructure();
+    void SyncForQuery();
     void SyncBeforeStep();
     void SyncAfterStep();
     void ReportTriggers();

@@ -56,9 +56,6 @@ public:
     void SetFrameHooks(uint8_t hooks) { frameHooks_ = hooks; }
     bool HasAwoken() const { return awoken_; }
 
-    // The registered type name (the name scene files use), or "" for unregistered types.
-    const std::string& TypeName() const;
-
     template <class T>
     T* GetComponent() const;
     template <class T>

@@ -56,7 +56,7 @@ void RoundNumber(DecimalNumber& number, int keep) {
             --i;
         }
         if (i == 0) {
-            number.digits = "1";
+            number.digits.assign(1, '1');  // not = "1": g++ 12 warns falsely (-Wrestrict)
             ++number.scale;
         } else {
             number.digits.resize(i);

@@ -38,7 +38,8 @@ public:
     void Update() override {
         phase += Time::deltaTime();
         Transform& t = GetTransform();
-        t.SetLocalPosition({t.LocalPosition().x, 0.6f + 0.3f * std::sin(phase * 2.0f), t.LocalPosition().z});
+        t.SetLocalPosition(
+            {t.LocalPosition().x, 0.6f + 0.3f * std::sin(phase * 2.0f), t.LocalPosition().z});
         t.SetLocalEulerAngles({0.0f, phase * 40.0f, 0.0f});
     }
     float phase = 0.0f;
@@ -55,8 +56,10 @@ public:
         for (int i = 0; i < 50; ++i) {
             const float x = 20.0f + static_cast<float>(i % 5) * 250.0f;
             const float y = 20.0f + static_cast<float>(i / 5) * 68.0f;
-            const std::string text = fmt::format("Orb {} {:.1f} km/h", i + 1, (frame + i * 7) % 1000 / 10.0);
-            auto layout = std::make_shared<TextLayout>(font->Layout({{text, glm::vec4(1.0f)}}, 24.0f));
+            const std::string text =
+                fmt::format("Orb {} {:.1f} km/h", i + 1, (frame + i * 7) % 1000 / 10.0);
+            auto layout =
+                std::make_shared<TextLayout>(font->Layout({{text, glm::vec4(1.0f)}}, 24.0f));
             overlay.DrawRect({x - 8.0f, y - 6.0f, layout->size.x + 16.0f, layout->size.y + 12.0f},
                              {0.0f, 0.0f, 0.0f, 0.5f}, 8.0f);
             overlay.DrawText(std::move(layout), {x, y}, material);
@@ -84,7 +87,8 @@ void BM_Frame(benchmark::State& state) {
     options.windowWidth = 1280;
     options.windowHeight = 720;
     if (Status installed = InstallPlatform(engine, options); !installed) {
-        state.SkipWithError(("no window: " + installed.ErrorMessage() + " (run under xvfb-run)").c_str());
+        state.SkipWithError(
+            ("no window: " + installed.ErrorMessage() + " (run under xvfb-run)").c_str());
         return;
     }
     engine.Scenes().LoadEmptyScene("Bench");
@@ -104,7 +108,8 @@ void BM_Frame(benchmark::State& state) {
     ground.SetSharedMaterial(engine.GetAssets().Load<Material>("Ground").Value());
 
     const char* materials[] = {"OrbFire", "OrbWater", "OrbEarth", "OrbAir", "Stone"};
-    const PrimitiveMesh shapes[] = {PrimitiveMesh::Sphere, PrimitiveMesh::Box, PrimitiveMesh::Cylinder};
+    const PrimitiveMesh shapes[] = {PrimitiveMesh::Sphere, PrimitiveMesh::Box,
+                                    PrimitiveMesh::Cylinder};
     for (int i = 0; i < 500; ++i) {
         GameObject& o = scene.CreateObject(fmt::format("Mesh {}", i));
         o.GetTransform().SetPosition({static_cast<float>(i % 25) * 2.5f - 30.0f, 0.6f,
@@ -129,7 +134,8 @@ void BM_Frame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         engine.Step(1.0 / 60.0);
-        const double total = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double total =
+            std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         const RenderStats& s = renderer.Stats();
         const double draw = s.sceneMs + s.overlayMs - s.driverMs;
         const double sim = total - (s.sceneMs + s.overlayMs) - s.presentMs - labels.lastMs;

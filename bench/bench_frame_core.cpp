@@ -37,10 +37,9 @@ void BM_EmptyFrame(benchmark::State& state) {
         engine.Step(1.0 / 60.0);
     }
     // Shown with an "s" suffix by Google Benchmark; the number is nanoseconds per object.
-    state.counters["ns_per_object"] =
-        benchmark::Counter(static_cast<double>(objects) * 1e-9,
-                           benchmark::Counter::kIsIterationInvariantRate |
-                               benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] = benchmark::Counter(
+        static_cast<double>(objects) * 1e-9,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

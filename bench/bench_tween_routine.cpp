@@ -34,9 +34,9 @@ struct BenchEngine {
 };
 
 void PerItem(benchmark::State& state, int64_t count) {
-    state.counters["per_item"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * count),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_item"] =
+        benchmark::Counter(static_cast<double>(state.iterations() * count),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
@@ -62,7 +62,9 @@ void BM_RunningTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_RunningTweens)->Arg(1000)->Arg(10000)->Arg(100000);
 
-Routine LongWait() { co_await Wait::Seconds(1.0e9f); }
+Routine LongWait() {
+    co_await Wait::Seconds(1.0e9f);
+}
 
 void BM_WaitingRoutines(benchmark::State& state) {
     const int64_t count = state.range(0);

@@ -27,17 +27,23 @@ float SortedMedian(std::span<const float> sorted) {
     return (sorted[half - 1] + sorted[half]) / 2.0f;
 }
 
-bool IsEven(float whole) { return std::fmod(whole, 2.0f) == 0.0f; }
+bool IsEven(float whole) {
+    return std::fmod(whole, 2.0f) == 0.0f;
+}
 
 }  // namespace
 
-float MathUtil::GetAngle(float x, float y) { return WrapAngle(90.0f - std::atan2(y, x) * RAD_TO_DEG); }
+float MathUtil::GetAngle(float x, float y) {
+    return WrapAngle(90.0f - std::atan2(y, x) * RAD_TO_DEG);
+}
 
 float MathUtil::GetAngle(float x, float y, float targetX, float targetY) {
     return GetAngle(targetX - x, targetY - y);
 }
 
-float MathUtil::GetAngle(glm::vec2 positions) { return GetAngle(positions.x, positions.y); }
+float MathUtil::GetAngle(glm::vec2 positions) {
+    return GetAngle(positions.x, positions.y);
+}
 
 float MathUtil::GetAngle(glm::vec2 positions, glm::vec2 target) {
     return GetAngle(positions.x, positions.y, target.x, target.y);
@@ -48,7 +54,9 @@ glm::vec2 MathUtil::HeadingToNormal(float heading) {
     return {std::cos(w), std::sin(w)};
 }
 
-float MathUtil::ConvertHeadingMathAngle(float heading) { return WrapAngle(90.0f - heading); }
+float MathUtil::ConvertHeadingMathAngle(float heading) {
+    return WrapAngle(90.0f - heading);
+}
 
 float MathUtil::XnormalToHeading(float xNormalized) {
     return WrapAngle(90.0f - std::acos(xNormalized) * RAD_TO_DEG);
@@ -92,7 +100,9 @@ bool MathUtil::Approximately(float a, float b, float maxDifference) {
     return std::abs(a - b) <= maxDifference;
 }
 
-float MathUtil::Floor(float number, float unitLimit) { return std::floor(number / unitLimit) * unitLimit; }
+float MathUtil::Floor(float number, float unitLimit) {
+    return std::floor(number / unitLimit) * unitLimit;
+}
 
 float MathUtil::Round(float number, float unitLimit) {
     const float n = number / unitLimit;
@@ -107,7 +117,9 @@ float MathUtil::Round(float number, float unitLimit) {
     return whole * unitLimit;
 }
 
-int MathUtil::Repeat(int t, int min, int max) { return min + (t - min) % (max - min + 1); }
+int MathUtil::Repeat(int t, int min, int max) {
+    return min + (t - min) % (max - min + 1);
+}
 
 float MathUtil::Repeat(float t, float min, float max) {
     const float length = max - min + 1.0f;
@@ -116,7 +128,9 @@ float MathUtil::Repeat(float t, float min, float max) {
     return min + std::clamp(r, 0.0f, length);
 }
 
-int MathUtil::Summation(int number) { return number * (number + 1) / 2; }
+int MathUtil::Summation(int number) {
+    return number * (number + 1) / 2;
+}
 
 long long MathUtil::Factorial(int number) {
     if (number < 2) {
@@ -125,9 +139,13 @@ long long MathUtil::Factorial(int number) {
     return number * Factorial(number - 1);
 }
 
-glm::vec2 MathUtil::Abs(glm::vec2 vector) { return glm::abs(vector); }
+glm::vec2 MathUtil::Abs(glm::vec2 vector) {
+    return glm::abs(vector);
+}
 
-glm::vec3 MathUtil::Abs(glm::vec3 vector) { return glm::abs(vector); }
+glm::vec3 MathUtil::Abs(glm::vec3 vector) {
+    return glm::abs(vector);
+}
 
 float MathUtil::Median(std::span<const float> sourceNumbers) {
     std::vector<float> sorted(sourceNumbers.begin(), sourceNumbers.end());
@@ -144,7 +162,9 @@ glm::vec3 MathUtil::QuadraticBezier(glm::vec3 startPoint, glm::vec3 controlPoint
                                     glm::vec3 endPoint, float time) {
     const float t = std::clamp(time, 0.0f, 1.0f);
     const float u = 1.0f - t;
-    const auto along = [&](float s, float c, float e) { return u * u * s + 2.0f * t * u * c + t * t * e; };
+    const auto along = [&](float s, float c, float e) {
+        return u * u * s + 2.0f * t * u * c + t * t * e;
+    };
     return {along(startPoint.x, controlPoint.x, endPoint.x),
             along(startPoint.y, controlPoint.y, endPoint.y), 0.0f};
 }

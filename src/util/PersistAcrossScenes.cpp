@@ -5,6 +5,8 @@
 
 namespace orbrace {
 
-void PersistAcrossScenes::Awake() { SceneManager::Instance().DontDestroyOnLoad(GetGameObject()); }
+void PersistAcrossScenes::Awake() {
+    SceneManager::Instance().DontDestroyOnLoad(GetGameObject());
+}
 
 }  // namespace orbrace

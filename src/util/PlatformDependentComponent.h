@@ -9,7 +9,13 @@ namespace orbrace {
 // the object, on its own at the moment `call` names, or when Execute is called.
 class PlatformDependentComponent final : public Component {
 public:
-    enum class Call { None = 0, WhenCreated = 1, FirstFrame = 2, EveryFrame = 3, EveryFrameLate = 4 };
+    enum class Call {
+        None = 0,
+        WhenCreated = 1,
+        FirstFrame = 2,
+        EveryFrame = 3,
+        EveryFrameLate = 4
+    };
     enum class Action { None = 0, Disable = 1, Destroy = 2, DestroyAtOnce = 3 };
 
     Call call = Call::EveryFrameLate;

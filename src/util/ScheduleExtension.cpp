@@ -41,15 +41,14 @@ RoutineHandle ScheduleExtension::ScheduleAfterFrame(Component& component,
 }
 
 RoutineHandle ScheduleExtension::ScheduleRepeating(Component& component, Wait wait,
-                                                   std::function<void()> action,
-                                                   Wait repeatWait) {
+                                                   std::function<void()> action, Wait repeatWait) {
     return StartRoutine(component,
                         Repeating(std::move(wait), std::move(action), std::move(repeatWait)));
 }
 
 RoutineHandle ScheduleExtension::ScheduleRepeating(
-    Component& component, std::shared_ptr<CustomWaitCondition> wait,
-    std::function<void()> action, std::shared_ptr<CustomWaitCondition> repeatWait) {
+    Component& component, std::shared_ptr<CustomWaitCondition> wait, std::function<void()> action,
+    std::shared_ptr<CustomWaitCondition> repeatWait) {
     return ScheduleRepeating(component, Wait::For(std::move(wait)), std::move(action),
                              Wait::For(std::move(repeatWait)));
 }

@@ -16,14 +16,11 @@ namespace orbrace {
 // the component stops running routines.
 class ScheduleExtension {
 public:
-    static RoutineHandle Schedule(Component& component, Wait wait,
-                                  std::function<void()> action);
-    static RoutineHandle Schedule(Component& component,
-                                  std::shared_ptr<CustomWaitCondition> wait,
+    static RoutineHandle Schedule(Component& component, Wait wait, std::function<void()> action);
+    static RoutineHandle Schedule(Component& component, std::shared_ptr<CustomWaitCondition> wait,
                                   std::function<void()> action);
     // `time` seconds of game time (scaled by the time scale).
-    static RoutineHandle Schedule(Component& component, float time,
-                                  std::function<void()> action);
+    static RoutineHandle Schedule(Component& component, float time, std::function<void()> action);
     static RoutineHandle ScheduleAfterFrame(Component& component, std::function<void()> action);
     static RoutineHandle ScheduleRepeating(Component& component, Wait wait,
                                            std::function<void()> action, Wait repeatWait);

@@ -13,7 +13,9 @@ WaitMultiple::WaitMultiple(Component& activator, std::vector<Wait> instructionAr
     Initialize(activator, 0, std::move(instructionArray));
 }
 
-WaitMultiple::~WaitMultiple() { StopAllRoutines(); }
+WaitMultiple::~WaitMultiple() {
+    StopAllRoutines();
+}
 
 void WaitMultiple::Initialize(Component& pActivator, int matchCount,
                               std::vector<Wait> instructionArray) {

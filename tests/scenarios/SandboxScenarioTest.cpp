@@ -27,7 +27,8 @@ protected:
         return *found;
     }
     glm::vec2 OnScreen(const char* path) {
-        const glm::vec3 p = Camera::Main()->WorldToScreenPoint(Object(path).GetTransform().Position());
+        const glm::vec3 p =
+            Camera::Main()->WorldToScreenPoint(Object(path).GetTransform().Position());
         return {p.x, p.y};
     }
 

@@ -14,8 +14,12 @@
 
 namespace orbrace::test {
 
-inline std::filesystem::path GameAssets() { return ORBRACE_SOURCE_ASSETS_DIR_FOR_TESTS; }
-inline std::filesystem::path TestData() { return ORBRACE_TEST_DATA_DIR; }
+inline std::filesystem::path GameAssets() {
+    return ORBRACE_SOURCE_ASSETS_DIR_FOR_TESTS;
+}
+inline std::filesystem::path TestData() {
+    return ORBRACE_TEST_DATA_DIR;
+}
 
 // A headless engine with every platform service (null backends) and the game's components,
 // stepping 1/60 s frames like `orbrace --headless`.

@@ -24,15 +24,16 @@ TEST(MathUtil, HeadingsFromVectors) {
         float x, y, heading;
     };
     // 90 - atan2(y, x) in degrees, wrapped into [0, 360].
-    const Case cases[] = {{0, 1, 0},    {1, 0, 90},   {0, -1, 180}, {-1, 0, 270},
-                          {0, 0, 90},   {1, 1, 45},   {1, -1, 135}, {-1, 1, 315}};
+    const Case cases[] = {{0, 1, 0},  {1, 0, 90}, {0, -1, 180}, {-1, 0, 270},
+                          {0, 0, 90}, {1, 1, 45}, {1, -1, 135}, {-1, 1, 315}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         EXPECT_NEAR(MathUtil::GetAngle(c.x, c.y), c.heading, EPS);
         EXPECT_NEAR(MathUtil::GetAngle(glm::vec2(c.x, c.y)), c.heading, EPS);
         // From a point to a target: the heading of their difference.
         EXPECT_NEAR(MathUtil::GetAngle(2.0f, -3.0f, 2.0f + c.x, -3.0f + c.y), c.heading, EPS);
-        EXPECT_NEAR(MathUtil::GetAngle(glm::vec2(2, -3), glm::vec2(2 + c.x, -3 + c.y)), c.heading, EPS);
+        EXPECT_NEAR(MathUtil::GetAngle(glm::vec2(2, -3), glm::vec2(2 + c.x, -3 + c.y)), c.heading,
+                    EPS);
     }
 }
 
@@ -41,8 +42,9 @@ TEST(MathUtil, HeadingConversions) {
         float heading;
         glm::vec2 normal;
     };
-    const NormalCase normals[] = {{0, {0, 1}},     {90, {1, 0}},  {180, {0, -1}},
-                                  {270, {-1, 0}},  {45, {HALF_SQRT2, HALF_SQRT2}}, {450, {1, 0}}};
+    const NormalCase normals[] = {
+        {0, {0, 1}},  {90, {1, 0}}, {180, {0, -1}}, {270, {-1, 0}}, {45, {HALF_SQRT2, HALF_SQRT2}},
+        {450, {1, 0}}};
     for (const NormalCase& c : normals) {
         SCOPED_TRACE(c.heading);
         ExpectNear(MathUtil::HeadingToNormal(c.heading), c.normal);
@@ -87,8 +89,8 @@ TEST(MathUtil, WrappingAngles) {
     struct Case {
         float in, wrapped, wrapped180;
     };
-    const Case cases[] = {{360, 360, 0},   {720, 360, 0},   {721, 1, 1},     {-1, 359, -1},
-                          {-360, 0, 0},    {0, 0, 0},       {180, 180, 180}, {181, 181, -179},
+    const Case cases[] = {{360, 360, 0},    {720, 360, 0},   {721, 1, 1},      {-1, 359, -1},
+                          {-360, 0, 0},     {0, 0, 0},       {180, 180, 180},  {181, 181, -179},
                           {-181, 179, 179}, {540, 180, 180}, {-180, 180, -180}};
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(MathUtil::WrapAngle(c.in), c.wrapped) << c.in;
@@ -110,9 +112,9 @@ TEST(MathUtil, FloorAndRoundToUnits) {
     for (const Case& c : floors) {
         EXPECT_FLOAT_EQ(MathUtil::Floor(c.number, c.unit), c.result) << c.number << " / " << c.unit;
     }
-    const Case rounds[] = {{2.5f, 1, 2},   {3.5f, 1, 4},   {-2.5f, 1, -2}, {-3.5f, 1, -4},
-                           {2.4f, 1, 2},   {2.6f, 1, 3},   {-2.6f, 1, -3}, {-2.4f, 1, -2},
-                           {7, 5, 5},      {12.5f, 5, 10}, {17.5f, 5, 20}, {0.75f, 0.5f, 1}};
+    const Case rounds[] = {{2.5f, 1, 2}, {3.5f, 1, 4},   {-2.5f, 1, -2}, {-3.5f, 1, -4},
+                           {2.4f, 1, 2}, {2.6f, 1, 3},   {-2.6f, 1, -3}, {-2.4f, 1, -2},
+                           {7, 5, 5},    {12.5f, 5, 10}, {17.5f, 5, 20}, {0.75f, 0.5f, 1}};
     for (const Case& c : rounds) {
         EXPECT_FLOAT_EQ(MathUtil::Round(c.number, c.unit), c.result) << c.number << " / " << c.unit;
     }
@@ -123,8 +125,8 @@ TEST(MathUtil, RepeatIntegersKeepTheSignFloatsWrapIntoTheRange) {
         int t, min, max, asInt;
         float asFloat;
     };
-    const Case cases[] = {{12, 0, 9, 2, 2},  {-1, 0, 9, -1, 9}, {5, 3, 5, 5, 5},
-                          {6, 3, 5, 3, 3},   {-11, 0, 9, -1, 9}, {9, 0, 9, 9, 9}};
+    const Case cases[] = {{12, 0, 9, 2, 2}, {-1, 0, 9, -1, 9},  {5, 3, 5, 5, 5},
+                          {6, 3, 5, 3, 3},  {-11, 0, 9, -1, 9}, {9, 0, 9, 9, 9}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.t << " in " << c.min << ".." << c.max);
         EXPECT_EQ(MathUtil::Repeat(c.t, c.min, c.max), c.asInt);
@@ -141,9 +143,9 @@ TEST(MathUtil, SummationAndFactorial) {
         int n, summation;
         long long factorial;
     };
-    const Case cases[] = {{0, 0, 0},     {1, 1, 1},   {2, 3, 2},     {5, 15, 120},
-                          {-2, 1, -2},   {-4, 6, -4}, {10, 55, 3628800},
-                          {20, 210, 2432902008176640000LL}};
+    const Case cases[] = {
+        {0, 0, 0},   {1, 1, 1},   {2, 3, 2},         {5, 15, 120},
+        {-2, 1, -2}, {-4, 6, -4}, {10, 55, 3628800}, {20, 210, 2432902008176640000LL}};
     for (const Case& c : cases) {
         EXPECT_EQ(MathUtil::Summation(c.n), c.summation) << c.n;
         EXPECT_EQ(MathUtil::Factorial(c.n), c.factorial) << c.n;
@@ -160,7 +162,8 @@ TEST(MathUtil, MedianOfOddAndEvenCounts) {
         std::vector<float> numbers;
         float median;
     };
-    const Case cases[] = {{{3, 1, 2}, 2}, {{4, 1, 3, 2}, 2.5f}, {{5}, 5}, {{-1, -3}, -2}, {{2, 2, 9, 1}, 2}};
+    const Case cases[] = {
+        {{3, 1, 2}, 2}, {{4, 1, 3, 2}, 2.5f}, {{5}, 5}, {{-1, -3}, -2}, {{2, 2, 9, 1}, 2}};
     for (const Case& c : cases) {
         std::vector<float> copy = c.numbers;
         EXPECT_FLOAT_EQ(MathUtil::Median(copy), c.median);

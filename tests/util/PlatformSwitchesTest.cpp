@@ -57,10 +57,10 @@ TEST_F(PlatformSwitchesTest, EachCallMomentAppliesTheRuleThenAndOnlyThen) {
     };
     const Case cases[] = {
         {Call::WhenCreated, false, 0, false},
-        {Call::FirstFrame, true, 0, false},     // off before its first Update
-        {Call::EveryFrame, true, 1, false},     // the probe updates before the switch
-        {Call::EveryFrameLate, true, 1, false}, // off at the end of its first frame
-        {Call::None, true, 3, true},            // only Execute applies it
+        {Call::FirstFrame, true, 0, false},      // off before its first Update
+        {Call::EveryFrame, true, 1, false},      // the probe updates before the switch
+        {Call::EveryFrameLate, true, 1, false},  // off at the end of its first frame
+        {Call::None, true, 3, true},             // only Execute applies it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.call));
@@ -75,9 +75,11 @@ TEST_F(PlatformSwitchesTest, EachCallMomentAppliesTheRuleThenAndOnlyThen) {
 }
 
 TEST_F(PlatformSwitchesTest, ObjectTickedForThisBuildIsNeverTouched) {
-    for (Call call : {Call::WhenCreated, Call::FirstFrame, Call::EveryFrame, Call::EveryFrameLate}) {
+    for (Call call :
+         {Call::WhenCreated, Call::FirstFrame, Call::EveryFrame, Call::EveryFrameLate}) {
         for (Action action : {Action::Disable, Action::Destroy, Action::DestroyAtOnce}) {
-            SCOPED_TRACE(testing::Message() << static_cast<int>(call) << "/" << static_cast<int>(action));
+            SCOPED_TRACE(testing::Message()
+                         << static_cast<int>(call) << "/" << static_cast<int>(action));
             PlatformDependentComponent& platformSwitch = AddSwitch(call, action, true);
             t.Frames(2);
             platformSwitch.Execute();

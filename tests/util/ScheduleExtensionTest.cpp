@@ -82,12 +82,15 @@ TEST_F(ScheduleExtensionTest, ScheduleRepeatingReusesItsRepeatWaitUntilStopped) 
 TEST_F(ScheduleExtensionTest, ScheduleRepeatingWithConditionsPollsTheSameObject) {
     int runs = 0;
     auto repeat = std::make_shared<AfterPolls>(0);
-    ScheduleExtension::ScheduleRepeating(*owner, std::make_shared<AfterPolls>(0), [&] {
-        ++runs;
-        // The repeat wait is the same object each time: kept for the poll when awaited and
-        // the next frame's, over the frame after.
-        repeat->Reset(2);
-    }, repeat);
+    ScheduleExtension::ScheduleRepeating(
+        *owner, std::make_shared<AfterPolls>(0),
+        [&] {
+            ++runs;
+            // The repeat wait is the same object each time: kept for the poll when awaited and
+            // the next frame's, over the frame after.
+            repeat->Reset(2);
+        },
+        repeat);
     EXPECT_EQ(runs, 1) << "a condition already over runs the action at once";
     t.Frames(4);
     EXPECT_EQ(runs, 3);
@@ -95,8 +98,8 @@ TEST_F(ScheduleExtensionTest, ScheduleRepeatingWithConditionsPollsTheSameObject)
 
 TEST_F(ScheduleExtensionTest, RepeatingEndsWhenTheComponentStopsRunningRoutines) {
     int runs = 0;
-    ScheduleExtension::ScheduleRepeating(*owner, Wait::NextFrame(), [&] { ++runs; },
-                                         Wait::NextFrame());
+    ScheduleExtension::ScheduleRepeating(
+        *owner, Wait::NextFrame(), [&] { ++runs; }, Wait::NextFrame());
     t.Frames(3);
     owner->GetGameObject().SetActive(false);
     owner->GetGameObject().SetActive(true);

@@ -74,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WaitMultipleTest, CountsWaitsThatFinishBeforeTheFirstPoll) {
     bool ready = true;
-    WaitMultiple wait(*owner, 2,
-                      {Wait::Until([&] { return ready; }), Wait::Seconds(0.05f)});
+    WaitMultiple wait(*owner, 2, {Wait::Until([&] { return ready; }), Wait::Seconds(0.05f)});
     EXPECT_EQ(wait.CurrentMathCount(), 1) << "a wait already over counts during construction";
     t.Frames(10);
     EXPECT_EQ(wait.CurrentMathCount(), 2);
@@ -88,11 +87,10 @@ TEST_F(WaitMultipleTest, StopsTheOtherWaitsOnceSatisfied) {
     int countSeen = -1;
     // The end of a race: 4 s of real time, or every orb at the goal, whichever comes first.
     Time::SetTimeScale(0.0f);
-    StartRoutine(*owner, AwaitAll(*owner, 1,
-                                  {Wait::RealSeconds(0.5f), Wait::Until([&] {
-                                       ++polls;
-                                       return false;
-                                   })},
+    StartRoutine(*owner, AwaitAll(*owner, 1, {Wait::RealSeconds(0.5f), Wait::Until([&] {
+                                                  ++polls;
+                                                  return false;
+                                              })},
                                   &doneFrame, &countSeen));
     t.Frames(30);
     EXPECT_EQ(doneFrame, 30) << "real time runs at time scale 0";

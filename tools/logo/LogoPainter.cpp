@@ -53,7 +53,8 @@ std::vector<float> Blur(std::vector<float> image, int width, int height, int rad
                 sum += tmp[static_cast<size_t>(std::clamp(y, 0, height - 1) * width + x)];
             }
             for (int y = 0; y < height; ++y) {
-                image[static_cast<size_t>(y * width + x)] = sum / static_cast<float>(2 * radius + 1);
+                image[static_cast<size_t>(y * width + x)] =
+                    sum / static_cast<float>(2 * radius + 1);
                 sum += tmp[static_cast<size_t>(std::min(y + radius + 1, height - 1) * width + x)];
                 sum -= tmp[static_cast<size_t>(std::max(y - radius, 0) * width + x)];
             }
@@ -63,9 +64,9 @@ std::vector<float> Blur(std::vector<float> image, int width, int height, int rad
 }
 
 // Draws `text` centred on (centreX, baselineY) into per-character coverage images.
-std::vector<std::vector<float>> DrawText(const stbtt_fontinfo& font, const char* text, float pixelHeight,
-                                         int centreX, int baselineY, int width, int height,
-                                         float extraSpacing) {
+std::vector<std::vector<float>> DrawText(const stbtt_fontinfo& font, const char* text,
+                                         float pixelHeight, int centreX, int baselineY, int width,
+                                         int height, float extraSpacing) {
     const float scale = stbtt_ScaleForPixelHeight(&font, pixelHeight);
     std::vector<float> advances;
     float total = 0.0f;
@@ -85,7 +86,8 @@ std::vector<std::vector<float>> DrawText(const stbtt_fontinfo& font, const char*
         int h = 0;
         int xoff = 0;
         int yoff = 0;
-        unsigned char* bitmap = stbtt_GetCodepointBitmap(&font, scale, scale, text[i], &w, &h, &xoff, &yoff);
+        unsigned char* bitmap =
+            stbtt_GetCodepointBitmap(&font, scale, scale, text[i], &w, &h, &xoff, &yoff);
         const int left = static_cast<int>(std::lround(penX)) + xoff;
         const int top = baselineY + yoff;
         for (int y = 0; y < h; ++y) {
@@ -124,7 +126,8 @@ LogoPainter::LogoPainter(int width, int height, double lengthSeconds)
         const int x = static_cast<int>(next() * static_cast<float>(width));
         const int y = static_cast<int>(next() * static_cast<float>(height));
         const float brightness = 0.15f + 0.5f * next() * next();
-        sky_[static_cast<size_t>(y * width + x)] += glm::vec3(brightness, brightness, brightness * 1.1f);
+        sky_[static_cast<size_t>(y * width + x)] +=
+            glm::vec3(brightness, brightness, brightness * 1.1f);
     }
 }
 
@@ -133,19 +136,22 @@ bool LogoPainter::LoadFont(const std::string& ttfPath) {
     if (!in) {
         return false;
     }
-    const std::vector<uint8_t> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> font((std::istreambuf_iterator<char>(in)),
+                                    std::istreambuf_iterator<char>());
     Rasterise(font);
     return !letters_.empty();
 }
 
 void LogoPainter::Rasterise(const std::vector<uint8_t>& fontData) {
     stbtt_fontinfo font;
-    if (stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0)) == 0) {
+    if (stbtt_InitFont(&font, fontData.data(), stbtt_GetFontOffsetForIndex(fontData.data(), 0)) ==
+        0) {
         return;
     }
     const float unit = static_cast<float>(height_) / 720.0f;
     const int baseline = static_cast<int>(static_cast<float>(height_) * 0.80f);
-    for (auto& coverage : DrawText(font, NAME, 150.0f * unit, width_ / 2, baseline, width_, height_, 34.0f * unit)) {
+    for (auto& coverage :
+         DrawText(font, NAME, 150.0f * unit, width_ / 2, baseline, width_, height_, 34.0f * unit)) {
         Letter letter;
         letter.glow = Blur(coverage, width_, height_, static_cast<int>(10 * unit));
         letter.coverage = std::move(coverage);
@@ -153,7 +159,8 @@ void LogoPainter::Rasterise(const std::vector<uint8_t>& fontData) {
     }
     tagline_.assign(static_cast<size_t>(width_ * height_), 0.0f);
     const int taglineBaseline = baseline + static_cast<int>(56 * unit);
-    for (const auto& part : DrawText(font, TAGLINE, 30.0f * unit, width_ / 2, taglineBaseline, width_, height_, 4.0f * unit)) {
+    for (const auto& part : DrawText(font, TAGLINE, 30.0f * unit, width_ / 2, taglineBaseline,
+                                     width_, height_, 4.0f * unit)) {
         for (size_t i = 0; i < part.size(); ++i) {
             tagline_[i] = std::max(tagline_[i], part[i]);
         }
@@ -183,8 +190,10 @@ glm::vec3 LogoPainter::Orb(float x, float y, double seconds, glm::vec3 base) con
     // The halo: a wide soft falloff, cyan near the orb shading to violet.
     const float haloSize = 40.0f * unit + radius * 1.6f;
     const float halo = std::exp(-(d * d) / (haloSize * haloSize)) * (0.25f + 0.75f * grow);
-    colour += halo * glm::mix(glm::vec3(0.25f, 0.75f, 1.0f), glm::vec3(0.45f, 0.2f, 0.9f),
-                              std::clamp(d / (haloSize * 2.0f), 0.0f, 1.0f)) * 0.9f;
+    colour += halo *
+              glm::mix(glm::vec3(0.25f, 0.75f, 1.0f), glm::vec3(0.45f, 0.2f, 0.9f),
+                       std::clamp(d / (haloSize * 2.0f), 0.0f, 1.0f)) *
+              0.9f;
     if (radius > 0.5f && d < radius + 1.0f) {
         // A lit sphere: normal from the disc, light from the upper left, a white core.
         const float nx = dx / radius;
@@ -209,7 +218,8 @@ glm::vec3 LogoPainter::Orb(float x, float y, double seconds, glm::vec3 base) con
         colour += ring * glm::vec3(0.6f, 0.85f, 1.0f);
     }
     // The spark the orb grows from.
-    const float spark = (1.0f - grow) * std::exp(-(d * d) / (64.0f * unit * unit)) * Smooth(0.0, 0.3, seconds);
+    const float spark =
+        (1.0f - grow) * std::exp(-(d * d) / (64.0f * unit * unit)) * Smooth(0.0, 0.3, seconds);
     colour += glm::vec3(spark);
     return colour;
 }
@@ -223,10 +233,12 @@ std::vector<uint8_t> LogoPainter::Paint(double seconds) const {
         const double start = 1.7 + 0.18 * static_cast<double>(i);
         const float a = Smooth(start, start + 0.6, seconds);
         letterAlpha.push_back(a);
-        letterRise.push_back(static_cast<int>(std::lround((1.0f - a) * 18.0f * static_cast<float>(height_) / 720.0f)));
+        letterRise.push_back(static_cast<int>(
+            std::lround((1.0f - a) * 18.0f * static_cast<float>(height_) / 720.0f)));
     }
     const float taglineAlpha = Smooth(2.9, 3.5, seconds) * 0.8f;
-    const float fade = Smooth(0.0, 0.25, seconds) * (1.0f - Smooth(length_ - 0.5, length_, seconds));
+    const float fade =
+        Smooth(0.0, 0.25, seconds) * (1.0f - Smooth(length_ - 0.5, length_, seconds));
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
             const size_t at = static_cast<size_t>(y * width_ + x);
@@ -239,14 +251,16 @@ std::vector<uint8_t> LogoPainter::Paint(double seconds) const {
                 const size_t from = static_cast<size_t>(sy * width_ + x);
                 const float glow = letters_[i].glow[from] * letterAlpha[i];
                 colour += glow * glm::vec3(0.2f, 0.6f, 1.0f) * 0.9f;
-                colour = glm::mix(colour, glm::vec3(0.95f, 0.97f, 1.0f), letters_[i].coverage[from] * letterAlpha[i]);
+                colour = glm::mix(colour, glm::vec3(0.95f, 0.97f, 1.0f),
+                                  letters_[i].coverage[from] * letterAlpha[i]);
             }
             colour = glm::mix(colour, glm::vec3(0.55f, 0.75f, 0.95f), tagline_[at] * taglineAlpha);
             colour *= fade;
             for (int c = 0; c < 3; ++c) {
                 // A gentle tone curve keeps the glow from clipping hard.
                 const float v = 1.0f - std::exp(-colour[c] * 1.6f);
-                rgb[at * 3 + static_cast<size_t>(c)] = static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+                rgb[at * 3 + static_cast<size_t>(c)] =
+                    static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
             }
         }
     }

@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     }
     const int frames = static_cast<int>(LENGTH * FPS);
     for (int f = 0; f < frames; ++f) {
-        if (std::string error = encoder.Write(painter.Paint(static_cast<double>(f) / FPS)); !error.empty()) {
+        if (std::string error = encoder.Write(painter.Paint(static_cast<double>(f) / FPS));
+            !error.empty()) {
             fmt::print(stderr, "{}\n", error);
             return 1;
         }

@@ -18,12 +18,18 @@ int main(int argc, char** argv) {
         Samples (*make)();
     };
     const Sound sounds[] = {
-        {"Explosion.wav", Explosion},       {"WaterSquirt.wav", WaterSquirt},
-        {"Cyclone.wav", Cyclone},           {"Earthquake.wav", Earthquake},
-        {"CardDeal.wav", CardDeal},         {"CardPlay.wav", CardPlay},
-        {"ButtonClick.wav", ButtonClick},   {"Teleport.wav", Teleport},
-        {"Victory.wav", Victory},           {"ShootingStar.wav", ShootingStar},
-        {"CountdownBeep.wav", CountdownBeep}, {"MenuMusic.wav", MenuMusic},
+        {"Explosion.wav", Explosion},
+        {"WaterSquirt.wav", WaterSquirt},
+        {"Cyclone.wav", Cyclone},
+        {"Earthquake.wav", Earthquake},
+        {"CardDeal.wav", CardDeal},
+        {"CardPlay.wav", CardPlay},
+        {"ButtonClick.wav", ButtonClick},
+        {"Teleport.wav", Teleport},
+        {"Victory.wav", Victory},
+        {"ShootingStar.wav", ShootingStar},
+        {"CountdownBeep.wav", CountdownBeep},
+        {"MenuMusic.wav", MenuMusic},
         {"RaceMusic.wav", RaceMusic},
     };
     for (const Sound& sound : sounds) {
@@ -33,7 +39,8 @@ int main(int argc, char** argv) {
             fmt::print(stderr, "cannot write {}\n", file.string());
             return 1;
         }
-        fmt::print("{}: {:.2f} s\n", file.string(), static_cast<double>(samples.size()) / SAMPLE_RATE);
+        fmt::print("{}: {:.2f} s\n", file.string(),
+                   static_cast<double>(samples.size()) / SAMPLE_RATE);
     }
     return 0;
 }

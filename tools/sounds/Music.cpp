@@ -19,7 +19,8 @@ struct Note {
 class LoopTrack {
 public:
     LoopTrack(int bpm, int bars)
-        : samplesPerBeat_(SAMPLE_RATE * 60 / bpm), samples_(static_cast<size_t>(samplesPerBeat_) * 4 * bars) {}
+        : samplesPerBeat_(SAMPLE_RATE * 60 / bpm),
+          samples_(static_cast<size_t>(samplesPerBeat_) * 4 * bars) {}
 
     double BeatSeconds() const { return static_cast<double>(samplesPerBeat_) / SAMPLE_RATE; }
     size_t BeatSample(double beat) const { return static_cast<size_t>(beat * samplesPerBeat_); }
@@ -68,7 +69,8 @@ std::function<double(double)> Pluck(int midi) {
     const double hz = MidiToHz(midi);
     return [hz](double t) {
         const double index = 1.5 * std::exp(-t / 0.08);
-        return std::sin(TAU * hz * t + index * std::sin(TAU * 2 * hz * t)) * AttackDecay(t, 0.002, 0.18);
+        return std::sin(TAU * hz * t + index * std::sin(TAU * 2 * hz * t)) *
+               AttackDecay(t, 0.002, 0.18);
     };
 }
 
@@ -110,7 +112,9 @@ std::function<double(double)> Snare(uint64_t seed) {
 std::function<double(double)> Hat(uint64_t seed, double decay) {
     auto rng = std::make_shared<Rng>(seed);
     auto high = std::make_shared<Biquad>(Biquad::Kind::HighPass, 7000, 0.7);
-    return [rng, high, decay](double t) { return high->Process(rng->Noise()) * AttackDecay(t, 0.0005, decay); };
+    return [rng, high, decay](double t) {
+        return high->Process(rng->Noise()) * AttackDecay(t, 0.0005, decay);
+    };
 }
 
 using Chord = std::array<int, 4>;
@@ -128,7 +132,8 @@ Samples MenuMusic() {
     // 120 bpm, 16 bars (32 s): Fmaj7 - G - Em - Am, soft drums, plucked arpeggio, pad.
     constexpr int BARS = 16;
     LoopTrack track(120, BARS);
-    const Chord chords[4] = {{53, 57, 60, 64}, {55, 59, 62, 67}, {52, 55, 59, 64}, {57, 60, 64, 67}};
+    const Chord chords[4] = {
+        {53, 57, 60, 64}, {55, 59, 62, 67}, {52, 55, 59, 64}, {57, 60, 64, 67}};
     for (int bar = 0; bar < BARS; ++bar) {
         const Chord& chord = chords[bar % 4];
         const double b = bar * 4.0;
@@ -150,12 +155,11 @@ Samples MenuMusic() {
             track.Add(b + beat + 0.5, 0.1, Hat(static_cast<uint64_t>(bar * 8 + beat), 0.02), 0.05);
         }
     }
-    const std::vector<Note> phraseA = {
-        {0, 2, 72}, {2, 1, 76}, {3, 1, 74}, {4, 3, 74}, {7, 1, 71},
-        {8, 2, 71}, {10, 1, 67}, {11, 1, 69}, {12, 4, 69}};
-    const std::vector<Note> phraseB = {
-        {0, 1, 69}, {1, 1, 72}, {2, 2, 77}, {4, 1, 76}, {5, 1, 74}, {6, 2, 79},
-        {8, 2, 76}, {10, 1, 74}, {11, 1, 71}, {12, 2, 72}, {14, 2, 69}};
+    const std::vector<Note> phraseA = {{0, 2, 72}, {2, 1, 76},  {3, 1, 74},  {4, 3, 74}, {7, 1, 71},
+                                       {8, 2, 71}, {10, 1, 67}, {11, 1, 69}, {12, 4, 69}};
+    const std::vector<Note> phraseB = {{0, 1, 69},  {1, 1, 72},  {2, 2, 77}, {4, 1, 76},
+                                       {5, 1, 74},  {6, 2, 79},  {8, 2, 76}, {10, 1, 74},
+                                       {11, 1, 71}, {12, 2, 72}, {14, 2, 69}};
     AddMelody(track, 0, phraseA, 0.16);
     AddMelody(track, 16, phraseB, 0.16);
     // Bars 9 to 12 leave the arpeggio alone; the last four bars answer with the second phrase.
@@ -171,7 +175,8 @@ Samples RaceMusic() {
     // 140 bpm, 16 bars (about 27.4 s): Am - F - C - G, four-on-the-floor, driving bass.
     constexpr int BARS = 16;
     LoopTrack track(140, BARS);
-    const Chord chords[4] = {{57, 60, 64, 69}, {53, 57, 60, 65}, {48, 52, 55, 60}, {55, 59, 62, 67}};
+    const Chord chords[4] = {
+        {57, 60, 64, 69}, {53, 57, 60, 65}, {48, 52, 55, 60}, {55, 59, 62, 67}};
     for (int bar = 0; bar < BARS; ++bar) {
         const Chord& chord = chords[bar % 4];
         const double b = bar * 4.0;
@@ -192,7 +197,8 @@ Samples RaceMusic() {
             for (int h = 0; h < 2; ++h) {
                 const double decay = h == 1 ? 0.05 : 0.015;
                 track.Add(b + beat + h * 0.5, 0.2,
-                          Hat(static_cast<uint64_t>(bar * 16 + beat * 2 + h), decay), h == 1 ? 0.09 : 0.05);
+                          Hat(static_cast<uint64_t>(bar * 16 + beat * 2 + h), decay),
+                          h == 1 ? 0.09 : 0.05);
             }
         }
         if (bar % 2 == 1) {
@@ -202,15 +208,13 @@ Samples RaceMusic() {
         }
     }
     const std::vector<Note> phraseA = {
-        {0, 1, 69}, {1, 0.5, 72}, {1.5, 0.5, 71}, {2, 1, 69}, {3, 1, 64},
-        {4, 1.5, 65}, {5.5, 0.5, 69}, {6, 1, 72}, {7, 1, 69},
-        {8, 1, 67}, {9, 0.5, 72}, {9.5, 0.5, 74}, {10, 1.5, 76}, {11.5, 0.5, 74},
-        {12, 1, 74}, {13, 1, 71}, {14, 2, 67}};
+        {0, 1, 69},     {1, 0.5, 72},    {1.5, 0.5, 71}, {2, 1, 69},  {3, 1, 64},   {4, 1.5, 65},
+        {5.5, 0.5, 69}, {6, 1, 72},      {7, 1, 69},     {8, 1, 67},  {9, 0.5, 72}, {9.5, 0.5, 74},
+        {10, 1.5, 76},  {11.5, 0.5, 74}, {12, 1, 74},    {13, 1, 71}, {14, 2, 67}};
     const std::vector<Note> phraseB = {
-        {0, 0.5, 76}, {0.5, 0.5, 74}, {1, 1, 72}, {2, 0.5, 74}, {2.5, 0.5, 72}, {3, 1, 69},
-        {4, 1, 72}, {5, 1, 69}, {6, 1, 65}, {7, 1, 69},
-        {8, 0.5, 67}, {8.5, 0.5, 69}, {9, 1, 72}, {10, 1, 76}, {11, 1, 79},
-        {12, 1.5, 74}, {13.5, 0.5, 71}, {14, 2, 69}};
+        {0, 0.5, 76}, {0.5, 0.5, 74}, {1, 1, 72},  {2, 0.5, 74},  {2.5, 0.5, 72},  {3, 1, 69},
+        {4, 1, 72},   {5, 1, 69},     {6, 1, 65},  {7, 1, 69},    {8, 0.5, 67},    {8.5, 0.5, 69},
+        {9, 1, 72},   {10, 1, 76},    {11, 1, 79}, {12, 1.5, 74}, {13.5, 0.5, 71}, {14, 2, 69}};
     AddMelody(track, 0, phraseA, 0.13);
     AddMelody(track, 16, phraseB, 0.13);
     AddMelody(track, 32, phraseA, 0.13);

@@ -6,7 +6,9 @@ namespace orbrace::tools {
 
 namespace {
 
-double Seconds(size_t i) { return static_cast<double>(i) / SAMPLE_RATE; }
+double Seconds(size_t i) {
+    return static_cast<double>(i) / SAMPLE_RATE;
+}
 
 // A sine whose frequency glides exponentially from `fromHz` to `toHz` over `glide` seconds.
 class Glide {
@@ -65,8 +67,8 @@ Samples WaterSquirt() {
         gurgle += (rng.Noise() - gurgle) * 0.004;  // slow random wobble
         const double wobble = 0.75 + 0.5 * gurgle + 0.25 * std::sin(TAU * 23 * t);
         const double env = Adsr(t, 0.65, 0.03, 0.2, 0.7, 0.3);
-        s[i] = static_cast<float>((jet.Process(rng.Noise()) * 2.5 + hiss.Process(rng.Noise()) * 0.2) *
-                                  env * wobble);
+        s[i] = static_cast<float>(
+            (jet.Process(rng.Noise()) * 2.5 + hiss.Process(rng.Noise()) * 0.2) * env * wobble);
     }
     return Finish(std::move(s));
 }
@@ -83,8 +85,8 @@ Samples Cyclone() {
         high.Set(1300 + 700 * std::sin(TAU * 1.6 * t + 1.0), 6.0);
         const double swell = std::sin(std::numbers::pi * std::min(t / 2.8, 1.0));
         const double gust = 0.7 + 0.3 * std::sin(TAU * 3.1 * t);
-        s[i] = static_cast<float>((low.Process(rng.Noise()) * 1.4 + high.Process(rng.Noise()) * 0.8) *
-                                  swell * gust);
+        s[i] = static_cast<float>(
+            (low.Process(rng.Noise()) * 1.4 + high.Process(rng.Noise()) * 0.8) * swell * gust);
     }
     return Finish(std::move(s));
 }
@@ -118,7 +120,8 @@ Samples CardDeal() {
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = Seconds(i);
         const double snap = std::sin(TAU * 2200 * t) * AttackDecay(t, 0.0005, 0.004);
-        s[i] = static_cast<float>(flick.Process(rng.Noise()) * AttackDecay(t, 0.002, 0.03) + snap * 0.5);
+        s[i] = static_cast<float>(flick.Process(rng.Noise()) * AttackDecay(t, 0.002, 0.03) +
+                                  snap * 0.5);
     }
     return Finish(std::move(s), 0.7f);
 }
@@ -156,7 +159,8 @@ Samples Teleport() {
     double shimmer = 0.0;
     for (size_t i = 0; i < s.size(); ++i) {
         const double t = Seconds(i);
-        const double hz = 250 * std::pow(8.0, std::min(t / 0.7, 1.0)) * (1 + 0.03 * std::sin(TAU * 14 * t));
+        const double hz =
+            250 * std::pow(8.0, std::min(t / 0.7, 1.0)) * (1 + 0.03 * std::sin(TAU * 14 * t));
         phase += hz / SAMPLE_RATE;
         shimmer += hz * 1.5 / SAMPLE_RATE;
         // Frequency modulation gives the sweep a glassy, synthetic edge.
@@ -173,7 +177,7 @@ Samples Victory() {
         double start, length, midi;
     };
     const Note notes[] = {{0.0, 0.16, 72}, {0.18, 0.16, 76}, {0.36, 0.16, 79}, {0.54, 0.5, 84},
-                          {1.08, 1.2, 72}, {1.08, 1.2, 76}, {1.08, 1.2, 79}, {1.08, 1.2, 84}};
+                          {1.08, 1.2, 72}, {1.08, 1.2, 76},  {1.08, 1.2, 79},  {1.08, 1.2, 84}};
     Samples s(SamplesFor(2.8));
     for (const Note& n : notes) {
         const double hz = MidiToHz(n.midi);
@@ -204,7 +208,8 @@ Samples ShootingStar() {
         double sparkle = 0.0;
         for (int k = 0; k < 6; ++k) {
             const double at = 0.1 + k * 0.17;
-            sparkle += std::sin(TAU * (2600 + 400 * k) * (t - at)) * AttackDecay(t - at, 0.002, 0.05);
+            sparkle +=
+                std::sin(TAU * (2600 + 400 * k) * (t - at)) * AttackDecay(t - at, 0.002, 0.05);
         }
         s[i] = static_cast<float>(whoosh + sparkle * 0.15);
     }

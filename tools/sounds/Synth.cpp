@@ -62,8 +62,7 @@ double AttackDecay(double t, double attack, double decay) {
     return std::exp(-(t - attack) / decay);
 }
 
-double Adsr(double t, double length, double attack, double decay, double sustain,
-            double release) {
+double Adsr(double t, double length, double attack, double decay, double sustain, double release) {
     if (t < 0.0) {
         return 0.0;
     }

@@ -13,8 +13,12 @@ using Samples = std::vector<float>;
 inline constexpr int SAMPLE_RATE = 22050;  // Hz
 inline constexpr double TAU = 2.0 * std::numbers::pi;
 
-inline size_t SamplesFor(double seconds) { return static_cast<size_t>(seconds * SAMPLE_RATE); }
-inline double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+inline size_t SamplesFor(double seconds) {
+    return static_cast<size_t>(seconds * SAMPLE_RATE);
+}
+inline double MidiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 // A small deterministic generator, so every run writes the same files.
 class Rng {

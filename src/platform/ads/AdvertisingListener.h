@@ -7,7 +7,14 @@
 namespace orbrace {
 
 enum class AdvertisingInitializationError { Unknown, InternalError, InvalidArgument, NotSupported };
-enum class AdvertisingLoadError { Unknown, InitializeFailed, InternalError, InvalidArgument, NoFill, Timeout };
+enum class AdvertisingLoadError {
+    Unknown,
+    InitializeFailed,
+    InternalError,
+    InvalidArgument,
+    NoFill,
+    Timeout
+};
 enum class AdvertisingShowError {
     Unknown,
     NotInitialized,

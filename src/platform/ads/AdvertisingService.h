@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/EngineSystem.h"
 #include "platform/ads/AdvertisingListener.h"
+#include "platform/core/EngineSystem.h"
 
 namespace orbrace {
 

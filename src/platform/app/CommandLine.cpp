@@ -61,8 +61,8 @@ std::variant<AppOptions, CommandLine::Exit> CommandLine::Parse(int argc, char** 
     app.add_option("--scene", options.scene, "Scene to start with (a name in assets/scenes)");
     app.add_option("--mode", mode, "quick | marathon[:LEVEL[:ELEMENT]]");
     auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator");
-    auto* framesOption =
-        app.add_option("--frames", frames, "Quit after this many frames")->check(CLI::PositiveNumber);
+    auto* framesOption = app.add_option("--frames", frames, "Quit after this many frames")
+                             ->check(CLI::PositiveNumber);
     app.add_option("--prefs", options.prefsPath, "Preference store file");
     app.add_option("--log-level", options.logLevel, "info | warning | error")
         ->check(CLI::IsMember({"info", "warning", "error"}));

@@ -57,9 +57,9 @@ Status InstallPlatform(Engine& engine, const AppOptions& options) {
     // The order is the frame order of the services' hooks: input is read before the
     // pointer events it causes, routines resume before tweens advance, drawing comes last.
     using Installer = Status (*)(Engine&, const AppOptions&);
-    const Installer installers[] = {InstallInput,   InstallUi,     InstallPhysics,
-                                    InstallRoutine, InstallTween,  InstallVideo,
-                                    InstallAudio,   InstallAds,    InstallRender};
+    const Installer installers[] = {InstallInput,   InstallUi,    InstallPhysics,
+                                    InstallRoutine, InstallTween, InstallVideo,
+                                    InstallAudio,   InstallAds,   InstallRender};
     for (Installer install : installers) {
         if (Status s = install(engine, options); !s) {
             return s;

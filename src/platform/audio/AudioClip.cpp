@@ -128,8 +128,8 @@ Result<std::shared_ptr<AudioClip>> AudioClip::FromFile(const std::filesystem::pa
     if (!header) {
         return R::Failure(fmt::format("sound {}: {}", file.string(), header.ErrorMessage()));
     }
-    return std::make_shared<AudioClip>(std::move(name), file, header->sampleRate,
-                                       header->channels, header->frames);
+    return std::make_shared<AudioClip>(std::move(name), file, header->sampleRate, header->channels,
+                                       header->frames);
 }
 
 Result<std::shared_ptr<AudioClip>> AssetLoader<AudioClip>::Load(Assets& assets,
@@ -142,8 +142,7 @@ Result<std::shared_ptr<AudioClip>> AssetLoader<AudioClip>::Load(Assets& assets,
     return AudioClip::FromFile(*path, relativePath);
 }
 
-bool FieldCodec<AudioClipRef>::Read(const nlohmann::json& j, AudioClipRef& out,
-                                    ReadContext& ctx) {
+bool FieldCodec<AudioClipRef>::Read(const nlohmann::json& j, AudioClipRef& out, ReadContext& ctx) {
     if (j.is_null()) {
         out.reset();
         return true;

@@ -77,7 +77,9 @@ void AudioSource::OnEnable() {
     }
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::LateUpdate() {
     // Volume fades and mute toggles write the fields; the voice follows once per frame.
@@ -90,6 +92,8 @@ void AudioSource::LateUpdate() {
     }
 }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 }  // namespace orbrace

@@ -29,7 +29,9 @@ void AudioSystem::SetMasterVolume(float volume) {
     ApplyGain();
 }
 
-void AudioSystem::ApplyGain() { backend_->SetGlobalGain(muted_ ? 0.0f : masterVolume_); }
+void AudioSystem::ApplyGain() {
+    backend_->SetGlobalGain(muted_ ? 0.0f : masterVolume_);
+}
 
 void AudioSystem::PollInput() {
     // The input manager has read this frame's keys already (it is installed first).

@@ -16,8 +16,8 @@ namespace orbrace {
 std::vector<std::filesystem::path> AssetPaths::Candidates(const std::filesystem::path& executable) {
     std::vector<std::filesystem::path> candidates;
     // An explicit folder (mods, tests) comes first.
-    if (const char* overridden = std::getenv("ORBRACE_ASSETS"); overridden != nullptr &&
-                                                                overridden[0] != '\0') {
+    if (const char* overridden = std::getenv("ORBRACE_ASSETS");
+        overridden != nullptr && overridden[0] != '\0') {
         candidates.emplace_back(overridden);
     }
     std::error_code ec;

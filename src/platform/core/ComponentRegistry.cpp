@@ -1,8 +1,8 @@
 #include "platform/core/ComponentRegistry.h"
 
+#include <cxxabi.h>
 #include <algorithm>
 #include <cassert>
-#include <cxxabi.h>
 
 namespace orbrace {
 

@@ -49,43 +49,39 @@ public:
     explicit TypeBuilder(ComponentTypeInfo& info) : info_(info) {}
 
     template <class C, class M>
-        requires std::derived_from<T, C>
-    TypeBuilder& Field(std::string name, M C::*member) {
+    requires std::derived_from<T, C> TypeBuilder& Field(std::string name, M C::*member) {
         info_.fields.push_back(
-            {std::move(name), [member](Component& target, const nlohmann::json& value,
-                                       ReadContext& ctx) {
+            {std::move(name),
+             [member](Component& target, const nlohmann::json& value, ReadContext& ctx) {
                  return FieldCodec<M>::Read(value, static_cast<T&>(target).*member, ctx);
              }});
         return *this;
     }
 
     template <class C>
-        requires std::derived_from<T, C>
-    TypeBuilder& Method(std::string name, void (C::*method)()) {
-        info_.methods.push_back(
-            {std::move(name),
-             [](const nlohmann::json& argument, ReadContext& ctx) {
-                 return argument.is_null() || ctx.Fail("this method takes no argument");
-             },
-             [method](Component& target, const nlohmann::json&) {
-                 (static_cast<T&>(target).*method)();
-             }});
+    requires std::derived_from<T, C> TypeBuilder& Method(std::string name, void (C::*method)()) {
+        info_.methods.push_back({std::move(name),
+                                 [](const nlohmann::json& argument, ReadContext& ctx) {
+                                     return argument.is_null() ||
+                                            ctx.Fail("this method takes no argument");
+                                 },
+                                 [method](Component& target, const nlohmann::json&) {
+                                     (static_cast<T&>(target).*method)();
+                                 }});
         return *this;
     }
 
     template <class C, class A>
-        requires std::derived_from<T, C>
-    TypeBuilder& Method(std::string name, void (C::*method)(A)) {
+    requires std::derived_from<T, C> TypeBuilder& Method(std::string name, void (C::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        info_.methods.push_back(
-            {std::move(name),
-             [](const nlohmann::json& argument, ReadContext& ctx) {
-                 Arg probe{};
-                 return FieldCodec<Arg>::Read(argument, probe, ctx);
-             },
-             [method](Component& target, const nlohmann::json& argument) {
-                 (static_cast<T&>(target).*method)(argument.get<Arg>());
-             }});
+        info_.methods.push_back({std::move(name),
+                                 [](const nlohmann::json& argument, ReadContext& ctx) {
+                                     Arg probe{};
+                                     return FieldCodec<Arg>::Read(argument, probe, ctx);
+                                 },
+                                 [method](Component& target, const nlohmann::json& argument) {
+                                     (static_cast<T&>(target).*method)(argument.get<Arg>());
+                                 }});
         return *this;
     }
 
@@ -94,14 +90,16 @@ private:
 };
 
 template <class T>
-concept Reflectable = requires(TypeBuilder<T>& builder) { T::Reflect(builder); };
+concept Reflectable = requires(TypeBuilder<T>& builder) {
+    T::Reflect(builder);
+};
 
 // The component types that scene files may name.
 class ComponentRegistry {
 public:
     template <class T>
-        requires(std::derived_from<T, Component> && std::default_initializable<T>)
-    void Register(std::string name) {
+    requires(std::derived_from<T, Component>&& std::default_initializable<T>) void Register(
+        std::string name) {
         auto info = std::make_unique<ComponentTypeInfo>();
         info->name = std::move(name);
         info->type = typeid(T);

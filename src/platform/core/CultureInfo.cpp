@@ -78,7 +78,9 @@ CultureInfo::CultureInfo(std::string_view name) : CultureInfo(CULTURES[0]) {
     }
 }
 
-CultureInfo CultureInfo::Invariant() { return CultureInfo(INVARIANT); }
+CultureInfo CultureInfo::Invariant() {
+    return CultureInfo(INVARIANT);
+}
 
 const CultureInfo& CultureInfo::Current() {
     static const CultureInfo current = [] {

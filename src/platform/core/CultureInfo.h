@@ -6,7 +6,8 @@
 namespace orbrace {
 
 // The number symbols of a named culture ("en-US", "de-DE", ...; "" is the invariant culture).
-// An unknown name falls back to en-US with a warning. Names are matched ignoring case, '_' standing for '-'.
+// An unknown name falls back to en-US with a warning. Names are matched ignoring case, '_' standing
+// for '-'.
 class CultureInfo {
 public:
     explicit CultureInfo(std::string_view name = "en-US");

@@ -35,7 +35,9 @@ Engine& Engine::Current() {
     return *currentEngine;
 }
 
-bool Engine::HasCurrent() { return currentEngine != nullptr; }
+bool Engine::HasCurrent() {
+    return currentEngine != nullptr;
+}
 
 Engine::StructureKey Engine::CurrentStructure() const {
     StructureKey key;

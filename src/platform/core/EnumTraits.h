@@ -17,7 +17,9 @@ struct EnumTraits {
 };
 
 template <class E>
-    requires requires(E e) { OrbraceEnumEntries(e); }
+requires requires(E e) {
+    OrbraceEnumEntries(e);
+}
 struct EnumTraits<E> {
     static constexpr bool defined = true;
     // Members in declaration order.
@@ -51,8 +53,8 @@ std::string_view EnumName(E value) {
 
 // The table is returned by value from a function overloaded on the enumeration, so every
 // enumeration (nested ones too, such as Button::SelectionState) has its own.
-#define ORBRACE_ENUM_NAMES(E, ...)                                            \
-    constexpr auto OrbraceEnumEntries(E) {                                    \
+#define ORBRACE_ENUM_NAMES(E, ...)                                           \
+    constexpr auto OrbraceEnumEntries(E) {                                   \
         return std::to_array<std::pair<std::string_view, E>>({__VA_ARGS__}); \
-    }                                                                         \
+    }                                                                        \
     static_assert(true)

@@ -40,8 +40,7 @@ struct FieldCodec<bool> {
 };
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldCodec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
     static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
         if (!j.is_number_integer() && !j.is_number_unsigned()) {
             return ctx.Fail("expected a whole number");
@@ -52,7 +51,7 @@ struct FieldCodec<T> {
 };
 
 template <class T>
-    requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct FieldCodec<T> {
     static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
         if (!j.is_number()) {
@@ -97,8 +96,8 @@ struct FieldCodec<E> {
                 names += names.empty() ? "" : ", ";
                 names += n;
             }
-            return ctx.Fail(fmt::format("unknown name \"{}\" (one of: {})",
-                                        j.get<std::string>(), names));
+            return ctx.Fail(
+                fmt::format("unknown name \"{}\" (one of: {})", j.get<std::string>(), names));
         }
         return ctx.Fail("expected a member name or number");
     }
@@ -241,8 +240,8 @@ struct FieldCodec<std::optional<T>> {
 // References to scene objects and components: the object's path ("Track/Segment3"), or
 // null for none. A component reference takes the first component of that type on the object.
 template <class T>
-    requires(std::derived_from<T, GameObject> || std::derived_from<T, Component>)
-struct FieldCodec<Ref<T>> {
+requires(std::derived_from<T, GameObject> ||
+         std::derived_from<T, Component>) struct FieldCodec<Ref<T>> {
     static bool Read(const nlohmann::json& j, Ref<T>& out, ReadContext& ctx) {
         if (j.is_null()) {
             out.Reset();
@@ -262,9 +261,10 @@ struct FieldCodec<Ref<T>> {
             } else {
                 T* component = object->GetComponent<T>();
                 if (component == nullptr) {
-                    return c.Fail(fmt::format("the object at \"{}\" has no component of the "
-                                              "referenced type",
-                                              path));
+                    return c.Fail(
+                        fmt::format("the object at \"{}\" has no component of the "
+                                    "referenced type",
+                                    path));
                 }
                 out = Ref<T>(component);
             }

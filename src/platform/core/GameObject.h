@@ -35,8 +35,7 @@ public:
     unsigned DeactivationCount() const { return deactivationCount_; }
 
     template <class T, class... Args>
-        requires std::derived_from<T, Component>
-    T& AddComponent(Args&&... args) {
+    requires std::derived_from<T, Component> T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         component->SetFrameHooks(Component::FrameHooksOf<T>());
         T& ref = *component;

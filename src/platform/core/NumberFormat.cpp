@@ -106,12 +106,12 @@ enum class Source { Float, Double, Integer };
 
 int GeneralDigits(Source source) {
     switch (source) {
-    case Source::Float:
-        return 7;
-    case Source::Double:
-        return 15;
-    default:
-        return INT_MAX;
+        case Source::Float:
+            return 7;
+        case Source::Double:
+            return 15;
+        default:
+            return INT_MAX;
     }
 }
 
@@ -243,7 +243,8 @@ std::optional<StandardFormat> ParseStandard(std::string_view format) {
     int precision = -1;
     if (format.size() > 1) {
         const auto digits = format.substr(1);
-        const auto parsed = std::from_chars(digits.data(), digits.data() + digits.size(), precision);
+        const auto parsed =
+            std::from_chars(digits.data(), digits.data() + digits.size(), precision);
         if (parsed.ec != std::errc() || parsed.ptr != digits.data() + digits.size()) {
             return std::nullopt;
         }
@@ -305,36 +306,36 @@ CustomLayout MeasureSection(std::string_view section) {
     int commaCount = 0;
     ForEachFormatChar(section, [&](char c) {
         switch (c) {
-        case '#':
-            ++layout.digitCount;
-            break;
-        case '0':
-            layout.firstZero = std::min(layout.firstZero, layout.digitCount);
-            layout.lastZero = ++layout.digitCount;
-            break;
-        case '.':
-            if (layout.decimalPos < 0) {
-                layout.decimalPos = layout.digitCount;
-            }
-            break;
-        case ',':
-            if (layout.digitCount > 0 && layout.decimalPos < 0) {
-                if (commaPos >= 0) {
-                    if (commaPos == layout.digitCount) {
-                        ++commaCount;
-                        break;
-                    }
-                    layout.groups = true;
+            case '#':
+                ++layout.digitCount;
+                break;
+            case '0':
+                layout.firstZero = std::min(layout.firstZero, layout.digitCount);
+                layout.lastZero = ++layout.digitCount;
+                break;
+            case '.':
+                if (layout.decimalPos < 0) {
+                    layout.decimalPos = layout.digitCount;
                 }
-                commaPos = layout.digitCount;
-                commaCount = 1;
-            }
-            break;
-        case '%':
-            layout.scaleAdjust += 2;
-            break;
-        default:
-            break;
+                break;
+            case ',':
+                if (layout.digitCount > 0 && layout.decimalPos < 0) {
+                    if (commaPos >= 0) {
+                        if (commaPos == layout.digitCount) {
+                            ++commaCount;
+                            break;
+                        }
+                        layout.groups = true;
+                    }
+                    commaPos = layout.digitCount;
+                    commaCount = 1;
+                }
+                break;
+            case '%':
+                layout.scaleAdjust += 2;
+                break;
+            default:
+                break;
         }
     });
     if (layout.decimalPos < 0) {
@@ -352,10 +353,13 @@ CustomLayout MeasureSection(std::string_view section) {
 
 class CustomWriter {
 public:
-    CustomWriter(const DecimalNumber& number, const CustomLayout& layout, const CultureInfo& culture)
+    CustomWriter(const DecimalNumber& number, const CustomLayout& layout,
+                 const CultureInfo& culture)
         : number_(number), layout_(layout), culture_(culture) {
-        minInteger_ = layout.firstZero < layout.decimalPos ? layout.decimalPos - layout.firstZero : 0;
-        minDecimals_ = layout.lastZero > layout.decimalPos ? layout.decimalPos - layout.lastZero : 0;
+        minInteger_ =
+            layout.firstZero < layout.decimalPos ? layout.decimalPos - layout.firstZero : 0;
+        minDecimals_ =
+            layout.lastZero > layout.decimalPos ? layout.decimalPos - layout.lastZero : 0;
         digitPos_ = std::max(number.scale, layout.decimalPos);
         adjust_ = number.scale - layout.decimalPos;
     }
@@ -370,31 +374,31 @@ public:
                 WriteExtraIntegerDigits();
             }
             switch (c) {
-            case '#':
-            case '0':
-                WritePlaceholder();
-                break;
-            case '.':
-                WritePoint();
-                break;
-            case ',':
-                break;
-            case '\\':
-                if (i + 1 < section.size()) {
-                    text_ += section[++i];
+                case '#':
+                case '0':
+                    WritePlaceholder();
+                    break;
+                case '.':
+                    WritePoint();
+                    break;
+                case ',':
+                    break;
+                case '\\':
+                    if (i + 1 < section.size()) {
+                        text_ += section[++i];
+                    }
+                    break;
+                case '\'':
+                case '"': {
+                    const size_t close = section.find(c, i + 1);
+                    const size_t end = close == std::string_view::npos ? section.size() : close;
+                    text_ += section.substr(i + 1, end - i - 1);
+                    i = end;
+                    break;
                 }
-                break;
-            case '\'':
-            case '"': {
-                const size_t close = section.find(c, i + 1);
-                const size_t end = close == std::string_view::npos ? section.size() : close;
-                text_ += section.substr(i + 1, end - i - 1);
-                i = end;
-                break;
-            }
-            default:
-                text_ += c;
-                break;
+                default:
+                    text_ += c;
+                    break;
             }
         }
         return text_;
@@ -432,7 +436,8 @@ private:
         if (digitPos_ != 0 || pointWritten_) {
             return;
         }
-        if (minDecimals_ < 0 || (layout_.decimalPos < layout_.digitCount && next_ < number_.Size())) {
+        if (minDecimals_ < 0 ||
+            (layout_.decimalPos < layout_.digitCount && next_ < number_.Size())) {
             text_ += culture_.DecimalSeparator();
             pointWritten_ = true;
         }
@@ -464,7 +469,7 @@ std::string FormatCustom(DecimalNumber number, std::string_view format, Source s
     const std::vector<std::string_view> sections = SplitSections(format);
     // The zero section serves values that round to zero; with two sections that is the first.
     const size_t zeroSection = sections.size() >= 3 ? 2 : 0;
-    size_t section = number.IsZero() ? zeroSection
+    size_t section = number.IsZero()                           ? zeroSection
                      : number.negative && sections.size() >= 2 ? 1
                                                                : 0;
     for (;;) {
@@ -489,26 +494,28 @@ std::string FormatDecimal(const DecimalNumber& number, std::string_view format, 
         return FormatCustom(number, format, source, culture);
     }
     const int precision = standard->precision;
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(standard->letter)));
-    const char exponentLetter = std::isupper(static_cast<unsigned char>(standard->letter)) ? 'E' : 'e';
+    const char upper =
+        static_cast<char>(std::toupper(static_cast<unsigned char>(standard->letter)));
+    const char exponentLetter =
+        std::isupper(static_cast<unsigned char>(standard->letter)) ? 'E' : 'e';
     switch (upper) {
-    case 'F':
-        return FormatFixed(number, precision < 0 ? 2 : precision, culture, false);
-    case 'N':
-        return FormatFixed(number, precision < 0 ? 2 : precision, culture, true);
-    case 'G':
-        return FormatGeneral(number, precision, source, culture, exponentLetter);
-    case 'R':
-        return FormatGeneral(number, -1, source, culture, 'E');
-    case 'E':
-        return FormatScientific(number, precision < 0 ? 6 : precision, culture, exponentLetter);
-    case 'D':
-        if (source == Source::Integer) {
-            return FormatDecimalDigits(number, precision, culture);
-        }
-        break;
-    default:
-        break;
+        case 'F':
+            return FormatFixed(number, precision < 0 ? 2 : precision, culture, false);
+        case 'N':
+            return FormatFixed(number, precision < 0 ? 2 : precision, culture, true);
+        case 'G':
+            return FormatGeneral(number, precision, source, culture, exponentLetter);
+        case 'R':
+            return FormatGeneral(number, -1, source, culture, 'E');
+        case 'E':
+            return FormatScientific(number, precision < 0 ? 6 : precision, culture, exponentLetter);
+        case 'D':
+            if (source == Source::Integer) {
+                return FormatDecimalDigits(number, precision, culture);
+            }
+            break;
+        default:
+            break;
     }
     Log::Error("Unsupported number format \"{}\"", format);
     return FormatGeneral(number, -1, source, culture, 'E');
@@ -580,7 +587,8 @@ std::string Aligned(std::string text, int width) {
 
 // ---------------------------------------------------------------------------------------------
 
-std::string NumberFormat::Format(double value, std::string_view format, const CultureInfo& culture) {
+std::string NumberFormat::Format(double value, std::string_view format,
+                                 const CultureInfo& culture) {
     return FormatFloating(value, format, Source::Double, culture);
 }
 
@@ -629,7 +637,8 @@ std::string NumberFormat::Composite(const CultureInfo& culture, std::string_view
         }
         const size_t close = format.find('}', i + 1);
         const std::optional<CompositeItem> item =
-            close == std::string_view::npos ? std::nullopt : ParseItem(format.substr(i + 1, close - i - 1));
+            close == std::string_view::npos ? std::nullopt
+                                            : ParseItem(format.substr(i + 1, close - i - 1));
         if (!item || item->index >= args.size()) {
             Log::Error("Bad item in the text format \"{}\" ({} arguments)", format, args.size());
             text += c;

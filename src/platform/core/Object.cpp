@@ -2,8 +2,12 @@
 
 namespace orbrace {
 
-Object::Object() : anchor_(std::make_shared<ObjectAnchor>()) { anchor_->target = this; }
+Object::Object() : anchor_(std::make_shared<ObjectAnchor>()) {
+    anchor_->target = this;
+}
 
-Object::~Object() { anchor_->target = nullptr; }
+Object::~Object() {
+    anchor_->target = nullptr;
+}
 
 }  // namespace orbrace

@@ -10,7 +10,9 @@ std::mt19937_64& Random::Generator() {
     return generator;
 }
 
-void Random::Seed(uint64_t seed) { Generator().seed(seed); }
+void Random::Seed(uint64_t seed) {
+    Generator().seed(seed);
+}
 
 float Random::Value() {
     // 24 random bits give every float in [0, 1) on a uniform grid, never 1.

@@ -39,10 +39,11 @@ ReadContext::Scope::Scope(ReadContext& context, size_t index)
     context_.pointer_ += std::to_string(index);
 }
 
-ReadContext::Scope::~Scope() { context_.pointer_.resize(previousLength_); }
+ReadContext::Scope::~Scope() {
+    context_.pointer_.resize(previousLength_);
+}
 
-ReadContext::FileScope::FileScope(ReadContext& context, std::string file,
-                                  GameObject* referenceBase)
+ReadContext::FileScope::FileScope(ReadContext& context, std::string file, GameObject* referenceBase)
     : context_(context),
       previousFile_(std::move(context.file_)),
       previousPointer_(std::move(context.pointer_)),

@@ -76,7 +76,10 @@ public:
     // Destroys every object (scene unload).
     void DestroyAll();
     // Frees what was destroyed; only at points where no component pointer is held.
-    void FreeDestroyed() { graveyard_.clear(); graveyardComponents_.clear(); }
+    void FreeDestroyed() {
+        graveyard_.clear();
+        graveyardComponents_.clear();
+    }
     // The components that run per-frame hooks now, in scene order.
     void CollectRunning(std::vector<Component*>& out) const;
     void AdoptRoot(std::unique_ptr<GameObject> object);

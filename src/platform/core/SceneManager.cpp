@@ -14,7 +14,9 @@ namespace orbrace {
 
 namespace {
 constexpr const char* PERSISTENT_SCENE_NAME = "DontDestroyOnLoad";
-std::string ScenePath(const std::string& name) { return "scenes/" + name + ".json"; }
+std::string ScenePath(const std::string& name) {
+    return "scenes/" + name + ".json";
+}
 }  // namespace
 
 SceneManager::SceneManager(Assets& assets, const ComponentRegistry& registry)
@@ -32,7 +34,9 @@ SceneManager::~SceneManager() {
     }
 }
 
-SceneManager& SceneManager::Instance() { return Engine::Current().Scenes(); }
+SceneManager& SceneManager::Instance() {
+    return Engine::Current().Scenes();
+}
 
 std::optional<std::string> SceneManager::CheckName(const std::string& name) const {
     if (!AssetPaths::IsValidAssetName(name) || name.find('/') != std::string::npos) {
@@ -45,7 +49,9 @@ std::optional<std::string> SceneManager::CheckName(const std::string& name) cons
     return std::nullopt;
 }
 
-bool SceneManager::SceneExists(const std::string& name) const { return !CheckName(name); }
+bool SceneManager::SceneExists(const std::string& name) const {
+    return !CheckName(name);
+}
 
 std::vector<std::string> SceneManager::SceneNames() const {
     std::vector<std::string> names;
@@ -139,8 +145,7 @@ void SceneManager::UpdateOperations() {
             load.stage = 1;
         } else if (load.stage == 1) {
             auto parsed = load.parsed.get();
-            const std::string label =
-                (assets_.Paths().Root() / ScenePath(load.name)).string();
+            const std::string label = (assets_.Paths().Root() / ScenePath(load.name)).string();
             if (!parsed) {
                 Log::Error("{}", parsed.ErrorMessage());
                 load.operation->Fail(parsed.ErrorMessage());

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <future>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 

@@ -16,7 +16,9 @@ namespace orbrace {
 
 namespace {
 
-bool IsCommentKey(const std::string& key) { return !key.empty() && key.front() == '$'; }
+bool IsCommentKey(const std::string& key) {
+    return !key.empty() && key.front() == '$';
+}
 
 const char* const OBJECT_KEYS[] = {"name",       "active",   "position", "rotation", "scale",
                                    "components", "children", "template", "overrides"};
@@ -125,8 +127,7 @@ GameObject& SceneReader::NewObject(const std::string& name, Scene& scene, GameOb
     return created;
 }
 
-GameObject* SceneReader::ReadObject(const nlohmann::json& j, ReadContext& ctx,
-                                    GameObject* parent) {
+GameObject* SceneReader::ReadObject(const nlohmann::json& j, ReadContext& ctx, GameObject* parent) {
     if (!j.is_object()) {
         ctx.Fail("expected an object");
         return nullptr;
@@ -256,8 +257,7 @@ bool SceneReader::ReadObjectBody(const nlohmann::json& j, GameObject& object, Re
     return true;
 }
 
-bool SceneReader::ReadComponents(const nlohmann::json& list, GameObject& object,
-                                 ReadContext& ctx) {
+bool SceneReader::ReadComponents(const nlohmann::json& list, GameObject& object, ReadContext& ctx) {
     if (!list.is_array()) {
         return ctx.Fail("expected an array of components");
     }
@@ -401,7 +401,8 @@ bool SceneReader::CheckTemplate(ObjectTemplate& objectTemplate, ReadContext& out
     objectTemplate.checking_ = false;
     if (!ok) {
         // The template's own error says where in the template it is.
-        return outer.Fail(fmt::format("in template \"{}\": {}", objectTemplate.Name(), ctx.Error()));
+        return outer.Fail(
+            fmt::format("in template \"{}\": {}", objectTemplate.Name(), ctx.Error()));
     }
     objectTemplate.checked_ = true;
     return true;

@@ -28,7 +28,10 @@ private:
     friend class TimeTestAccess;
 
     static void Reset();
-    static void ResetSceneTime() { time_ = 0.0f; fixedTime_ = 0.0f; }
+    static void ResetSceneTime() {
+        time_ = 0.0f;
+        fixedTime_ = 0.0f;
+    }
     // Advances the clocks by one frame of `realDelta` seconds; returns the number of fixed
     // steps due this frame.
     static int BeginFrame(double realDelta);

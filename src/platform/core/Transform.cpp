@@ -30,7 +30,9 @@ glm::vec3 Transform::QuatToEuler(const glm::quat& rotation) {
     return degrees;
 }
 
-glm::vec3 Transform::LocalEulerAngles() const { return QuatToEuler(localRotation_); }
+glm::vec3 Transform::LocalEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = EulerToQuat(degrees);
 }
@@ -46,7 +48,9 @@ glm::mat4 Transform::LocalToWorldMatrix() const {
     return parent != nullptr ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
 }
 
-glm::mat4 Transform::WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+glm::mat4 Transform::WorldToLocalMatrix() const {
+    return glm::inverse(LocalToWorldMatrix());
+}
 
 glm::vec3 Transform::Position() const {
     const Transform* parent = Parent();
@@ -69,8 +73,12 @@ void Transform::SetRotation(const glm::quat& rotation) {
         parent != nullptr ? glm::normalize(glm::inverse(parent->Rotation()) * rotation) : rotation;
 }
 
-glm::vec3 Transform::EulerAngles() const { return QuatToEuler(Rotation()); }
-void Transform::SetEulerAngles(const glm::vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
+glm::vec3 Transform::EulerAngles() const {
+    return QuatToEuler(Rotation());
+}
+void Transform::SetEulerAngles(const glm::vec3& degrees) {
+    SetRotation(EulerToQuat(degrees));
+}
 
 glm::vec3 Transform::LossyScale() const {
     const Transform* parent = Parent();
@@ -89,9 +97,15 @@ glm::vec3 Transform::TransformDirection(const glm::vec3& direction) const {
     return Rotation() * direction;
 }
 
-glm::vec3 Transform::Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
-glm::vec3 Transform::Up() const { return Rotation() * glm::vec3(0, 1, 0); }
-glm::vec3 Transform::Right() const { return Rotation() * glm::vec3(1, 0, 0); }
+glm::vec3 Transform::Forward() const {
+    return Rotation() * glm::vec3(0, 0, 1);
+}
+glm::vec3 Transform::Up() const {
+    return Rotation() * glm::vec3(0, 1, 0);
+}
+glm::vec3 Transform::Right() const {
+    return Rotation() * glm::vec3(1, 0, 0);
+}
 
 Transform* Transform::Parent() const {
     GameObject* parent = GetGameObject().Parent();
@@ -139,7 +153,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     }
 }
 
-int Transform::ChildCount() const { return static_cast<int>(GetGameObject().Children().size()); }
+int Transform::ChildCount() const {
+    return static_cast<int>(GetGameObject().Children().size());
+}
 
 Transform& Transform::GetChild(int index) const {
     return GetGameObject().Children().at(static_cast<size_t>(index))->GetTransform();

@@ -15,7 +15,9 @@ int& SleepTimeoutSlot() {
 
 }  // namespace
 
-std::string Device::Version() { return ORBRACE_VERSION; }
+std::string Device::Version() {
+    return ORBRACE_VERSION;
+}
 
 bool Device::IsDevelopmentBuild() {
 #ifdef ORBRACE_DEVELOPMENT_BUILD
@@ -33,8 +35,12 @@ void Device::Quit() {
     Engine::Current().RequestQuit();
 }
 
-int Device::SleepTimeout() { return SleepTimeoutSlot(); }
+int Device::SleepTimeout() {
+    return SleepTimeoutSlot();
+}
 
-void Device::SetSleepTimeout(int seconds) { SleepTimeoutSlot() = seconds; }
+void Device::SetSleepTimeout(int seconds) {
+    SleepTimeoutSlot() = seconds;
+}
 
 }  // namespace orbrace

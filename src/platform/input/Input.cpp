@@ -64,9 +64,15 @@ bool Input::GetKeyUp(std::string_view keyName) {
     return m != nullptr && m->GetKeyUp(keyName);
 }
 
-bool Input::GetMouseButton(int button) { return GetKey(MouseButtonKey(button)); }
-bool Input::GetMouseButtonDown(int button) { return GetKeyDown(MouseButtonKey(button)); }
-bool Input::GetMouseButtonUp(int button) { return GetKeyUp(MouseButtonKey(button)); }
+bool Input::GetMouseButton(int button) {
+    return GetKey(MouseButtonKey(button));
+}
+bool Input::GetMouseButtonDown(int button) {
+    return GetKeyDown(MouseButtonKey(button));
+}
+bool Input::GetMouseButtonUp(int button) {
+    return GetKeyUp(MouseButtonKey(button));
+}
 
 std::vector<std::string> Input::GetJoystickNames() {
     const InputManager* m = Manager();

@@ -35,7 +35,9 @@ constexpr const char* DEFAULT_BINDINGS = R"json(
 }
 )json";
 
-bool IsCommentKey(const std::string& key) { return !key.empty() && key.front() == '$'; }
+bool IsCommentKey(const std::string& key) {
+    return !key.empty() && key.front() == '$';
+}
 
 }  // namespace
 
@@ -88,7 +90,8 @@ private:
             }
             auto key = KeyCodeFromName(j[i].get<std::string>());
             if (!key) {
-                return SetError(where, fmt::format("unknown key name \"{}\"", j[i].get<std::string>()));
+                return SetError(where,
+                                fmt::format("unknown key name \"{}\"", j[i].get<std::string>()));
             }
             out.push_back(*key);
         }

@@ -12,7 +12,9 @@ namespace {
 
 using namespace input_limits;
 
-constexpr size_t Index(KeyCode key) { return static_cast<size_t>(key); }
+constexpr size_t Index(KeyCode key) {
+    return static_cast<size_t>(key);
+}
 
 float MoveTowards(float value, float target, float maxStep) {
     if (std::abs(target - value) <= maxStep) {
@@ -32,7 +34,9 @@ float PastDeadZone(float raw, float deadZone) {
     return raw < 0.0f ? -scaled : scaled;
 }
 
-float Stronger(float a, float b) { return std::abs(b) > std::abs(a) ? b : a; }
+float Stronger(float a, float b) {
+    return std::abs(b) > std::abs(a) ? b : a;
+}
 
 }  // namespace
 
@@ -47,7 +51,9 @@ void InputManager::SetConfig(InputConfig config) {
     reported_.clear();
 }
 
-void InputManager::PollInput() { Advance(Time::unscaledDeltaTime()); }
+void InputManager::PollInput() {
+    Advance(Time::unscaledDeltaTime());
+}
 
 void InputManager::Advance(float realDeltaSeconds) {
     RawInputState raw;
@@ -102,15 +108,15 @@ void InputManager::UpdateTouches(const std::vector<RawTouch>& touches) {
             if (before.fingerId == raw.fingerId && before.phase != TouchPhase::Ended) {
                 touch.deltaPosition = raw.position - before.position;
                 touch.phase = touch.deltaPosition == glm::vec2(0.0f) ? TouchPhase::Stationary
-                                                                      : TouchPhase::Moved;
+                                                                     : TouchPhase::Moved;
             }
         }
         next.push_back(touch);
     }
     for (const Touch& before : touches_) {
-        const bool stillDown = std::any_of(touches.begin(), touches.end(), [&before](const RawTouch& t) {
-            return t.fingerId == before.fingerId;
-        });
+        const bool stillDown =
+            std::any_of(touches.begin(), touches.end(),
+                        [&before](const RawTouch& t) { return t.fingerId == before.fingerId; });
         if (!stillDown && before.phase != TouchPhase::Ended) {
             next.push_back({before.fingerId, before.position, glm::vec2(0.0f), TouchPhase::Ended});
         }
@@ -252,7 +258,8 @@ float InputManager::GetAxis(std::string_view name) const {
         return 0.0f;
     }
     const float keys = axisValues_[static_cast<size_t>(axis - config_.Axes().data())];
-    const float joystick = axis->joystickAxis ? JoystickValue(*axis->joystickAxis, axis->deadZone) : 0.0f;
+    const float joystick =
+        axis->joystickAxis ? JoystickValue(*axis->joystickAxis, axis->deadZone) : 0.0f;
     return Stronger(keys, joystick);
 }
 
@@ -261,14 +268,15 @@ float InputManager::GetAxisRaw(std::string_view name) const {
     if (axis == nullptr) {
         return 0.0f;
     }
-    const float joystick = axis->joystickAxis ? JoystickValue(*axis->joystickAxis, axis->deadZone) : 0.0f;
+    const float joystick =
+        axis->joystickAxis ? JoystickValue(*axis->joystickAxis, axis->deadZone) : 0.0f;
     return Stronger(KeyTarget(*axis), joystick);
 }
 
 bool InputManager::GetButton(std::string_view name) const {
     const ButtonBinding* button = ButtonNamed(name);
-    return button != nullptr &&
-           std::any_of(button->keys.begin(), button->keys.end(), [this](KeyCode k) { return Held(k); });
+    return button != nullptr && std::any_of(button->keys.begin(), button->keys.end(),
+                                            [this](KeyCode k) { return Held(k); });
 }
 
 bool InputManager::GetButtonDown(std::string_view name) const {
@@ -280,7 +288,8 @@ bool InputManager::GetButtonDown(std::string_view name) const {
     }
     const auto& keys = button->keys;
     const bool now = std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return Held(k); });
-    const bool before = std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return WasHeld(k); });
+    const bool before =
+        std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return WasHeld(k); });
     return now && !before;
 }
 
@@ -291,7 +300,8 @@ bool InputManager::GetButtonUp(std::string_view name) const {
     }
     const auto& keys = button->keys;
     const bool now = std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return Held(k); });
-    const bool before = std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return WasHeld(k); });
+    const bool before =
+        std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return WasHeld(k); });
     return !now && before;
 }
 
@@ -305,9 +315,15 @@ bool InputManager::WasHeld(KeyCode key) const {
     return i < previous_.size() && previous_.test(i);
 }
 
-bool InputManager::GetKey(KeyCode key) const { return Held(key); }
-bool InputManager::GetKeyDown(KeyCode key) const { return Held(key) && !WasHeld(key); }
-bool InputManager::GetKeyUp(KeyCode key) const { return !Held(key) && WasHeld(key); }
+bool InputManager::GetKey(KeyCode key) const {
+    return Held(key);
+}
+bool InputManager::GetKeyDown(KeyCode key) const {
+    return Held(key) && !WasHeld(key);
+}
+bool InputManager::GetKeyUp(KeyCode key) const {
+    return !Held(key) && WasHeld(key);
+}
 
 bool InputManager::GetKey(std::string_view keyName) const {
     auto key = KeyNamed(keyName);
@@ -335,7 +351,9 @@ std::vector<std::string> InputManager::GetJoystickNames() const {
     return names;
 }
 
-glm::vec2 InputManager::MousePosition() const { return mousePosition_; }
+glm::vec2 InputManager::MousePosition() const {
+    return mousePosition_;
+}
 
 PointerState InputManager::Pointer() const {
     PointerState pointer;

@@ -9,7 +9,9 @@ namespace orbrace {
 
 namespace {
 
-bool IsMouseKey(KeyCode key) { return key >= KeyCode::Mouse0 && key <= KeyCode::Mouse6; }
+bool IsMouseKey(KeyCode key) {
+    return key >= KeyCode::Mouse0 && key <= KeyCode::Mouse6;
+}
 
 [[maybe_unused]] bool IsJoystickKey(KeyCode key) {
     return key >= KeyCode::JoystickButton0 && key <= KeyCode::Joystick4Button19;
@@ -105,7 +107,8 @@ ScriptedInput& ScriptedInput::ConnectJoystick(int deviceId, std::string name) {
 
 ScriptedInput& ScriptedInput::DisconnectJoystick(int deviceId) {
     return Schedule(CurrentFrame(), [this, deviceId] {
-        std::erase_if(joysticks_, [deviceId](const RawJoystick& j) { return j.deviceId == deviceId; });
+        std::erase_if(joysticks_,
+                      [deviceId](const RawJoystick& j) { return j.deviceId == deviceId; });
     });
 }
 
@@ -150,7 +153,8 @@ RawJoystick* ScriptedInput::FindJoystick(int deviceId) {
 }
 
 void ScriptedInput::SetMouseButton(KeyCode key, bool held) {
-    mouseButtons_[static_cast<size_t>(static_cast<int>(key) - static_cast<int>(KeyCode::Mouse0))] = held;
+    mouseButtons_[static_cast<size_t>(static_cast<int>(key) - static_cast<int>(KeyCode::Mouse0))] =
+        held;
 }
 
 void ScriptedInput::Poll(RawInputState& state) {

@@ -82,7 +82,8 @@ void Log::OpenFile() {
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>((dir / "orbrace.log").string());
+        auto sink =
+            std::make_shared<spdlog::sinks::basic_file_sink_mt>((dir / "orbrace.log").string());
         sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l: %v");
         State().logger->sinks().push_back(sink);
     } catch (const spdlog::spdlog_ex& e) {
@@ -90,7 +91,9 @@ void Log::OpenFile() {
     }
 }
 
-void Log::SetLevel(Level level) { State().logger->set_level(ToSpd(level)); }
+void Log::SetLevel(Level level) {
+    State().logger->set_level(ToSpd(level));
+}
 
 bool Log::ParseLevel(std::string_view name, Level& level) {
     if (name == "info") {

@@ -13,10 +13,10 @@ struct ColliderShape {
 
     Kind kind = Kind::Sphere;
     glm::vec3 center{0.0f};
-    float radius = 0.5f;     // sphere, capsule
-    glm::vec3 size{1.0f};    // box: full edge lengths
-    float height = 2.0f;     // capsule: end to end, caps included
-    int direction = 1;       // capsule axis: 0 = x, 1 = y, 2 = z
+    float radius = 0.5f;                               // sphere, capsule
+    glm::vec3 size{1.0f};                              // box: full edge lengths
+    float height = 2.0f;                               // capsule: end to end, caps included
+    int direction = 1;                                 // capsule axis: 0 = x, 1 = y, 2 = z
     const std::vector<glm::vec3>* vertices = nullptr;  // mesh
     const std::vector<int>* indices = nullptr;         // mesh: three per triangle
 };

@@ -13,9 +13,8 @@ const std::vector<glm::vec3>& UnitBoxVertices() {
 }
 
 const std::vector<int>& UnitBoxIndices() {
-    static const std::vector<int> indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7,
-                                             0, 1, 5, 0, 5, 4, 3, 7, 6, 3, 6, 2,
-                                             0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
+    static const std::vector<int> indices = {0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4,
+                                             3, 7, 6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5};
     return indices;
 }
 

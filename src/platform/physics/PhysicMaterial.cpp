@@ -37,8 +37,8 @@ const PhysicMaterial& PhysicMaterial::Default() {
     return defaultMaterial;
 }
 
-Result<std::shared_ptr<PhysicMaterial>> AssetLoader<PhysicMaterial>::Load(
-    Assets& assets, const std::string& name) {
+Result<std::shared_ptr<PhysicMaterial>> AssetLoader<PhysicMaterial>::Load(Assets& assets,
+                                                                          const std::string& name) {
     using R = Result<std::shared_ptr<PhysicMaterial>>;
     if (!AssetPaths::IsValidAssetName(name)) {
         return R::Failure(fmt::format("\"{}\" is not a physic material name", name));

@@ -47,9 +47,7 @@ struct TriggerPair {
     bool operator<(const TriggerPair& o) const {
         return trigger != o.trigger ? trigger < o.trigger : other < o.other;
     }
-    bool operator==(const TriggerPair& o) const {
-        return trigger == o.trigger && other == o.other;
-    }
+    bool operator==(const TriggerPair& o) const { return trigger == o.trigger && other == o.other; }
 };
 
 // An object's world pose, composed down its parents (translation, rotation, scale).
@@ -66,9 +64,8 @@ Pose WorldPoseOf(const Transform& transform) {
     Pose pose{transform.LocalPosition(), transform.LocalRotation(), transform.LocalScale()};
     for (const Transform* parent = transform.Parent(); parent != nullptr;
          parent = parent->Parent()) {
-        pose.position =
-            parent->LocalRotation() * (parent->LocalScale() * pose.position) +
-            parent->LocalPosition();
+        pose.position = parent->LocalRotation() * (parent->LocalScale() * pose.position) +
+                        parent->LocalPosition();
         pose.rotation = parent->LocalRotation() * pose.rotation;
         pose.scale = parent->LocalScale() * pose.scale;
     }
@@ -87,7 +84,9 @@ Placement PlacementOf(const Pose& pose, const glm::vec3& center) {
             glm::abs(pose.scale)};
 }
 
-btTransform ToBt(const Placement& p) { return bullet::ToBt(p.position, p.rotation); }
+btTransform ToBt(const Placement& p) {
+    return bullet::ToBt(p.position, p.rotation);
+}
 
 // Bullet damping d shrinks the speed by (1 - d)^dt each step; this matches the per-step
 // factor 1 / (1 + drag * dt) of the drag model.
@@ -156,7 +155,8 @@ private:
         const int tb = b.getCollisionShape()->getShapeType();
         if (ta == SPHERE_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) {
             const float r = Radius(a) + Radius(b);
-            const btVector3 d = a.getWorldTransform().getOrigin() - b.getWorldTransform().getOrigin();
+            const btVector3 d =
+                a.getWorldTransform().getOrigin() - b.getWorldTransform().getOrigin();
             return d.length2() < r * r ? 1 : 0;
         }
         if (ta == SPHERE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE) {
@@ -267,8 +267,8 @@ struct PhysicsWorldState {
         const ColliderShape description = collider.Shape();
         const Pose pose = WorldPoseOf(collider.GetTransform());
         const Placement placement = PlacementOf(pose, description.center);
-        bullet::BuildShape(description, placement.scale,
-                           owner != nullptr || collider.IsTrigger(), cp);
+        bullet::BuildShape(description, placement.scale, owner != nullptr || collider.IsTrigger(),
+                           cp);
         cp.shape->setUserPointer(&collider);
         cp.builtScale = placement.scale;
         cp.syncedPose = {pose.position, pose.rotation, pose.scale};
@@ -376,7 +376,8 @@ struct PhysicsWorldState {
         // A lone collider centred on the body is used as it is: the backend sweeps only
         // convex shapes for continuous collision, and a compound is not one.
         btCollisionShape* shape = bp.compound.get();
-        if (bp.children.size() == 1 && &bp.children.front()->GetGameObject() == &body.GetGameObject() &&
+        if (bp.children.size() == 1 &&
+            &bp.children.front()->GetGameObject() == &body.GetGameObject() &&
             bp.children.front()->Shape().center == glm::vec3(0.0f)) {
             shape = bp.children.front()->Proxy().shape.get();
         }
@@ -388,8 +389,7 @@ struct PhysicsWorldState {
         if (kinematic) {
             bp.motionState = std::make_unique<btDefaultMotionState>(bodyPose);
         }
-        btRigidBody::btRigidBodyConstructionInfo info(mass, bp.motionState.get(), shape,
-                                                      inertia);
+        btRigidBody::btRigidBodyConstructionInfo info(mass, bp.motionState.get(), shape, inertia);
         info.m_startWorldTransform = bodyPose;
         const PhysicMaterial& material = bp.children.empty()
                                              ? PhysicMaterial::Default()
@@ -738,13 +738,12 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     PhysicsWorldState& s = *state_;
     struct Collector final : btCollisionWorld::ContactResultCallback {
         std::vector<Collider*> found;
-        btScalar addSingleResult(btManifoldPoint& /*point*/,
-                                 const btCollisionObjectWrapper* wrap0, int /*part0*/,
-                                 int index0, const btCollisionObjectWrapper* wrap1,
+        btScalar addSingleResult(btManifoldPoint& /*point*/, const btCollisionObjectWrapper* wrap0,
+                                 int /*part0*/, int index0, const btCollisionObjectWrapper* wrap1,
                                  int /*part1*/, int index1) override {
             // The query sphere is one of the two; the other is what it touches.
-            const auto* tag0 = static_cast<const ObjectTag*>(
-                wrap0->getCollisionObject()->getUserPointer());
+            const auto* tag0 =
+                static_cast<const ObjectTag*>(wrap0->getCollisionObject()->getUserPointer());
             const bool firstIsQuery = tag0 == nullptr;
             const btCollisionObject* hit =
                 firstIsQuery ? wrap1->getCollisionObject() : wrap0->getCollisionObject();
@@ -762,18 +761,16 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     s.world.contactTest(&probe, collector);
 
     std::vector<Collider*>& found = collector.found;
-    std::erase_if(found, [includeTriggers](Collider* c) {
-        return !includeTriggers && c->IsTrigger();
-    });
+    std::erase_if(found,
+                  [includeTriggers](Collider* c) { return !includeTriggers && c->IsTrigger(); });
     std::sort(found.begin(), found.end(),
               [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin,
-                                                const glm::vec3& direction, float maxDistance,
-                                                bool includeTriggers) {
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, bool includeTriggers) {
     const float length = glm::length(direction);
     if (!(length > 0.0f) || !(maxDistance > 0.0f)) {
         return std::nullopt;
@@ -792,11 +789,10 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin,
         }
         btScalar addSingleResult(btCollisionWorld::LocalRayResult& result,
                                  bool normalInWorldSpace) override {
-            const btScalar fraction = ClosestRayResultCallback::addSingleResult(
-                result, normalInWorldSpace);
-            childIndex = result.m_localShapeInfo != nullptr
-                             ? result.m_localShapeInfo->m_triangleIndex
-                             : -1;
+            const btScalar fraction =
+                ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
+            childIndex =
+                result.m_localShapeInfo != nullptr ? result.m_localShapeInfo->m_triangleIndex : -1;
             return fraction;
         }
     };

@@ -76,8 +76,7 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 }
 
 void Rigidbody::AddExplosionForce(float explosionForce, const glm::vec3& explosionPosition,
-                                  float explosionRadius, float upwardsModifier,
-                                  ForceMode mode) {
+                                  float explosionRadius, float upwardsModifier, ForceMode mode) {
     const glm::vec3 center = explosionPosition - glm::vec3(0.0f, upwardsModifier, 0.0f);
     const glm::vec3 offset = Position() - center;
     const float distance = glm::length(offset);
@@ -88,11 +87,17 @@ void Rigidbody::AddExplosionForce(float explosionForce, const glm::vec3& explosi
     AddForce(direction * (explosionForce * (1.0f - distance / explosionRadius)), mode);
 }
 
-glm::vec3 Rigidbody::Position() const { return GetTransform().Position(); }
+glm::vec3 Rigidbody::Position() const {
+    return GetTransform().Position();
+}
 
-void Rigidbody::MovePosition(const glm::vec3& position) { GetTransform().SetPosition(position); }
+void Rigidbody::MovePosition(const glm::vec3& position) {
+    GetTransform().SetPosition(position);
+}
 
-void Rigidbody::MoveRotation(const glm::quat& rotation) { GetTransform().SetRotation(rotation); }
+void Rigidbody::MoveRotation(const glm::quat& rotation) {
+    GetTransform().SetRotation(rotation);
+}
 
 void Rigidbody::OnEnable() {
     if (PhysicsWorld* world = PhysicsWorld::Find()) {

@@ -16,9 +16,10 @@ struct BodyProxy;
 // A body moved by the physics world. The colliders on its object and its descendants
 // (those without a nearer Rigidbody) form its shape; its centre of mass is the object's
 // origin. Colliders on child objects keep the offset they had when the body was built
-// (when a collider or body joins or leaves). After every physics step a dynamic body writes its pose to its Transform;
-// setting the Transform from outside teleports it (velocity kept). A kinematic body is
-// moved only through its Transform and pushes dynamic bodies without being pushed.
+// (when a collider or body joins or leaves). After every physics step a dynamic body writes its
+// pose to its Transform; setting the Transform from outside teleports it (velocity kept). A
+// kinematic body is moved only through its Transform and pushes dynamic bodies without being
+// pushed.
 class Rigidbody final : public Component {
 public:
     Rigidbody();

@@ -22,7 +22,9 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
     Slot() = std::make_unique<PreferenceStore>(file);
 }
 
-void PlayerPrefs::Close() { Slot() = std::make_unique<PreferenceStore>(); }
+void PlayerPrefs::Close() {
+    Slot() = std::make_unique<PreferenceStore>();
+}
 
 PreferenceStore& PlayerPrefs::Store() {
     if (!Slot()) {
@@ -35,18 +37,28 @@ int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     return Store().GetInt(key, defaultValue);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Store().SetInt(key, value);
+}
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
     return Store().GetFloat(key, defaultValue);
 }
 
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Store().SetFloat(key, value);
+}
 
-bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
 
-void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    Store().DeleteKey(key);
+}
 
-void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
+void PlayerPrefs::DeleteAll() {
+    Store().DeleteAll();
+}
 
 }  // namespace orbrace

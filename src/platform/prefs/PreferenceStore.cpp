@@ -219,7 +219,9 @@ std::optional<Stored> Read(sqlite3* db, sqlite3_stmt* select, std::string_view k
 
 }  // namespace
 
-void PreferenceStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void PreferenceStore::DatabaseCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
 
 void PreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
@@ -239,9 +241,13 @@ fs::path PreferenceStore::DefaultPath() {
     return root / "orbrace" / "prefs.sqlite3";
 }
 
-PreferenceStore::PreferenceStore() { OpenMemory(); }
+PreferenceStore::PreferenceStore() {
+    OpenMemory();
+}
 
-PreferenceStore::PreferenceStore(const fs::path& file) { OpenFile(file); }
+PreferenceStore::PreferenceStore(const fs::path& file) {
+    OpenFile(file);
+}
 
 PreferenceStore::~PreferenceStore() {
     // Statements go before the database they belong to.
@@ -258,29 +264,31 @@ void PreferenceStore::OpenFile(const fs::path& file) {
         std::string moveFailure;
         const fs::path aside = MoveAside(file, moveFailure);
         if (aside.empty()) {
-            Log::Error("Preference store {} is unreadable ({}) and could not be moved aside ({}); "
-                       "preferences will not be kept this run",
-                       file.string(), attempt.reason, moveFailure);
+            Log::Error(
+                "Preference store {} is unreadable ({}) and could not be moved aside ({}); "
+                "preferences will not be kept this run",
+                file.string(), attempt.reason, moveFailure);
             OpenMemory();
             return;
         }
-        Log::Error("Preference store {} is unreadable ({}); moved it to {} and started a fresh store",
-                   file.string(), attempt.reason, aside.string());
+        Log::Error(
+            "Preference store {} is unreadable ({}); moved it to {} and started a fresh store",
+            file.string(), attempt.reason, aside.string());
         attempt = TryOpen(file);
     }
     Database db(attempt.db);
     switch (attempt.outcome) {
-    case OpenOutcome::Ok:
-        if (Adopt(std::move(db), file)) {
+        case OpenOutcome::Ok:
+            if (Adopt(std::move(db), file)) {
+                return;
+            }
+            attempt.reason = "its table does not fit";
+            break;
+        case OpenOutcome::ReadOnly:
+            OpenReadOnlyCopy(std::move(db), file);
             return;
-        }
-        attempt.reason = "its table does not fit";
-        break;
-    case OpenOutcome::ReadOnly:
-        OpenReadOnlyCopy(std::move(db), file);
-        return;
-    default:
-        break;
+        default:
+            break;
     }
     Log::Error("Could not open the preference store {} ({}); preferences will not be kept this run",
                file.string(), attempt.reason);
@@ -311,7 +319,9 @@ bool PreferenceStore::Adopt(Database db, const fs::path& file) {
     return true;
 }
 
-void PreferenceStore::OpenMemory() { OpenMemoryCopyOf(nullptr); }
+void PreferenceStore::OpenMemory() {
+    OpenMemoryCopyOf(nullptr);
+}
 
 bool PreferenceStore::OpenMemoryCopyOf(sqlite3* source) {
     sqlite3* raw = nullptr;
@@ -353,7 +363,8 @@ void PreferenceStore::OpenReadOnlyCopy(Database db, const fs::path& file) {
     }
 }
 
-void PreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view key, std::string_view what) {
+void PreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view key,
+                               std::string_view what) {
     StatementUse use(statement);
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) {
@@ -386,15 +397,15 @@ float PreferenceStore::GetFloat(std::string_view key, float defaultValue) const 
         return defaultValue;
     }
     switch (stored->type) {
-    case SQLITE_FLOAT:
-        return static_cast<float>(stored->real);
-    case SQLITE_INTEGER:
-        return static_cast<float>(stored->integer);
-    case SQLITE_NULL:
-        // SQLite stores a NaN as NULL, and only SetFloat(NaN) writes NULL.
-        return std::numeric_limits<float>::quiet_NaN();
-    default:
-        return defaultValue;
+        case SQLITE_FLOAT:
+            return static_cast<float>(stored->real);
+        case SQLITE_INTEGER:
+            return static_cast<float>(stored->integer);
+        case SQLITE_NULL:
+            // SQLite stores a NaN as NULL, and only SetFloat(NaN) writes NULL.
+            return std::numeric_limits<float>::quiet_NaN();
+        default:
+            return defaultValue;
     }
 }
 

@@ -36,8 +36,8 @@ glm::mat4 Camera::ViewMatrix() const {
     // The scene is laid out with +z forward and +x right (a left-handed view); GL's eye
     // space looks down -z, so the inverse placement is followed by a flip of z. The flip
     // mirrors winding, which the GL renderer accounts for with clockwise front faces.
-    const glm::mat4 placement = glm::translate(glm::mat4(1.0f), t.Position()) *
-                                glm::mat4_cast(t.Rotation());
+    const glm::mat4 placement =
+        glm::translate(glm::mat4(1.0f), t.Position()) * glm::mat4_cast(t.Rotation());
     return glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, 1.0f, -1.0f)) * glm::inverse(placement);
 }
 

@@ -28,7 +28,11 @@ std::u32string DecodeUtf8(std::string_view text) {
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
         const auto b = static_cast<unsigned char>(text[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 0x6 ? 1 : (b >> 4) == 0xE ? 2 : (b >> 3) == 0x1E ? 3 : -1;
+        int extra = b < 0x80           ? 0
+                    : (b >> 5) == 0x6  ? 1
+                    : (b >> 4) == 0xE  ? 2
+                    : (b >> 3) == 0x1E ? 3
+                                       : -1;
         if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
             out.push_back(0xFFFD);
             ++i;
@@ -58,7 +62,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     std::shared_ptr<Font> font(new Font());
     std::ifstream in(path, std::ios::binary);
     if (in) {
-        font->impl_->data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        font->impl_->data.assign(std::istreambuf_iterator<char>(in),
+                                 std::istreambuf_iterator<char>());
     }
     const unsigned char* data = font->impl_->data.data();
     if (font->impl_->data.empty() ||
@@ -124,7 +129,9 @@ void Blit(std::vector<uint8_t>& atlas, glm::ivec2 at, int w, int h, const unsign
           uint8_t& deepest) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
-            const size_t i = (static_cast<size_t>(at.y + y) * Font::ATLAS_SIZE + static_cast<size_t>(at.x + x)) * 4;
+            const size_t i =
+                (static_cast<size_t>(at.y + y) * Font::ATLAS_SIZE + static_cast<size_t>(at.x + x)) *
+                4;
             const unsigned char v = sdf[y * w + x];
             atlas[i] = atlas[i + 1] = atlas[i + 2] = atlas[i + 3] = v;
             deepest = std::max(deepest, v);
@@ -156,7 +163,8 @@ Font::Glyph Font::FallbackGlyph(char32_t codepoint) {
             const float dy = std::abs(static_cast<float>(y) + 0.5f - h * 0.5f) - boxH * 0.5f;
             const float outside = std::max(dx, dy);
             const float v = 128.0f - outside * 128.0f / SDF_PADDING;
-            sdf[static_cast<size_t>(y * w + x)] = static_cast<unsigned char>(std::clamp(v, 0.0f, 255.0f));
+            sdf[static_cast<size_t>(y * w + x)] =
+                static_cast<unsigned char>(std::clamp(v, 0.0f, 255.0f));
         }
     }
     Blit(pixels_, at, w, h, sdf.data(), deepest_);
@@ -195,7 +203,8 @@ Font::Glyph Font::Rasterise(char32_t codepoint) {
         g.uvMin = glm::vec2(at) / static_cast<float>(ATLAS_SIZE);
         g.uvMax = glm::vec2(at + glm::ivec2(w, h)) / static_cast<float>(ATLAS_SIZE);
     } else {
-        Log::Warning("The font atlas is full; U+{:04X} is not shown", static_cast<unsigned>(codepoint));
+        Log::Warning("The font atlas is full; U+{:04X} is not shown",
+                     static_cast<unsigned>(codepoint));
     }
     stbtt_FreeSDF(sdf, nullptr);
     return g;
@@ -216,7 +225,8 @@ float Font::Kerning(char32_t left, char32_t right) const {
         return 0.0f;
     }
     return static_cast<float>(stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left),
-                                                            static_cast<int>(right))) * scale_;
+                                                            static_cast<int>(right))) *
+           scale_;
 }
 
 TextLayout Font::Layout(std::string_view text, float pixelSize, LineAlignment alignment,

@@ -17,8 +17,8 @@ namespace orbrace {
 class Font;
 
 enum class LineAlignment { Left, Center, Right };
-ORBRACE_ENUM_NAMES(LineAlignment, {"Left", LineAlignment::Left},
-                   {"Center", LineAlignment::Center}, {"Right", LineAlignment::Right});
+ORBRACE_ENUM_NAMES(LineAlignment, {"Left", LineAlignment::Left}, {"Center", LineAlignment::Center},
+                   {"Right", LineAlignment::Right});
 
 // A piece of text in one colour.
 struct TextRun {
@@ -77,7 +77,7 @@ public:
 
     bool IsFallback() const { return fallback_; }
     const TextureRef& Atlas() const { return atlas_; }
-    float Ascent() const { return ascent_; }  // em px above the baseline
+    float Ascent() const { return ascent_; }          // em px above the baseline
     float LineHeight() const { return lineHeight_; }  // em px
     // The largest distance value inside any glyph so far (0.5..1): where the edge must rise
     // for every letter to vanish. The text shader maps "_FaceDilate" -1 to it.
@@ -90,7 +90,8 @@ public:
     TextLayout Layout(const std::vector<TextRun>& runs, float pixelSize,
                       LineAlignment alignment = LineAlignment::Left, float maxWidth = 0.0f);
     TextLayout Layout(std::string_view text, float pixelSize,
-                      LineAlignment alignment = LineAlignment::Left, const glm::vec4& color = glm::vec4(1.0f));
+                      LineAlignment alignment = LineAlignment::Left,
+                      const glm::vec4& color = glm::vec4(1.0f));
     // Width in pixels of a single line.
     float MeasureWidth(std::string_view text, float pixelSize);
 

@@ -26,6 +26,8 @@ Light* Light::Main() {
     return nullptr;
 }
 
-glm::vec3 Light::Direction() const { return GetTransform().Forward(); }
+glm::vec3 Light::Direction() const {
+    return GetTransform().Forward();
+}
 
 }  // namespace orbrace

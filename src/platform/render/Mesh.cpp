@@ -84,7 +84,8 @@ void AddDisc(std::vector<MeshVertex>& vertices, std::vector<uint32_t>& indices, 
     vertices.push_back({{0.0f, y, 0.0f}, normal, {0.5f, 0.5f}});
     for (int s = 0; s <= segments; ++s) {
         const glm::vec3 d = OnCircle(static_cast<float>(s) / static_cast<float>(segments));
-        vertices.push_back({d * radius + glm::vec3(0.0f, y, 0.0f), normal,
+        vertices.push_back({d * radius + glm::vec3(0.0f, y, 0.0f),
+                            normal,
                             {0.5f + d.x * 0.5f, 0.5f + d.z * 0.5f}});
     }
     for (int s = 0; s < segments; ++s) {
@@ -102,14 +103,15 @@ void AddDisc(std::vector<MeshVertex>& vertices, std::vector<uint32_t>& indices, 
 std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
-    AddGrid(vertices, indices, segments, rings,
-            [radius](float u, float v) {
-                const float polar = (1.0f - v) * glm::pi<float>();  // 0 at the top
-                const glm::vec3 ring = OnCircle(u);
-                const glm::vec3 n{ring.x * std::sin(polar), std::cos(polar), ring.z * std::sin(polar)};
-                return MeshVertex{n * radius, n, {u, v}};
-            },
-            true);
+    AddGrid(
+        vertices, indices, segments, rings,
+        [radius](float u, float v) {
+            const float polar = (1.0f - v) * glm::pi<float>();  // 0 at the top
+            const glm::vec3 ring = OnCircle(u);
+            const glm::vec3 n{ring.x * std::sin(polar), std::cos(polar), ring.z * std::sin(polar)};
+            return MeshVertex{n * radius, n, {u, v}};
+        },
+        true);
     return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
 }
 
@@ -131,7 +133,8 @@ std::shared_ptr<Mesh> Mesh::Box(const glm::vec3& size) {
         for (int i = 0; i < 4; ++i) {
             const float su = (i == 1 || i == 2) ? 1.0f : -1.0f;
             const float sv = (i >= 2) ? 1.0f : -1.0f;
-            vertices.push_back({(n + a * su + b * sv) * h, n, {su * 0.5f + 0.5f, sv * 0.5f + 0.5f}});
+            vertices.push_back(
+                {(n + a * su + b * sv) * h, n, {su * 0.5f + 0.5f, sv * 0.5f + 0.5f}});
         }
         indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
     }
@@ -142,12 +145,13 @@ std::shared_ptr<Mesh> Mesh::Cylinder(float radius, float height, int segments) {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
     const float half = height * 0.5f;
-    AddGrid(vertices, indices, segments, 1,
-            [=](float u, float v) {
-                const glm::vec3 n = OnCircle(u);
-                return MeshVertex{n * radius + glm::vec3(0.0f, -half + v * height, 0.0f), n, {u, v}};
-            },
-            false);
+    AddGrid(
+        vertices, indices, segments, 1,
+        [=](float u, float v) {
+            const glm::vec3 n = OnCircle(u);
+            return MeshVertex{n * radius + glm::vec3(0.0f, -half + v * height, 0.0f), n, {u, v}};
+        },
+        false);
     AddDisc(vertices, indices, radius, half, segments, true);
     AddDisc(vertices, indices, radius, -half, segments, false);
     return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
@@ -168,7 +172,8 @@ std::shared_ptr<Mesh> Mesh::Plane(float width, float depth, int cells) {
     for (int r = 0; r < cells; ++r) {
         for (int c = 0; c < cells; ++c) {
             const uint32_t i0 = base + static_cast<uint32_t>(r) * stride + static_cast<uint32_t>(c);
-            indices.insert(indices.end(), {i0, i0 + stride, i0 + stride + 1, i0, i0 + stride + 1, i0 + 1});
+            indices.insert(indices.end(),
+                           {i0, i0 + stride, i0 + stride + 1, i0, i0 + stride + 1, i0 + 1});
         }
     }
     return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
@@ -180,19 +185,21 @@ std::shared_ptr<Mesh> Mesh::Capsule(float radius, float height, int segments, in
     const float tube = std::max(0.0f, height * 0.5f - radius);
     // One grid over the whole profile: the lower half-ring set is shifted down, the upper up.
     const int halfRings = std::max(1, rings / 2);
-    AddGrid(vertices, indices, segments, 2 * halfRings + 1,
-            [=](float u, float v) {
-                const int row = static_cast<int>(std::lround(v * static_cast<float>(2 * halfRings + 1)));
-                const bool upper = row > halfRings;
-                const int k = upper ? row - 1 : row;  // 0..2*halfRings over the sphere
-                const float polar = (1.0f - static_cast<float>(k) / static_cast<float>(2 * halfRings)) *
-                                    glm::pi<float>();
-                const glm::vec3 ring = OnCircle(u);
-                const glm::vec3 n{ring.x * std::sin(polar), std::cos(polar), ring.z * std::sin(polar)};
-                const glm::vec3 offset{0.0f, upper ? tube : -tube, 0.0f};
-                return MeshVertex{n * radius + offset, n, {u, v}};
-            },
-            true);
+    AddGrid(
+        vertices, indices, segments, 2 * halfRings + 1,
+        [=](float u, float v) {
+            const int row =
+                static_cast<int>(std::lround(v * static_cast<float>(2 * halfRings + 1)));
+            const bool upper = row > halfRings;
+            const int k = upper ? row - 1 : row;  // 0..2*halfRings over the sphere
+            const float polar = (1.0f - static_cast<float>(k) / static_cast<float>(2 * halfRings)) *
+                                glm::pi<float>();
+            const glm::vec3 ring = OnCircle(u);
+            const glm::vec3 n{ring.x * std::sin(polar), std::cos(polar), ring.z * std::sin(polar)};
+            const glm::vec3 offset{0.0f, upper ? tube : -tube, 0.0f};
+            return MeshVertex{n * radius + offset, n, {u, v}};
+        },
+        true);
     return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
 }
 
@@ -212,7 +219,7 @@ std::shared_ptr<Mesh> Mesh::Quad(float width, float height) {
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveMesh kind) {
     // Immutable once made, so one copy per process serves every scene.
     static const std::array<std::shared_ptr<const Mesh>, 6> meshes{
-        Sphere(0.5f, 32, 16), Box(glm::vec3(1.0f)), Cylinder(0.5f, 2.0f, 32),
+        Sphere(0.5f, 32, 16),    Box(glm::vec3(1.0f)),        Cylinder(0.5f, 2.0f, 32),
         Plane(10.0f, 10.0f, 10), Capsule(0.5f, 2.0f, 32, 16), Quad(1.0f, 1.0f)};
     return meshes[static_cast<size_t>(kind)];
 }

@@ -36,15 +36,16 @@ public:
     // A filled rectangle; rounded corners of `cornerRadius` pixels.
     void DrawRect(const PixelRect& rect, const glm::vec4& color, float cornerRadius = 0.0f);
     // A texture stretched over the rectangle, tinted by `color`; `uvRect` picks a part of it.
-    void DrawImage(const PixelRect& rect, TextureRef texture, const glm::vec4& color = glm::vec4(1.0f),
+    void DrawImage(const PixelRect& rect, TextureRef texture,
+                   const glm::vec4& color = glm::vec4(1.0f),
                    const glm::vec4& uvRect = {0.0f, 0.0f, 1.0f, 1.0f}, float cornerRadius = 0.0f);
     // Laid-out text with its top-left corner at `position`. `material` is a "Text" material
     // ("_FaceColor", "_OutlineColor", "_FaceDilate", "_OutlineWidth"); the font's default
     // one without it. `opacity` multiplies the alpha of face and outline.
     void DrawText(std::shared_ptr<const TextLayout> layout, const glm::vec2& position,
                   MaterialRef material = nullptr, float opacity = 1.0f);
-    void DrawText(const TextLayout& layout, const glm::vec2& position, MaterialRef material = nullptr,
-                  float opacity = 1.0f);
+    void DrawText(const TextLayout& layout, const glm::vec2& position,
+                  MaterialRef material = nullptr, float opacity = 1.0f);
 
     // Commands from now on are cut to `clip` (until PopClip).
     void PushClip(const PixelRect& clip);

@@ -12,7 +12,8 @@
 
 namespace orbrace {
 
-bool FieldCodec<ParticleBurst>::Read(const nlohmann::json& j, ParticleBurst& out, ReadContext& ctx) {
+bool FieldCodec<ParticleBurst>::Read(const nlohmann::json& j, ParticleBurst& out,
+                                     ReadContext& ctx) {
     if (!j.is_object()) {
         return ctx.Fail("expected {\"time\": seconds, \"count\": particles}");
     }
@@ -123,7 +124,9 @@ void ParticleSystem::Play() {
     nextBurst_ = 0;
 }
 
-void ParticleSystem::Stop() { playing_ = false; }
+void ParticleSystem::Stop() {
+    playing_ = false;
+}
 
 void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {

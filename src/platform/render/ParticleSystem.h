@@ -76,14 +76,14 @@ public:
     float sizeVariation = 0.3f;  // fraction of startSize, random either way
     glm::vec4 startColor{1.0f};
     glm::vec4 endColor{1.0f, 1.0f, 1.0f, 0.0f};
-    float endSize = 1.0f;  // multiplier of the start size at the end of life
+    float endSize = 1.0f;          // multiplier of the start size at the end of life
     float gravityModifier = 0.0f;  // times 9.81 m/s^2 downwards
-    float drag = 0.0f;  // fraction of speed lost per second
-    float emissionRate = 10.0f;  // particles per second
+    float drag = 0.0f;             // fraction of speed lost per second
+    float emissionRate = 10.0f;    // particles per second
     std::vector<ParticleBurst> bursts;
     ParticleShape shape = ParticleShape::Cone;
     float shapeRadius = 0.2f;
-    float coneAngle = 25.0f;  // degrees from the object's +y
+    float coneAngle = 25.0f;    // degrees from the object's +y
     float orbitalSpeed = 0.0f;  // degrees per second around the object's +y (whirls)
     int maxParticles = 1000;
     bool additive = true;

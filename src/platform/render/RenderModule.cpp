@@ -9,10 +9,10 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
-#include "platform/ui/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/render/gl/GlRenderer.h"
+#include "platform/ui/Screen.h"
 
 namespace orbrace {
 

@@ -10,7 +10,9 @@ Renderer* Renderer::Current() {
     return Engine::HasCurrent() ? Engine::Current().GetSystem<Renderer>() : nullptr;
 }
 
-void Renderer::SceneActivating(Scene& /*scene*/) { RenderSettings::Reset(); }
+void Renderer::SceneActivating(Scene& /*scene*/) {
+    RenderSettings::Reset();
+}
 
 bool NullRenderer::RequestScreenshot(const std::string& path) {
     Log::Error("No screenshot {}: nothing is drawn without a window", path);

@@ -34,9 +34,8 @@ Result<std::shared_ptr<Texture>> AssetLoader<Texture>::Load(Assets& assets,
                                                             const std::string& relativePath) {
     auto path = assets.Paths().Resolve(relativePath);
     if (!path) {
-        return Result<std::shared_ptr<Texture>>::Failure(
-            fmt::format("texture \"{}\" not found in {}", relativePath,
-                        assets.Paths().Root().string()));
+        return Result<std::shared_ptr<Texture>>::Failure(fmt::format(
+            "texture \"{}\" not found in {}", relativePath, assets.Paths().Root().string()));
     }
     int w = 0;
     int h = 0;

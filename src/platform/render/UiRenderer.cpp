@@ -44,7 +44,9 @@ int VerticalOf(TextAlignment alignment) {
     }
 }
 
-PixelRect ToPixelRect(const UiRect& r) { return {r.min.x, r.min.y, r.Width(), r.Height()}; }
+PixelRect ToPixelRect(const UiRect& r) {
+    return {r.min.x, r.min.y, r.Width(), r.Height()};
+}
 
 glm::vec2 TextOrigin(const UiRect& rect, const TextLayout& layout, TextAlignment alignment) {
     const int vertical = VerticalOf(alignment);
@@ -65,10 +67,9 @@ void UiRenderer::Render() {
     for (Canvas* canvas : CanvasTraversal::ActiveCanvases()) {
         const float scale = canvas->ScaleFactor();
         // DrawColor() already carries the groups' alpha.
-        CanvasTraversal::ForEachGraphic(
-            *canvas, [&](Graphic& graphic, const CanvasGroup::State&) {
-                DrawGraphic(graphic, scale, overlay);
-            });
+        CanvasTraversal::ForEachGraphic(*canvas, [&](Graphic& graphic, const CanvasGroup::State&) {
+            DrawGraphic(graphic, scale, overlay);
+        });
     }
     // Forget the layouts of labels that are gone.
     for (auto it = texts_.begin(); it != texts_.end();) {
@@ -76,7 +77,9 @@ void UiRenderer::Render() {
     }
 }
 
-void UiRenderer::SceneUnloading(Scene& /*scene*/) { texts_.clear(); }
+void UiRenderer::SceneUnloading(Scene& /*scene*/) {
+    texts_.clear();
+}
 
 std::shared_ptr<const TextLayout> UiRenderer::LayoutFor(Graphic& graphic,
                                                         const std::vector<TextRun>& runs,

@@ -29,7 +29,9 @@ struct WaitAwaiter {
 };
 
 template <class A>
-concept MemberAwaitable = requires(A&& a) { std::forward<A>(a).operator co_await(); };
+concept MemberAwaitable = requires(A&& a) {
+    std::forward<A>(a).operator co_await();
+};
 
 // What frame routines and tasks share: the scheduler record of the chain they run in, the
 // frame that awaits them (tasks), and the error that ended them.

@@ -111,19 +111,27 @@ double RoutineScheduler::GameClock() {
     return gameClock_;
 }
 
-double RoutineScheduler::RealClock() const { return Time::realtimeSinceStartup(); }
+double RoutineScheduler::RealClock() const {
+    return Time::realtimeSinceStartup();
+}
 
 size_t RoutineScheduler::RunningCount() const {
-    return static_cast<size_t>(std::count_if(states_.begin(), states_.end(),
-                                             [](const auto& s) { return !s->finished; }));
+    return static_cast<size_t>(
+        std::count_if(states_.begin(), states_.end(), [](const auto& s) { return !s->finished; }));
 }
 
 void RoutineScheduler::Suspend(RoutineState& state, std::coroutine_handle<> frame, Wait wait) {
     wait.Begin(GameClock(), RealClock());
     switch (wait.GetKind()) {
-        case Wait::Kind::EndOfFrame: state.phase = RoutineState::Phase::EndOfFrame; break;
-        case Wait::Kind::Condition: state.phase = RoutineState::Phase::Conditions; break;
-        default: state.phase = RoutineState::Phase::Update; break;
+        case Wait::Kind::EndOfFrame:
+            state.phase = RoutineState::Phase::EndOfFrame;
+            break;
+        case Wait::Kind::Condition:
+            state.phase = RoutineState::Phase::Conditions;
+            break;
+        default:
+            state.phase = RoutineState::Phase::Update;
+            break;
     }
     state.current = frame;
     state.wait = std::move(wait);
@@ -234,8 +242,8 @@ void RoutineScheduler::SceneUnloading(Scene& scene) {
             continue;
         }
         const Component* owner = state.owner.Get();
-        const bool ownedHere = state.hasOwner && owner != nullptr &&
-                               &owner->GetGameObject().GetScene() == &scene;
+        const bool ownedHere =
+            state.hasOwner && owner != nullptr && &owner->GetGameObject().GetScene() == &scene;
         const bool boundHere = !state.hasOwner && state.sceneId == scene.Id();
         if (ownedHere || boundHere) {
             RequestStop(state);

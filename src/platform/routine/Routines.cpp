@@ -9,7 +9,9 @@ RoutineHandle StartRoutine(Component& owner, Routine routine) {
     return RoutineScheduler::Instance().StartOwned(owner, frame, frame.promise());
 }
 
-void StopRoutine(const RoutineHandle& handle) { RoutineScheduler::Instance().Stop(handle); }
+void StopRoutine(const RoutineHandle& handle) {
+    RoutineScheduler::Instance().Stop(handle);
+}
 
 void StopRoutine(const Component& owner, const RoutineHandle& handle) {
     auto state = handle.State().lock();
@@ -18,6 +20,8 @@ void StopRoutine(const Component& owner, const RoutineHandle& handle) {
     }
 }
 
-void StopAllRoutines(const Component& owner) { RoutineScheduler::Instance().StopAll(owner); }
+void StopAllRoutines(const Component& owner) {
+    RoutineScheduler::Instance().StopAll(owner);
+}
 
 }  // namespace orbrace

@@ -63,16 +63,24 @@ Wait Wait::ForRoutine(RoutineHandle routine) {
 
 bool Wait::IsDone() {
     switch (kind_) {
-        case Kind::Until: return predicate_();
-        case Kind::While: return !predicate_();
-        case Kind::Condition: return !condition_->KeepWaiting();
-        case Kind::Tween: return !tween_.IsActive();
-        case Kind::Routine: return !routine_.IsRunning();
-        default: return false;
+        case Kind::Until:
+            return predicate_();
+        case Kind::While:
+            return !predicate_();
+        case Kind::Condition:
+            return !condition_->KeepWaiting();
+        case Kind::Tween:
+            return !tween_.IsActive();
+        case Kind::Routine:
+            return !routine_.IsRunning();
+        default:
+            return false;
     }
 }
 
-bool Wait::IsOverAtOnce() { return IsDone(); }
+bool Wait::IsOverAtOnce() {
+    return IsDone();
+}
 
 void Wait::Begin(double gameClock, double realClock) {
     if (kind_ == Kind::GameSeconds) {
@@ -85,10 +93,14 @@ void Wait::Begin(double gameClock, double realClock) {
 bool Wait::IsOver(double gameClock, double realClock) {
     switch (kind_) {
         case Kind::NextFrame:
-        case Kind::EndOfFrame: return true;
-        case Kind::GameSeconds: return gameClock + DEADLINE_TOLERANCE >= time_;
-        case Kind::RealSeconds: return realClock + DEADLINE_TOLERANCE >= time_;
-        default: return IsDone();
+        case Kind::EndOfFrame:
+            return true;
+        case Kind::GameSeconds:
+            return gameClock + DEADLINE_TOLERANCE >= time_;
+        case Kind::RealSeconds:
+            return realClock + DEADLINE_TOLERANCE >= time_;
+        default:
+            return IsDone();
     }
 }
 

@@ -22,8 +22,12 @@ void AnimationCurve::AddKey(const Keyframe& key) {
     keys_.insert(at, key);
 }
 
-float AnimationCurve::FirstTime() const { return keys_.empty() ? 0.0f : keys_.front().time; }
-float AnimationCurve::LastTime() const { return keys_.empty() ? 0.0f : keys_.back().time; }
+float AnimationCurve::FirstTime() const {
+    return keys_.empty() ? 0.0f : keys_.front().time;
+}
+float AnimationCurve::LastTime() const {
+    return keys_.empty() ? 0.0f : keys_.back().time;
+}
 
 float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) {
@@ -48,8 +52,7 @@ float AnimationCurve::Evaluate(float time) const {
     const float h10 = s3 - 2.0f * s2 + s;
     const float h01 = -2.0f * s3 + 3.0f * s2;
     const float h11 = s3 - s2;
-    return h00 * k0.value + h10 * span * k0.outTangent + h01 * k1.value +
-           h11 * span * k1.inTangent;
+    return h00 * k0.value + h10 * span * k0.outTangent + h01 * k1.value + h11 * span * k1.inTangent;
 }
 
 namespace {
@@ -79,8 +82,7 @@ bool ReadKey(const nlohmann::json& j, Keyframe& key, ReadContext& ctx) {
     }
     if (j.is_object()) {
         for (const auto& [name, value] : j.items()) {
-            if (name != "time" && name != "value" && name != "inTangent" &&
-                name != "outTangent") {
+            if (name != "time" && name != "value" && name != "inTangent" && name != "outTangent") {
                 ReadContext::Scope scope(ctx, name);
                 return ctx.Fail("unknown key field (time, value, inTangent, outTangent)");
             }

@@ -19,15 +19,21 @@ void Sequence::Place(float start, std::shared_ptr<Tween> tween) {
     items_.insert(at, std::move(item));
 }
 
-void Sequence::Append(std::shared_ptr<Tween> tween) { Place(duration_, std::move(tween)); }
+void Sequence::Append(std::shared_ptr<Tween> tween) {
+    Place(duration_, std::move(tween));
+}
 
-void Sequence::Join(std::shared_ptr<Tween> tween) { Place(lastStart_, std::move(tween)); }
+void Sequence::Join(std::shared_ptr<Tween> tween) {
+    Place(lastStart_, std::move(tween));
+}
 
 void Sequence::Insert(float atSeconds, std::shared_ptr<Tween> tween) {
     Place(std::max(0.0f, atSeconds), std::move(tween));
 }
 
-void Sequence::AppendInterval(float seconds) { duration_ += std::max(0.0f, seconds); }
+void Sequence::AppendInterval(float seconds) {
+    duration_ += std::max(0.0f, seconds);
+}
 
 void Sequence::AppendCallback(std::function<void()> callback) {
     InsertCallback(duration_, std::move(callback));

@@ -108,7 +108,9 @@ void Tween::Kill(bool complete) {
     Complete();
 }
 
-bool Tween::LinkAlive() const { return !hasLink || static_cast<bool>(link); }
+bool Tween::LinkAlive() const {
+    return !hasLink || static_cast<bool>(link);
+}
 
 bool Tween::BelongsTo(const Scene& scene) const {
     if (!hasLink) {

@@ -10,17 +10,16 @@ namespace {
 // A tween of one transform property, reached through a Ref so that it never touches a
 // destroyed object, and linked to the object so that it then ends.
 template <class T, class Get, class Set>
-TweenHandle TransformTween(Transform& transform, const T& end, float duration, Get get,
-                           Set set) {
+TweenHandle TransformTween(Transform& transform, const T& end, float duration, Get get, Set set) {
     Ref<Transform> ref(transform);
-    auto handle = TweenManager::Instance().Add(std::make_shared<ValueTween<T>>(
-        [ref, get] { return ref ? get(*ref) : T{}; },
-        [ref, set](const T& v) {
-            if (ref) {
-                set(*ref, v);
-            }
-        },
-        end, duration));
+    auto handle = TweenManager::Instance().Add(
+        std::make_shared<ValueTween<T>>([ref, get] { return ref ? get(*ref) : T{}; },
+                                        [ref, set](const T& v) {
+                                            if (ref) {
+                                                set(*ref, v);
+                                            }
+                                        },
+                                        end, duration));
     handle.SetTarget(&transform).SetLink(transform.GetGameObject());
     return handle;
 }
@@ -82,8 +81,7 @@ TweenHandle Tweens::LocalRotate(Transform& transform, const glm::quat& end, floa
         [](Transform& t, const glm::quat& q) { t.SetLocalRotation(q); });
 }
 
-TweenHandle Tweens::RotateEuler(Transform& transform, const glm::vec3& endDegrees,
-                                float duration) {
+TweenHandle Tweens::RotateEuler(Transform& transform, const glm::vec3& endDegrees, float duration) {
     auto handle = TransformTween(
         transform, endDegrees, duration, [](Transform& t) { return t.EulerAngles(); },
         [](Transform& t, const glm::vec3& e) { t.SetEulerAngles(e); });
@@ -112,13 +110,13 @@ TweenHandle Tweens::Scale(Transform& transform, float uniformEnd, float duration
     return Scale(transform, glm::vec3(uniformEnd), duration);
 }
 
-TweenHandle Tweens::MaterialColor(MaterialRef material, std::string property,
-                                  const glm::vec4& end, float duration) {
+TweenHandle Tweens::MaterialColor(MaterialRef material, std::string property, const glm::vec4& end,
+                                  float duration) {
     const void* key = material.get();
-    auto handle = To<glm::vec4>(
-        [material, property] { return material->GetColor(property); },
-        [material, property](const glm::vec4& c) { material->SetColor(property, c); }, end,
-        duration);
+    auto handle =
+        To<glm::vec4>([material, property] { return material->GetColor(property); },
+                      [material, property](const glm::vec4& c) { material->SetColor(property, c); },
+                      end, duration);
     handle.SetTarget(key);
     return handle;
 }
@@ -126,11 +124,9 @@ TweenHandle Tweens::MaterialColor(MaterialRef material, std::string property,
 TweenHandle Tweens::MaterialFloat(MaterialRef material, std::string property, float end,
                                   float duration) {
     const void* key = material.get();
-    auto handle = To<float>([material, property] { return material->GetFloat(property); },
-                            [material, property](const float& v) {
-                                material->SetFloat(property, v);
-                            },
-                            end, duration);
+    auto handle = To<float>(
+        [material, property] { return material->GetFloat(property); },
+        [material, property](const float& v) { material->SetFloat(property, v); }, end, duration);
     handle.SetTarget(key);
     return handle;
 }

@@ -35,8 +35,7 @@ public:
     // A value the caller keeps alive for the tween's life; its address is the target key.
     template <class T>
     static TweenHandle To(T* value, const T& end, float duration) {
-        return To<T>([value] { return *value; }, [value](const T& v) { *value = v; }, end,
-                     duration)
+        return To<T>([value] { return *value; }, [value](const T& v) { *value = v; }, end, duration)
             .SetTarget(value);
     }
     // A value from `from` to `to`, passed to `onUpdate` every frame; nothing is read back.

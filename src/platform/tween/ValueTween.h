@@ -56,7 +56,9 @@ public:
     using Setter = std::function<void(const T&)>;
 
     ValueTween(Getter getter, Setter setter, const T& end, float durationSeconds)
-        : Tween(durationSeconds), getter_(std::move(getter)), setter_(std::move(setter)),
+        : Tween(durationSeconds),
+          getter_(std::move(getter)),
+          setter_(std::move(setter)),
           endSetting_(end) {}
 
     // The tween starts from `start` instead of the value it finds.

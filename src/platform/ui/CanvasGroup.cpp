@@ -7,7 +7,9 @@
 
 namespace orbrace {
 
-void CanvasGroup::SetAlpha(float value) { alpha = std::clamp(value, 0.0f, 1.0f); }
+void CanvasGroup::SetAlpha(float value) {
+    alpha = std::clamp(value, 0.0f, 1.0f);
+}
 
 CanvasGroup::State CanvasGroup::Combine(const State& parent, const GameObject& object) {
     State state = parent;

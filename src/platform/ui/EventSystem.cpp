@@ -121,8 +121,8 @@ void EventSystem::UpdateHover(GameObject* hit, const glm::vec2& position) {
     std::vector<Ref<GameObject>> next = ChainOf(hit);
     const std::vector<Ref<GameObject>> previous = std::move(hovered_);
     hovered_ = next;
-    const PointerEventData exitEvent = MakeEvent(position, previous.empty() ? nullptr
-                                                                            : previous.front().Get());
+    const PointerEventData exitEvent =
+        MakeEvent(position, previous.empty() ? nullptr : previous.front().Get());
     // Exit balances an earlier enter, so it reaches an object even after it was deactivated.
     for (const Ref<GameObject>& link : previous) {
         if (GameObject* o = link.Get(); o != nullptr && !Holds(next, o)) {

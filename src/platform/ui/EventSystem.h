@@ -7,8 +7,8 @@
 
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
-#include "platform/ui/PointerEventData.h"
 #include "platform/input/PointerState.h"
+#include "platform/ui/PointerEventData.h"
 
 namespace orbrace {
 

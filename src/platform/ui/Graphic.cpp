@@ -12,6 +12,8 @@ glm::vec4 Graphic::DrawColor() const {
     return drawn;
 }
 
-RectTransform* Graphic::GetRectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::GetRectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 }  // namespace orbrace

@@ -124,7 +124,9 @@ void RectTransform::SyncPosition() const {
     _synced = true;
 }
 
-Canvas* RectTransform::GetCanvas() const { return Canvas::RootCanvasOf(GetGameObject()); }
+Canvas* RectTransform::GetCanvas() const {
+    return Canvas::RootCanvasOf(GetGameObject());
+}
 
 glm::mat4 RectTransform::LocalToCanvasMatrix() const {
     // The chain from this element up to (not including) the canvas root, whose own
@@ -195,8 +197,8 @@ bool RectTransform::ContainsCanvasPoint(const glm::vec2& canvasPoint) const {
 
 bool RectTransform::ContainsScreenPoint(const glm::vec2& screenPixel) const {
     const Canvas* canvas = GetCanvas();
-    const glm::vec2 point = canvas != nullptr ? canvas->ScreenToCanvasPoint(screenPixel)
-                                              : screenPixel;
+    const glm::vec2 point =
+        canvas != nullptr ? canvas->ScreenToCanvasPoint(screenPixel) : screenPixel;
     return ContainsCanvasPoint(point);
 }
 

@@ -85,8 +85,8 @@ std::vector<RichText::Run> RichText::Parse(std::string_view markup) {
         } else if (StartsWithNoCase(rest, OPEN_PREFIX)) {
             const size_t end = rest.find('>');
             if (end != std::string_view::npos) {
-                const auto color = ParseHexColor(rest.substr(OPEN_PREFIX.size(),
-                                                             end - OPEN_PREFIX.size()));
+                const auto color =
+                    ParseHexColor(rest.substr(OPEN_PREFIX.size(), end - OPEN_PREFIX.size()));
                 if (color) {
                     Append(runs, markup.substr(textStart, i - textStart), current());
                     open.push_back(*color);

@@ -2,7 +2,9 @@
 
 namespace orbrace {
 
-void RichTextLabel::SetText(const std::string& value) { text = value; }
+void RichTextLabel::SetText(const std::string& value) {
+    text = value;
+}
 
 const std::vector<RichText::Run>& RichTextLabel::Runs() const {
     // The scene file writes `text` directly, so the cache is checked against it.

@@ -17,11 +17,10 @@ enum class TextAlignment {
     BottomRight,
 };
 
-ORBRACE_ENUM_NAMES(TextAlignment, {"TopLeft", TextAlignment::TopLeft},
-                   {"Top", TextAlignment::Top}, {"TopRight", TextAlignment::TopRight},
-                   {"Left", TextAlignment::Left}, {"Center", TextAlignment::Center},
-                   {"Right", TextAlignment::Right}, {"BottomLeft", TextAlignment::BottomLeft},
-                   {"Bottom", TextAlignment::Bottom},
+ORBRACE_ENUM_NAMES(TextAlignment, {"TopLeft", TextAlignment::TopLeft}, {"Top", TextAlignment::Top},
+                   {"TopRight", TextAlignment::TopRight}, {"Left", TextAlignment::Left},
+                   {"Center", TextAlignment::Center}, {"Right", TextAlignment::Right},
+                   {"BottomLeft", TextAlignment::BottomLeft}, {"Bottom", TextAlignment::Bottom},
                    {"BottomRight", TextAlignment::BottomRight});
 
 }  // namespace orbrace

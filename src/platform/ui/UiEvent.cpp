@@ -23,8 +23,7 @@ void UiEvent::Invoke() const {
 
 namespace {
 
-bool ReadString(const nlohmann::json& entry, const char* key, std::string& out,
-                ReadContext& ctx) {
+bool ReadString(const nlohmann::json& entry, const char* key, std::string& out, ReadContext& ctx) {
     ReadContext::Scope scope(ctx, key);
     auto it = entry.find(key);
     if (it == entry.end()) {

@@ -42,8 +42,8 @@ void VideoPlayer::Prepare() {
     state_ = State::Failed;
     const auto file = ResolveRawDataPath(url_);
     if (url_.empty() || !file) {
-        Log::Error("Video player on \"{}\" has no valid source path (\"{}\")", GetGameObject().Name(),
-                   url_);
+        Log::Error("Video player on \"{}\" has no valid source path (\"{}\")",
+                   GetGameObject().Name(), url_);
         return;
     }
     VideoSystem* video = VideoSystem::Find();
@@ -98,7 +98,8 @@ void VideoPlayer::Update() {
         state_ = State::Prepared;
         if (!targetTexture) {
             const size_t bytes = static_cast<size_t>(Width()) * static_cast<size_t>(Height()) * 4;
-            targetTexture = std::make_shared<Texture>(Width(), Height(), std::vector<uint8_t>(bytes, 0), url_);
+            targetTexture =
+                std::make_shared<Texture>(Width(), Height(), std::vector<uint8_t>(bytes, 0), url_);
         }
         ShowFrame();
         if (prepareCompleted) {

@@ -20,7 +20,9 @@ public:
     void OnInitializationFailed(AdvertisingInitializationError error, const std::string&) override {
         events.push_back("initialization failed " + std::string(EnumName(error)));
     }
-    void OnAdLoaded(const std::string& placement) override { events.push_back("loaded " + placement); }
+    void OnAdLoaded(const std::string& placement) override {
+        events.push_back("loaded " + placement);
+    }
     void OnAdFailedToLoad(const std::string& placement, AdvertisingLoadError error,
                           const std::string&) override {
         events.push_back("load failed " + placement + " " + std::string(EnumName(error)));
@@ -29,9 +31,14 @@ public:
                       const std::string&) override {
         events.push_back("show failed " + placement + " " + std::string(EnumName(error)));
     }
-    void OnShowStarted(const std::string& placement) override { events.push_back("started " + placement); }
-    void OnShowClicked(const std::string& placement) override { events.push_back("clicked " + placement); }
-    void OnShowComplete(const std::string& placement, AdvertisingShowCompletionState state) override {
+    void OnShowStarted(const std::string& placement) override {
+        events.push_back("started " + placement);
+    }
+    void OnShowClicked(const std::string& placement) override {
+        events.push_back("clicked " + placement);
+    }
+    void OnShowComplete(const std::string& placement,
+                        AdvertisingShowCompletionState state) override {
         events.push_back("completed " + placement + " " + std::string(EnumName(state)));
     }
 };

@@ -37,17 +37,17 @@ TEST_P(ModeParsing, AcceptsQuickAndMarathonWithLevelAndElement) {
 }
 
 using K = ModeOption::Kind;
-INSTANTIATE_TEST_SUITE_P(
-    Modes, ModeParsing,
-    ::testing::Values(ModeCase{"quick", true, K::Quick, 1, ""},
-                      ModeCase{"marathon", true, K::Marathon, 1, ""},
-                      ModeCase{"marathon:4", true, K::Marathon, 4, ""},
-                      ModeCase{"marathon:2:Water", true, K::Marathon, 2, "Water"},
-                      ModeCase{"marathon:0", false, K::Marathon, 0, ""},
-                      ModeCase{"marathon:x", false, K::Marathon, 0, ""},
-                      ModeCase{"marathon:3:Lava", false, K::Marathon, 0, ""},
-                      ModeCase{"marathon3", false, K::Marathon, 0, ""},
-                      ModeCase{"quickly", false, K::Quick, 0, ""}));
+INSTANTIATE_TEST_SUITE_P(Modes, ModeParsing,
+                         ::testing::Values(ModeCase{"quick", true, K::Quick, 1, ""},
+                                           ModeCase{"marathon", true, K::Marathon, 1, ""},
+                                           ModeCase{"marathon:4", true, K::Marathon, 4, ""},
+                                           ModeCase{"marathon:2:Water", true, K::Marathon, 2,
+                                                    "Water"},
+                                           ModeCase{"marathon:0", false, K::Marathon, 0, ""},
+                                           ModeCase{"marathon:x", false, K::Marathon, 0, ""},
+                                           ModeCase{"marathon:3:Lava", false, K::Marathon, 0, ""},
+                                           ModeCase{"marathon3", false, K::Marathon, 0, ""},
+                                           ModeCase{"quickly", false, K::Quick, 0, ""}));
 
 struct Outcome {
     int exitCode;
@@ -57,8 +57,8 @@ struct Outcome {
 // Runs the game binary with the given arguments (stderr folded into the output).
 Outcome RunGame(const std::string& arguments, const std::string& environment = "") {
     // The game's log file goes to a scratch folder, never the user's.
-    const std::string command = "XDG_STATE_HOME=" + ::testing::TempDir() + " " + environment +
-                                " " + std::string(ORBRACE_BINARY) + " " + arguments + " 2>&1";
+    const std::string command = "XDG_STATE_HOME=" + ::testing::TempDir() + " " + environment + " " +
+                                std::string(ORBRACE_BINARY) + " " + arguments + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     Outcome outcome{-1, ""};
     if (pipe == nullptr) {
@@ -117,8 +117,8 @@ TEST(GameBinary, ABrokenSceneFileExitsWithOneErrorNamingTheFileAndTheField) {
 }
 
 TEST(GameBinary, WithoutADisplayTheWindowedGameSaysSoAndSuggestsHeadless) {
-    const Outcome run = RunGame("--scene Sandbox --frames 5",
-                                "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=");
+    const Outcome run =
+        RunGame("--scene Sandbox --frames 5", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
 }

@@ -53,7 +53,8 @@ class AudioClipFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = fs::temp_directory_path() /
-                  ("orbrace_clip_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("orbrace_clip_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::create_directories(folder_);
     }
     void TearDown() override { fs::remove_all(folder_); }
@@ -79,8 +80,10 @@ TEST_F(AudioClipFiles, WavLengthComesFromTheHeader) {
         {48000, 2, 32, 12000, true, 0.25},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.rate << " Hz, " << c.channels << " ch, " << c.bits << " bit");
-        const fs::path file = Write("clip.wav", MakeWav(c.rate, c.channels, c.bits, c.frames, c.oddChunk));
+        SCOPED_TRACE(testing::Message()
+                     << c.rate << " Hz, " << c.channels << " ch, " << c.bits << " bit");
+        const fs::path file =
+            Write("clip.wav", MakeWav(c.rate, c.channels, c.bits, c.frames, c.oddChunk));
         auto clip = AudioClip::FromFile(file, "clip");
         ASSERT_TRUE(clip) << clip.ErrorMessage();
         EXPECT_EQ(clip.Value()->SampleRate(), c.rate);
@@ -96,8 +99,8 @@ TEST_F(AudioClipFiles, OggLengthIsTheLastGranulePosition) {
     std::string first = "OggS";
     first.append(23, '\0');
     first += "\x01vorbis";
-    PutLe(first, 0, 4);      // version
-    first.push_back('\x02'); // channels
+    PutLe(first, 0, 4);       // version
+    first.push_back('\x02');  // channels
     PutLe(first, 44100, 4);
     first.append(16, '\0');
     std::string last = "OggS";

@@ -62,10 +62,10 @@ TEST_F(SceneFileTest, InstantiateCopiesATemplateAndAwakensIt) {
     GameObject& parent = scene.CreateObject("Parent");
     parent.GetTransform().SetPosition({0, 5, 0});
     Journal().clear();
-    GameObject& copy = scene.Instantiate(*piece, {1, 0, 0}, glm::quat(1, 0, 0, 0),
-                                         &parent.GetTransform());
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Piece:Awake", "Piece:OnEnable",
-                                                   "Marker:Awake", "Marker:OnEnable"}));
+    GameObject& copy =
+        scene.Instantiate(*piece, {1, 0, 0}, glm::quat(1, 0, 0, 0), &parent.GetTransform());
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Piece:Awake", "Piece:OnEnable", "Marker:Awake",
+                                                   "Marker:OnEnable"}));
     EXPECT_EQ(copy.GetTransform().Position(), glm::vec3(1, 0, 0));
     EXPECT_EQ(copy.GetComponent<FieldHolder>()->target.Get(),
               &copy.GetTransform().Find("Marker")->GetGameObject());
@@ -96,7 +96,8 @@ TEST_P(BadSceneTest, IsRefusedWithOneErrorNamingTheFileAndThePath) {
 INSTANTIATE_TEST_SUITE_P(
     Errors, BadSceneTest,
     ::testing::Values(
-        BadScene{"BadUnknownComponent", "/objects/0/components/0/type", "unknown component type \"Nope\""},
+        BadScene{"BadUnknownComponent", "/objects/0/components/0/type",
+                 "unknown component type \"Nope\""},
         BadScene{"BadUnknownField", "/objects/0/components/0/speedd", "unknown field \"speedd\""},
         BadScene{"BadWrongType", "/objects/1/components/0/count", "expected a whole number"},
         BadScene{"BadBrokenReference", "/objects/0/components/0/target", "no object at path"},
@@ -104,8 +105,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"BadUnknownEnumName", "/objects/0/components/0/element", "unknown name \"Lava\""},
         BadScene{"BadUnknownTemplate", "/objects/0/template", "no template \"Missing\""},
         BadScene{"BadTemplateLoop", "/children/0/template", "contains itself"},
-        BadScene{"BadBrokenTemplate", "BrokenField.json: /components/0/cont", "unknown field \"cont\""},
-        BadScene{"BadBadOverride", "/objects/0/overrides/Nowhere:Probe", "no object at \"Nowhere\""},
+        BadScene{"BadBrokenTemplate", "BrokenField.json: /components/0/cont",
+                 "unknown field \"cont\""},
+        BadScene{"BadBadOverride", "/objects/0/overrides/Nowhere:Probe",
+                 "no object at \"Nowhere\""},
         BadScene{"BadUnknownObjectKey", "/objects/0/postion", "unknown key \"postion\""},
         BadScene{"BadJson", "BadJson.json", "not valid JSON"}),
     [](const auto& info) { return std::string(info.param.scene); });

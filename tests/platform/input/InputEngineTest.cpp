@@ -112,9 +112,10 @@ TEST_F(InputEngineTest, GameReadsTheKeysOfThisFrameThroughTheFacade) {
 class AssetFolder {
 public:
     explicit AssetFolder(const std::string& inputJson) {
-        root_ = std::filesystem::temp_directory_path() /
-                ("orbrace-input-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            std::filesystem::temp_directory_path() /
+            ("orbrace-input-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(root_ / "scenes");
         if (!inputJson.empty()) {
             std::ofstream(root_ / "input.json") << inputJson;
@@ -135,10 +136,12 @@ TEST(InputConfigFile, BrokenFileFallsBackToTheBuiltInBindingsAndSaysWhere) {
     const Case cases[] = {
         {R"({"axes": {"Vertical": {"positive": ["up"], "sensitivity": "fast"}}})",
          ": /axes/Vertical/sensitivity: expected a number"},
-        {R"({"buttons": {"Fire1": ["return", "warp"]}})", ": /buttons/Fire1/1: unknown key name \"warp\""},
+        {R"({"buttons": {"Fire1": ["return", "warp"]}})",
+         ": /buttons/Fire1/1: unknown key name \"warp\""},
         {R"({"axes": {"V": {"joystickAxis": {"joystick": 5, "axis": 1}}}})",
          ": /axes/V/joystickAxis/joystick: 5 is outside 0 to 4"},
-        {R"({"axes": {"V": {"deadZone": 0.5}}})", ": /axes/V: the axis has no keys and no joystick axis"},
+        {R"({"axes": {"V": {"deadZone": 0.5}}})",
+         ": /axes/V: the axis has no keys and no joystick axis"},
         {R"({"bindings": {}})", ": /bindings: unknown key \"bindings\""},
         {R"({"buttons": )", ": not valid JSON"},
     };

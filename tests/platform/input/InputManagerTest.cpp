@@ -38,9 +38,9 @@ TEST_F(InputManagerTest, KeyAxisMovesAtSensitivityReturnsAtGravityAndSnapsOnReve
         float snapping, gliding, raw;
     };
     const Expected frames[] = {
-        {0.2f, 0.2f, 1.0f},   {0.4f, 0.4f, 1.0f},   {0.6f, 0.6f, 1.0f},  {0.8f, 0.8f, 1.0f},
-        {-0.2f, 0.6f, -1.0f}, {-0.4f, 0.4f, -1.0f}, {-0.6f, 0.2f, -1.0f},
-        {-0.2f, 0.0f, 0.0f},  {0.0f, 0.0f, 0.0f},   {0.0f, 0.0f, 0.0f},
+        {0.2f, 0.2f, 1.0f},   {0.4f, 0.4f, 1.0f},   {0.6f, 0.6f, 1.0f},   {0.8f, 0.8f, 1.0f},
+        {-0.2f, 0.6f, -1.0f}, {-0.4f, 0.4f, -1.0f}, {-0.6f, 0.2f, -1.0f}, {-0.2f, 0.0f, 0.0f},
+        {0.0f, 0.0f, 0.0f},   {0.0f, 0.0f, 0.0f},
     };
     for (size_t i = 0; i < std::size(frames); ++i) {
         Frame();
@@ -75,12 +75,9 @@ TEST_F(InputManagerTest, KeysAndButtonsReportPressHoldAndReleasePerFrame) {
     };
     // Fire1 goes down with the first of its keys and up with the last.
     const Expected frames[] = {
-        {false, false, false, false, false, false},
-        {true, true, false, true, true, false},
-        {true, false, false, true, false, false},
-        {true, false, false, true, false, false},
-        {false, false, true, true, false, false},
-        {false, false, false, false, false, true},
+        {false, false, false, false, false, false}, {true, true, false, true, true, false},
+        {true, false, false, true, false, false},   {true, false, false, true, false, false},
+        {false, false, true, true, false, false},   {false, false, false, false, false, true},
         {false, false, false, false, false, false},
     };
     for (size_t i = 0; i < std::size(frames); ++i) {

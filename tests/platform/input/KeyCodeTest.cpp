@@ -43,9 +43,20 @@ TEST(KeyCode, NamesReadTheDocumentedKeysAndRoundTrip) {
 }
 
 TEST(KeyCode, MalformedNamesAreRefused) {
-    const char* bad[] = {"",   "spacebar", "joystick 5 button 0", "joystick 0 button 1",
-                         "joystick 1 button 20", "joystick 1 button", "joystick 1 button -1",
-                         "joystick button 1x", "f0", "f13", "mouse 7", "mouse", "[10]", "aa"};
+    const char* bad[] = {"",
+                         "spacebar",
+                         "joystick 5 button 0",
+                         "joystick 0 button 1",
+                         "joystick 1 button 20",
+                         "joystick 1 button",
+                         "joystick 1 button -1",
+                         "joystick button 1x",
+                         "f0",
+                         "f13",
+                         "mouse 7",
+                         "mouse",
+                         "[10]",
+                         "aa"};
     for (const char* name : bad) {
         EXPECT_FALSE(KeyCodeFromName(name).has_value()) << '"' << name << '"';
     }

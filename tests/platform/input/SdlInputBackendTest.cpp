@@ -27,8 +27,7 @@ protected:
         return state;
     }
     static bool Holds(const RawInputState& state, KeyCode key) {
-        return std::find(state.keysHeld.begin(), state.keysHeld.end(), key) !=
-               state.keysHeld.end();
+        return std::find(state.keysHeld.begin(), state.keysHeld.end(), key) != state.keysHeld.end();
     }
     static void PushKeyDown(SDL_Scancode scancode) {
         SDL_Event event{};
@@ -51,9 +50,8 @@ TEST_F(SdlInputBackendTest, AKeyTappedBetweenTwoPollsIsReportedHeldOnce) {
 }
 
 TEST_F(SdlInputBackendTest, AGamepadPluggedInWhileRunningIsReadAndDropsOutWhenUnplugged) {
-    const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                                SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX,
-                                                0);
+    const int index = SDL_JoystickAttachVirtual(
+        SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
     ASSERT_GE(index, 0) << SDL_GetError();
     SDL_Joystick* device = SDL_JoystickOpen(index);
     ASSERT_NE(device, nullptr) << SDL_GetError();

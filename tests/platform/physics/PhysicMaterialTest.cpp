@@ -21,8 +21,9 @@ class PhysicMaterialFiles : public ::testing::Test {
 protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() /
-                ("orbrace_physics_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("orbrace_physics_" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(root_ / "physics");
         fs::create_directories(root_ / "scenes");
         Write("physics/Rubber.json", R"({"friction": 0.9, "bounciness": 0.8})");
@@ -37,10 +38,12 @@ protected:
     void WriteDropScene(const std::string& floorMaterial, const std::string& ballMaterial) {
         Write("scenes/Drop.json", R"({"objects": [
             {"name": "Floor", "position": [0, -0.5, 0], "components": [
-                {"type": "BoxCollider", "size": [4, 1, 4], "material": )" + floorMaterial + R"(}]},
+                {"type": "BoxCollider", "size": [4, 1, 4], "material": )" +
+                                      floorMaterial + R"(}]},
             {"name": "Ball", "position": [0, 2, 0], "components": [
                 {"type": "Rigidbody", "mass": 2, "drag": 0},
-                {"type": "SphereCollider", "radius": 0.5, "material": )" + ballMaterial + R"(}]}
+                {"type": "SphereCollider", "radius": 0.5, "material": )" +
+                                      ballMaterial + R"(}]}
         ]})");
     }
 

@@ -21,7 +21,7 @@ TEST(OverlapSphere, FindsTriggersAndSolidsInCreationOrder) {
     p.Box("Rock", {-2.5f, 0.0f, 0.0f}, glm::vec3(1.0f));             // 2 away
     p.Ball("Orb", {0.0f, 0.0f, -2.0f}, 0.5f);                        // 1.5 away
     p.Box("FarAway", {0.0f, 0.0f, 20.0f}, glm::vec3(1.0f));
-    p.Box("JustOut", {2.61f, 0.0f, 0.0f}, {0.2f, 0.2f, 0.2f});       // 2.51 away
+    p.Box("JustOut", {2.61f, 0.0f, 0.0f}, {0.2f, 0.2f, 0.2f});  // 2.51 away
     const glm::vec3 center(0.0f);
     EXPECT_EQ(Names(p.world.OverlapSphere(center, 2.5f)),
               (std::vector<std::string>{"Segment", "Rock", "Orb"}));
@@ -50,8 +50,7 @@ TEST(Raycast, PicksNearestCollider) {
     EXPECT_NEAR(hit->point.z, 4.5f, 1e-4f);
     EXPECT_NEAR(hit->normal.z, -1.0f, 1e-4f);
 
-    const auto throughTriggers = p.world.Raycast(glm::vec3(0.0f), {0.0f, 0.0f, 1.0f},
-                                                 100.0f, true);
+    const auto throughTriggers = p.world.Raycast(glm::vec3(0.0f), {0.0f, 0.0f, 1.0f}, 100.0f, true);
     ASSERT_TRUE(throughTriggers.has_value());
     EXPECT_EQ(throughTriggers->collider->GetGameObject().Name(), "Volume");
     EXPECT_NEAR(throughTriggers->distance, 1.5f, 1e-4f);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/physics/PhysicsTestScene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/PhysicsTestScene.h"
 
 namespace orbrace::test {
 namespace {

@@ -12,8 +12,7 @@ using Log = std::vector<std::string>;
 // A ball gliding along +z at 5 u/s without gravity, through volumes laid along z.
 struct GlideScene : PhysicsScene {
     GameObject& ball;
-    explicit GlideScene(float startZ = -2.0f)
-        : ball(Ball("Ball", {0.0f, 0.0f, startZ}, 0.25f)) {
+    explicit GlideScene(float startZ = -2.0f) : ball(Ball("Ball", {0.0f, 0.0f, startZ}, 0.25f)) {
         Body(ball).SetUseGravity(false);
         Body(ball).SetVelocity({0.0f, 0.0f, 5.0f});
     }
@@ -38,7 +37,7 @@ TEST(Trigger, OverlappingVolumesReportEnterBEnterAExitOrder) {
     GlideScene p;
     p.Probe(p.Box("A", {0.0f, 0.0f, 2.0f}, {2.0f, 2.0f, 4.0f}, true));  // z 0..4
     p.Probe(p.Box("B", {0.0f, 0.0f, 5.0f}, {2.0f, 2.0f, 4.0f}, true));  // z 3..7
-    p.Steps(100);  // z from -2 to 8
+    p.Steps(100);                                                       // z from -2 to 8
     EXPECT_EQ(p.log, (Log{"A enter Ball", "B enter Ball", "A exit Ball", "B exit Ball"}));
 }
 
@@ -87,8 +86,8 @@ TEST(Trigger, EveryShapeKindIsSeenByAVolume) {
 // the gone object afterwards.
 TEST(Trigger, ObjectLeavingWorldInsideVolumeGetsNoExit) {
     enum class Leave { Destroy, DestroyImmediate, Deactivate, DisableCollider };
-    for (const Leave how : {Leave::Destroy, Leave::DestroyImmediate, Leave::Deactivate,
-                            Leave::DisableCollider}) {
+    for (const Leave how :
+         {Leave::Destroy, Leave::DestroyImmediate, Leave::Deactivate, Leave::DisableCollider}) {
         GlideScene p;
         p.Probe(p.Box("Volume", {0.0f, 0.0f, 2.0f}, {2.0f, 2.0f, 8.0f}, true));
         p.Steps(20);

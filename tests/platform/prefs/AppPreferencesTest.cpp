@@ -30,9 +30,7 @@ TEST(AppPreferences, HeadlessRunsTouchAStoreOnlyWhenNamed) {
 
     // A damaged file named with --prefs is moved aside: proof the run opened it.
     const fs::path named = dir / "named.sqlite3";
-    {
-        std::ofstream(named) << "not a database, not at all; this text fills a page header";
-    }
+    { std::ofstream(named) << "not a database, not at all; this text fills a page header"; }
     ASSERT_EQ(RunGame(dir, "--prefs '" + named.string() + "'"), 0);
     EXPECT_FALSE(fs::exists(userStore));
     int aside = 0;

@@ -51,7 +51,8 @@ protected:
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(dir)) {
             const std::string name = entry.path().filename().string();
-            if (name.rfind("prefs.sqlite3.corrupt-", 0) == 0 && name.find("-wal") == std::string::npos) {
+            if (name.rfind("prefs.sqlite3.corrupt-", 0) == 0 &&
+                name.find("-wal") == std::string::npos) {
                 found.push_back(entry.path());
             }
         }
@@ -137,20 +138,19 @@ constexpr float Inf = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PreferenceTyping,
-    ::testing::Values(
-        TypingCase{"IntZero", false, 0, 0, 0, 0.0f},
-        TypingCase{"IntMax", false, std::numeric_limits<int>::max(), 0,
-                   std::numeric_limits<int>::max(), 2147483648.0f},
-        TypingCase{"IntMin", false, std::numeric_limits<int>::min(), 0,
-                   std::numeric_limits<int>::min(), -2147483648.0f},
-        TypingCase{"IntAsFloat", false, 3, 0, 3, 3.0f},
-        // A float read as an int gives the default, even a whole one.
-        TypingCase{"WholeFloat", true, 0, 3.0f, -7, 3.0f},
-        TypingCase{"TenthFloat", true, 0, 0.1f, -7, 0.1f},
-        TypingCase{"TinyFloat", true, 0, 1.0e-38f, -7, 1.0e-38f},
-        TypingCase{"HugeFloat", true, 0, 3.4e38f, -7, 3.4e38f},
-        TypingCase{"Infinity", true, 0, -Inf, -7, -Inf},
-        TypingCase{"NotANumber", true, 0, NaN, -7, NaN}),
+    ::testing::Values(TypingCase{"IntZero", false, 0, 0, 0, 0.0f},
+                      TypingCase{"IntMax", false, std::numeric_limits<int>::max(), 0,
+                                 std::numeric_limits<int>::max(), 2147483648.0f},
+                      TypingCase{"IntMin", false, std::numeric_limits<int>::min(), 0,
+                                 std::numeric_limits<int>::min(), -2147483648.0f},
+                      TypingCase{"IntAsFloat", false, 3, 0, 3, 3.0f},
+                      // A float read as an int gives the default, even a whole one.
+                      TypingCase{"WholeFloat", true, 0, 3.0f, -7, 3.0f},
+                      TypingCase{"TenthFloat", true, 0, 0.1f, -7, 0.1f},
+                      TypingCase{"TinyFloat", true, 0, 1.0e-38f, -7, 1.0e-38f},
+                      TypingCase{"HugeFloat", true, 0, 3.4e38f, -7, 3.4e38f},
+                      TypingCase{"Infinity", true, 0, -Inf, -7, -Inf},
+                      TypingCase{"NotANumber", true, 0, NaN, -7, NaN}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, KeysAreStoredVerbatim) {
@@ -228,10 +228,9 @@ TEST_F(PreferenceStoreTest, WritesReportedCompleteSurviveSigkill) {
     EXPECT_EQ(log.Count(Log::Level::Error), 0) << log.Text();
     int missing = 0;
     for (int i = 0; i <= last; ++i) {
-        const bool found = i % 2 == 0
-                               ? store.GetInt("int-" + std::to_string(i), -1) == i
-                               : store.GetFloat("float-" + std::to_string(i), -1.0f) ==
-                                     static_cast<float>(i) + 0.5f;
+        const bool found = i % 2 == 0 ? store.GetInt("int-" + std::to_string(i), -1) == i
+                                      : store.GetFloat("float-" + std::to_string(i), -1.0f) ==
+                                            static_cast<float>(i) + 0.5f;
         missing += found ? 0 : 1;
     }
     EXPECT_EQ(missing, 0) << "of " << last + 1 << " reported writes";
@@ -242,7 +241,8 @@ struct CorruptCase {
     std::string bytes;
 };
 
-class CorruptFile : public PreferenceStoreTest, public ::testing::WithParamInterface<CorruptCase> {};
+class CorruptFile : public PreferenceStoreTest,
+                    public ::testing::WithParamInterface<CorruptCase> {};
 
 TEST_P(CorruptFile, IsMovedAsideLoggedAndReplaced) {
     WriteAll(file, GetParam().bytes);
@@ -270,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CorruptFile,
     ::testing::Values(CorruptCase{"Garbage", Garbage(8192)},
                       CorruptCase{"Text", "player=1\nvolume=0.5\n"},
-                      CorruptCase{"HeaderOnly", Garbage(8192, std::string("SQLite format 3\0", 16))}),
+                      CorruptCase{"HeaderOnly",
+                                  Garbage(8192, std::string("SQLite format 3\0", 16))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A real store whose header survived but whose table pages did not.

@@ -34,8 +34,8 @@ TEST_F(CameraProjection, KnownPointsLandOnKnownPixels) {
     };
     const Case cases[] = {
         {{0, 0, 10}, {640, 360, 10}},
-        {{0, 10, 10}, {640, 0, 10}},          // top edge
-        {{0, -5, 10}, {640, 540, 10}},        // halfway down
+        {{0, 10, 10}, {640, 0, 10}},                // top edge
+        {{0, -5, 10}, {640, 540, 10}},              // halfway down
         {{160.0f / 9.0f, 0, 10}, {1280, 360, 10}},  // right edge: +x is to the right
         {{-80.0f / 9.0f, 0, 20}, {480, 360, 20}},
     };

@@ -42,8 +42,7 @@ TEST(GlRenderer, ReuploadsMaterialsAndTexturesWhenTheyChange) {
     // The X server and the GL driver keep a few allocations to the end of the process, which
     // a sanitizer build would report as leaks of ours.
     const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + IN_XVFB + "=1 " +
-                                xvfb.string() +
-                                " -a -s \"-screen 0 640x480x24\" " + self +
+                                xvfb.string() + " -a -s \"-screen 0 640x480x24\" " + self +
                                 " --gtest_filter='GlRendererInXvfb.*' > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0) << "rerun with: " << command;
 }
@@ -66,7 +65,8 @@ glm::ivec3 CentrePixel(const std::filesystem::path& dir, const std::string& file
     }
     const Texture& t = *shot.Value();
     const size_t i = (static_cast<size_t>(t.Height() / 2) * static_cast<size_t>(t.Width()) +
-                      static_cast<size_t>(t.Width() / 2)) * 4;
+                      static_cast<size_t>(t.Width() / 2)) *
+                     4;
     return {t.Pixels()[i], t.Pixels()[i + 1], t.Pixels()[i + 2]};
 }
 

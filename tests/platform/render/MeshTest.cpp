@@ -31,8 +31,11 @@ TEST_P(SphereMesh, CountsNormalsAndPositionsFollowTheUvSphereFormulas) {
     }
     // Latitude r sits at height -cos(pi r / rings) * radius (row 0 is the south pole).
     for (int r = 0; r <= c.rings; ++r) {
-        const float expected = -std::cos(glm::pi<float>() * static_cast<float>(r) / static_cast<float>(c.rings)) * c.radius;
-        EXPECT_NEAR(mesh->Vertices()[static_cast<size_t>(r * (c.segments + 1))].position.y, expected, 1e-5f);
+        const float expected =
+            -std::cos(glm::pi<float>() * static_cast<float>(r) / static_cast<float>(c.rings)) *
+            c.radius;
+        EXPECT_NEAR(mesh->Vertices()[static_cast<size_t>(r * (c.segments + 1))].position.y,
+                    expected, 1e-5f);
     }
     EXPECT_NEAR(mesh->BoundsRadius(), c.radius, 1e-5f);
 }
@@ -55,7 +58,8 @@ TEST(PrimitiveMeshes, TrianglesWindCounterClockwiseSeenFromOutside) {
             const glm::vec3 b = v[idx[i + 1]].position;
             const glm::vec3 c = v[idx[i + 2]].position;
             const glm::vec3 n = glm::cross(b - a, c - a);
-            ASSERT_GT(glm::length(n), 1e-7f) << EnumName(kind) << " has a collapsed triangle at " << i;
+            ASSERT_GT(glm::length(n), 1e-7f)
+                << EnumName(kind) << " has a collapsed triangle at " << i;
             EXPECT_GT(glm::dot(n, (a + b + c) / 3.0f), 0.0f) << EnumName(kind) << " triangle " << i;
             // The stored normals agree with the winding.
             EXPECT_GT(glm::dot(n, v[idx[i]].normal), 0.0f) << EnumName(kind) << " triangle " << i;
@@ -79,7 +83,8 @@ TEST(PrimitiveMeshes, SizesMatchTheEditorPrimitives) {
             hi = glm::max(hi, v.position);
         }
         for (int axis = 0; axis < 3; ++axis) {
-            EXPECT_NEAR(hi[axis] - lo[axis], c.extent[axis], 1e-4f) << EnumName(c.kind) << " axis " << axis;
+            EXPECT_NEAR(hi[axis] - lo[axis], c.extent[axis], 1e-4f)
+                << EnumName(c.kind) << " axis " << axis;
         }
     }
 }

@@ -25,7 +25,8 @@ std::filesystem::path FindOnPath(const std::string& program) {
 }
 
 float Luminance(const std::vector<uint8_t>& rgba, int width, int x, int y) {
-    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    const size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     return 0.299f * rgba[i] + 0.587f * rgba[i + 1] + 0.114f * rgba[i + 2];
 }
 
@@ -41,7 +42,8 @@ TEST(Screenshot, SandboxFrameIsAFullPictureWithReadableText) {
     const std::filesystem::path shot = dir / "sandbox.png";
     // The X server and the GL driver keep a few allocations to the end of the process, which
     // a sanitizer build would report as leaks of ours.
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + xvfb.string() + " -a -s \"-screen 0 1280x720x24\" " + ORBRACE_BINARY +
+    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + xvfb.string() +
+                                " -a -s \"-screen 0 1280x720x24\" " + ORBRACE_BINARY +
                                 " --scene Sandbox --screenshot " + shot.string() +
                                 " --screenshot-frame 120 > " + (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -23,7 +23,8 @@ TEST(TextLayout, WidthGrowsWithEveryLetterAndWithTheSize) {
         previous = width;
     }
     // Layout is linear in the size: twice the size, twice the width.
-    EXPECT_NEAR(font->MeasureWidth("Marathon", 64.0f), 2.0f * font->MeasureWidth("Marathon", 32.0f), 0.01f);
+    EXPECT_NEAR(font->MeasureWidth("Marathon", 64.0f), 2.0f * font->MeasureWidth("Marathon", 32.0f),
+                0.01f);
 }
 
 TEST(TextLayout, AlignmentShiftsLinesWithinTheWidestLine) {
@@ -34,8 +35,9 @@ TEST(TextLayout, AlignmentShiftsLinesWithinTheWidestLine) {
         LineAlignment alignment;
         float expectedShift;
     };
-    for (const Case& c : {Case{LineAlignment::Left, 0.0f}, Case{LineAlignment::Center, (wide - narrow) / 2},
-                          Case{LineAlignment::Right, wide - narrow}}) {
+    for (const Case& c :
+         {Case{LineAlignment::Left, 0.0f}, Case{LineAlignment::Center, (wide - narrow) / 2},
+          Case{LineAlignment::Right, wide - narrow}}) {
         const TextLayout aligned = font->Layout("a much longer line\nshort", 20.0f, c.alignment);
         const TextLayout alone = font->Layout("short", 20.0f, LineAlignment::Left);
         ASSERT_EQ(aligned.lineWidths.size(), 2u);
@@ -57,7 +59,8 @@ TEST(TextLayout, ColouredRunsKeepTheirColoursAndWrappingAddsLines) {
     EXPECT_EQ(layout.quads[2].color, blue);
     const std::string words = "one two three four five six seven";
     const float full = font->MeasureWidth(words, 24.0f);
-    const TextLayout wrapped = font->Layout({{words, red}}, 24.0f, LineAlignment::Left, full / 2.5f);
+    const TextLayout wrapped =
+        font->Layout({{words, red}}, 24.0f, LineAlignment::Left, full / 2.5f);
     EXPECT_GE(wrapped.lineWidths.size(), 3u);
     for (float w : wrapped.lineWidths) {
         EXPECT_LE(w, full / 2.5f + 0.01f);
@@ -78,7 +81,10 @@ TEST(TextLayout, AMissingFontIsLoggedAndStillShowsBoxes) {
 TEST(TextLayout, Utf8DecodesMultiByteLettersAndReplacesBrokenBytes) {
     EXPECT_EQ(DecodeUtf8("a\xC3\xA9\xE2\x82\xAC"), std::u32string(U"a\u00E9\u20AC"));
     EXPECT_EQ(DecodeUtf8("x\xC3"), std::u32string(U"x\uFFFD"));
-    EXPECT_EQ(DecodeUtf8("\xFF" "b"), std::u32string(U"\uFFFD" "b"));
+    EXPECT_EQ(DecodeUtf8("\xFF"
+                         "b"),
+              std::u32string(U"\uFFFD"
+                             "b"));
 }
 
 }  // namespace

@@ -106,8 +106,7 @@ TEST_F(RoutineTest, AwaitedTasksResumeInStartOrderEveryFrame) {
     StartTask(Detached(log, "bb"));
     StartRoutine(*probe, Chain(log, "ccc"));
     t.Frame();
-    const std::vector<std::string> first = {"a.task",  "a1", "bb.task", "bb2",
-                                            "ccc.task", "ccc3"};
+    const std::vector<std::string> first = {"a.task", "a1", "bb.task", "bb2", "ccc.task", "ccc3"};
     EXPECT_EQ(log, first);
     log.clear();
     t.Frame();
@@ -134,8 +133,7 @@ struct OwnerLoss {
     int resumesAfter = 3;
 };
 
-class RoutineOwnerLossTest : public RoutineTest,
-                             public ::testing::WithParamInterface<OwnerLoss> {};
+class RoutineOwnerLossTest : public RoutineTest, public ::testing::WithParamInterface<OwnerLoss> {};
 
 TEST_P(RoutineOwnerLossTest, NeverResumesAgainAndDropsItsFrame) {
     GameObject& parent = scene->CreateObject("Parent");
@@ -351,7 +349,8 @@ TEST_F(RoutineTest, AwaitingAnotherRoutineEndsWhenItEndsOrIsStopped) {
     int endedDone = 0;
     int stoppedDone = 0;
     const RoutineHandle ends = StartRoutine(*probe, WaitThenMark(Wait::NextFrame(), &innerDone));
-    const RoutineHandle stopped = StartRoutine(*probe, WaitThenMark(Wait::Seconds(100.0f), &innerDone));
+    const RoutineHandle stopped =
+        StartRoutine(*probe, WaitThenMark(Wait::Seconds(100.0f), &innerDone));
     StartRoutine(*probe, AwaitRoutine(ends, &endedDone));
     StartRoutine(*probe, AwaitRoutine(stopped, &stoppedDone));
     t.Frame();

@@ -15,8 +15,8 @@ namespace {
 // span d and s = (t - t0) / d the Hermite value is
 //   (2s³-3s²+1) v0 + (s³-2s²+s) d m0 + (-2s³+3s²) v1 + (s³-s²) d m1.
 AnimationCurve Sample() {
-    return AnimationCurve({{1.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 2.0f},
-                           {3.0f, -1.0f, -1.0f, 0.0f}});
+    return AnimationCurve(
+        {{1.0f, 1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 2.0f}, {3.0f, -1.0f, -1.0f, 0.0f}});
 }
 
 struct CurvePoint {
@@ -30,15 +30,13 @@ TEST_P(AnimationCurveTest, EvaluatesHermiteBetweenKeysAndClampsOutside) {
     EXPECT_NEAR(Sample().Evaluate(GetParam().time), GetParam().expected, 1e-6);
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, AnimationCurveTest,
-                         ::testing::Values(CurvePoint{-5.0f, 0.0f},    // before: first value
-                                           CurvePoint{0.0f, 0.0f},
-                                           CurvePoint{0.25f, 0.4375f}, // 0.140625*2 + 0.15625
-                                           CurvePoint{0.5f, 0.75f},    // 0.125*2 + 0.5
-                                           CurvePoint{1.0f, 1.0f},
-                                           CurvePoint{2.0f, 0.25f},    // 0.5 - 0.5 + 0.25
-                                           CurvePoint{3.0f, -1.0f},
-                                           CurvePoint{40.0f, -1.0f})); // after: last value
+INSTANTIATE_TEST_SUITE_P(
+    Points, AnimationCurveTest,
+    ::testing::Values(CurvePoint{-5.0f, 0.0f},                              // before: first value
+                      CurvePoint{0.0f, 0.0f}, CurvePoint{0.25f, 0.4375f},   // 0.140625*2 + 0.15625
+                      CurvePoint{0.5f, 0.75f},                              // 0.125*2 + 0.5
+                      CurvePoint{1.0f, 1.0f}, CurvePoint{2.0f, 0.25f},      // 0.5 - 0.5 + 0.25
+                      CurvePoint{3.0f, -1.0f}, CurvePoint{40.0f, -1.0f}));  // after: last value
 
 TEST(AnimationCurve, EmptyCurveIsZeroAndKeysStaySorted) {
     AnimationCurve curve;

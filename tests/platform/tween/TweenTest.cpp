@@ -56,8 +56,10 @@ TEST_F(TweenTest, KillWithoutCompletingLeavesTheValueAndSkipsTheAction) {
     float b = 0.0f;
     int aDone = 0;
     int bDone = 0;
-    const TweenHandle ta = Tweens::To(&a, 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++aDone; });
-    const TweenHandle tb = Tweens::To(&b, 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++bDone; });
+    const TweenHandle ta =
+        Tweens::To(&a, 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++aDone; });
+    const TweenHandle tb =
+        Tweens::To(&b, 1.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++bDone; });
     Run(0.25);
     ta.Kill();
     tb.Kill(true);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "UiTestScene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/PointerEventTrigger.h"
-#include "UiTestScene.h"
 
 namespace orbrace::test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/ui/RectTransform.h"
 #include "UiTestScene.h"
+#include "platform/ui/RectTransform.h"
 
 namespace orbrace::test {
 namespace {
@@ -42,20 +42,31 @@ struct LayoutCase {
 
 TEST(RectTransformLayout, ElementsOnTheCanvasMatchHandComputedRects) {
     const LayoutCase cases[] = {
-        {"centred", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}},
-         {910, 515}, {1010, 565}},
-        {"top-left corner", {{0, 1}, {0, 1}, {0, 1}, {10, -20}, {200, 100}},
-         {10, 960}, {210, 1060}},
-        {"stretched with margins", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}},
-         {20, 10}, {1900, 1070}},
-        {"bottom bar", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {-100, 80}},
-         {50, 30}, {1870, 110}},
-        {"right edge", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-5, 0}, {300, 200}},
-         {1615, 440}, {1915, 640}},
-        {"middle quarter area", {{0.25f, 0.25f}, {0.75f, 0.75f}, {0, 0}, {0, 0}, {0, 0}},
-         {480, 270}, {1440, 810}},
-        {"pivot off the anchor area", {{0.25f, 0.25f}, {0.75f, 0.75f}, {1, 1}, {0, 0}, {0, 0}},
-         {480, 270}, {1440, 810}},
+        {"centred",
+         {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}},
+         {910, 515},
+         {1010, 565}},
+        {"top-left corner",
+         {{0, 1}, {0, 1}, {0, 1}, {10, -20}, {200, 100}},
+         {10, 960},
+         {210, 1060}},
+        {"stretched with margins",
+         {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}},
+         {20, 10},
+         {1900, 1070}},
+        {"bottom bar", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {-100, 80}}, {50, 30}, {1870, 110}},
+        {"right edge",
+         {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-5, 0}, {300, 200}},
+         {1615, 440},
+         {1915, 640}},
+        {"middle quarter area",
+         {{0.25f, 0.25f}, {0.75f, 0.75f}, {0, 0}, {0, 0}, {0, 0}},
+         {480, 270},
+         {1440, 810}},
+        {"pivot off the anchor area",
+         {{0.25f, 0.25f}, {0.75f, 0.75f}, {1, 1}, {0, 0}, {0, 0}},
+         {480, 270},
+         {1440, 810}},
     };
     for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -78,18 +89,21 @@ TEST(RectTransformLayout, ChildrenAreLaidOutInTheirParentsRect) {
         {"corner of a stretched parent",
          {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -20}},
          {{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 100}},
-         {1790, 960}, {1890, 1060}},
+         {1790, 960},
+         {1890, 1060}},
         // Parent 960..1360 x 540..740 (pivot at its own bottom-left): the child's anchor is
         // the parent's centre, not the parent's pivot.
         {"centre of a parent pivoted at its corner",
          {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {0, 0}, {400, 200}},
          {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}},
-         {1110, 590}, {1210, 690}},
+         {1110, 590},
+         {1210, 690}},
         // Child stretched over the parent's left half, less 10 units all round.
         {"half of a parent",
          {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 0}, {400, 200}},
          {{0, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -20}},
-         {870, 450}, {1050, 630}},
+         {870, 450},
+         {1050, 630}},
     };
     for (const NestedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,9 +160,17 @@ TEST(CanvasScaling, ScaleFollowsTheScreenHeight) {
         glm::vec2 cornerMax;
     };
     const ScreenCase cases[] = {
-        {1280, 720, 720.0f / 1080.0f, {1920, 1080}, {1280 - 200.0f / 3.0f, 0},
+        {1280,
+         720,
+         720.0f / 1080.0f,
+         {1920, 1080},
+         {1280 - 200.0f / 3.0f, 0},
          {1280, 200.0f / 3.0f}},
-        {1920, 1200, 1200.0f / 1080.0f, {1728, 1080}, {1920 - 1000.0f / 9.0f, 0},
+        {1920,
+         1200,
+         1200.0f / 1080.0f,
+         {1728, 1080},
+         {1920 - 1000.0f / 9.0f, 0},
          {1920, 1000.0f / 9.0f}},
     };
     for (const ScreenCase& c : cases) {
@@ -158,8 +180,7 @@ TEST(CanvasScaling, ScaleFollowsTheScreenHeight) {
         // corner.
         RectTransform& corner =
             Place(ui, ui.CanvasObject(), {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}});
-        ExpectRect(corner.GetScreenRect(), {1280 - 200.0f / 3.0f, 0}, {1280, 200.0f / 3.0f},
-                   1e-2f);
+        ExpectRect(corner.GetScreenRect(), {1280 - 200.0f / 3.0f, 0}, {1280, 200.0f / 3.0f}, 1e-2f);
         Screen::SetSize(c.width, c.height);
         EXPECT_FLOAT_EQ(ui.canvas->ScaleFactor(), c.scale);
         EXPECT_NEAR(ui.canvas->Size().x, c.canvasSize.x, 1e-2f);

@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "UiTestScene.h"
 #include "platform/ui/RichText.h"
 #include "platform/ui/RichTextLabel.h"
-#include "UiTestScene.h"
 
 namespace orbrace::test {
 namespace {

@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
+#include "UiTestScene.h"
 #include "platform/core/Assets.h"
 #include "platform/core/SceneReader.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
-#include "UiTestScene.h"
 
 namespace orbrace::test {
 namespace {
 
-std::filesystem::path UiData() { return TestData() / "ui"; }
+std::filesystem::path UiData() {
+    return TestData() / "ui";
+}
 
 TEST(UiSceneFile, ClickActionsSetInTheSceneRunOnClick) {
     TestEngine t(UiData());
@@ -27,7 +29,8 @@ TEST(UiSceneFile, ClickActionsSetInTheSceneRunOnClick) {
     // Pressed through the pointer at the button's place: bottom-right corner, 40 units in.
     PointerState pointer;
     auto* events = t.engine.GetSystem<EventSystem>();
-    events->SetPointerSource([&] { return std::exchange(pointer, PointerState{pointer.position}); });
+    events->SetPointerSource(
+        [&] { return std::exchange(pointer, PointerState{pointer.position}); });
     pointer.position = EventSystem::ScreenPointOf(*play);
     EXPECT_NEAR(pointer.position.x, (1920 - 40 - 150) * 2.0f / 3.0f, 1e-2f);
     EXPECT_NEAR(pointer.position.y, 720 - (40 + 60) * 2.0f / 3.0f, 1e-2f);
@@ -75,11 +78,12 @@ TEST(UiSceneFile, BadClickCallsAreLoadErrorsAtTheirPath) {
         SCOPED_TRACE(c.call);
         const std::string document = std::string(R"({"objects": [{"name": "Canvas", "components": [
             {"type": "Canvas"}, {"type": "CanvasGroup"},
-            {"type": "Button", "onClick": [)") + c.call + "]}]}]}";
+            {"type": "Button", "onClick": [)") +
+                                     c.call + "]}]}]}";
         Scene scene("Inline", 99);
-        const Status status = SceneReader::BuildScene(nlohmann::json::parse(document),
-                                                      "inline.json", scene,
-                                                      t.engine.GetAssets(), t.engine.Registry());
+        const Status status =
+            SceneReader::BuildScene(nlohmann::json::parse(document), "inline.json", scene,
+                                    t.engine.GetAssets(), t.engine.Registry());
         ASSERT_FALSE(status.Ok());
         EXPECT_NE(status.ErrorMessage().find(std::string("inline.json: ") + c.path),
                   std::string::npos)

@@ -21,7 +21,9 @@ constexpr double LOGO_SECONDS = 135.0 / 30.0;
 constexpr int LOGO_WIDTH = 1280;
 constexpr int LOGO_HEIGHT = 720;
 
-std::filesystem::path LogoFile() { return test::GameAssets() / "raw" / "Videos" / "QuiroLogo.mp4"; }
+std::filesystem::path LogoFile() {
+    return test::GameAssets() / "raw" / "Videos" / "QuiroLogo.mp4";
+}
 
 // Mean of the red, green and blue channels over a square of `half` pixels around (x, y).
 double Brightness(const Texture& texture, int x, int y, int half = 4) {
@@ -29,7 +31,9 @@ double Brightness(const Texture& texture, int x, int y, int half = 4) {
     int count = 0;
     for (int py = y - half; py <= y + half; ++py) {
         for (int px = x - half; px <= x + half; ++px) {
-            const size_t at = (static_cast<size_t>(py) * static_cast<size_t>(texture.Width()) + static_cast<size_t>(px)) * 4;
+            const size_t at = (static_cast<size_t>(py) * static_cast<size_t>(texture.Width()) +
+                               static_cast<size_t>(px)) *
+                              4;
             sum += texture.Pixels()[at] + texture.Pixels()[at + 1] + texture.Pixels()[at + 2];
             count += 3;
         }
@@ -101,7 +105,8 @@ TEST(AvVideoPlayer, WritesTheFramesIntoItsTargetTexture) {
     engine.Scenes().LoadEmptyScene("Video");
     engine.ApplySceneSwitch();
     auto target = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{0, 0, 0, 0});
-    auto& player = engine.Scenes().ActiveScene()->CreateObject("Screen").AddComponent<VideoPlayer>();
+    auto& player =
+        engine.Scenes().ActiveScene()->CreateObject("Screen").AddComponent<VideoPlayer>();
     player.SetTargetTexture(target);
     player.SetUrl("Videos/QuiroLogo.mp4");
     player.Play();

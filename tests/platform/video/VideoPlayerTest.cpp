@@ -117,10 +117,12 @@ TEST_F(VideoPlayerTest, MissingFileIsLoggedAndNeverPrepares) {
 }
 
 TEST_F(VideoPlayerTest, PathsOutsideTheRawDataFolderAreRefused) {
-    const std::string refused[] = {
-        "/etc/passwd", "../raw/Videos/QuiroLogo.mp4", "Videos/../../audio/Explosion.wav",
-        (RawDataPath() / ".." / "audio" / "Explosion.wav").string(), "Videos\\QuiroLogo.mp4",
-        RawDataPath().string()};
+    const std::string refused[] = {"/etc/passwd",
+                                   "../raw/Videos/QuiroLogo.mp4",
+                                   "Videos/../../audio/Explosion.wav",
+                                   (RawDataPath() / ".." / "audio" / "Explosion.wav").string(),
+                                   "Videos\\QuiroLogo.mp4",
+                                   RawDataPath().string()};
     for (const std::string& url : refused) {
         SCOPED_TRACE(url);
         Log::Capture log;

@@ -26,7 +26,9 @@ int MixerVolume(float volume, float gain) {
     return static_cast<int>(std::lround(v * MIX_MAX_VOLUME));
 }
 
-int PitchKey(float pitch) { return static_cast<int>(std::lround(pitch * 100.0f)); }
+int PitchKey(float pitch) {
+    return static_cast<int>(std::lround(pitch * 100.0f));
+}
 
 // A copy of 16-bit interleaved samples played `pitch` times faster (linear interpolation).
 std::vector<uint8_t> Resample16(const Mix_Chunk& source, int channels, float pitch) {
@@ -51,8 +53,12 @@ std::vector<uint8_t> Resample16(const Mix_Chunk& source, int channels, float pit
 
 }  // namespace
 
-void SdlAudioBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
-void SdlAudioBackend::MusicDeleter::operator()(Mix_Music* music) const { Mix_FreeMusic(music); }
+void SdlAudioBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
+    Mix_FreeChunk(chunk);
+}
+void SdlAudioBackend::MusicDeleter::operator()(Mix_Music* music) const {
+    Mix_FreeMusic(music);
+}
 
 Result<std::unique_ptr<SdlAudioBackend>> SdlAudioBackend::Create() {
     using R = Result<std::unique_ptr<SdlAudioBackend>>;
@@ -95,7 +101,8 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClipRef& clip, float pitch) {
     Mix_QuerySpec(&rate, &format, &channels);
     if (key != 100 && format != AUDIO_S16SYS) {
         if (!warnedPitch_) {
-            Log::Warning("Audio device format does not allow pitch changes; sounds play at pitch 1");
+            Log::Warning(
+                "Audio device format does not allow pitch changes; sounds play at pitch 1");
             warnedPitch_ = true;
         }
         key = 100;
@@ -118,8 +125,8 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClipRef& clip, float pitch) {
             return nullptr;
         }
         entry.resampled = Resample16(*plain, channels, static_cast<float>(key) / 100.0f);
-        entry.chunk.reset(Mix_QuickLoad_RAW(entry.resampled.data(),
-                                            static_cast<Uint32>(entry.resampled.size())));
+        entry.chunk.reset(
+            Mix_QuickLoad_RAW(entry.resampled.data(), static_cast<Uint32>(entry.resampled.size())));
         if (!entry.chunk) {
             return nullptr;
         }
@@ -134,8 +141,8 @@ Mix_Music* SdlAudioBackend::MusicFor(const AudioClipRef& clip) {
     if (found != music_.end() && found->second.clip.lock() == clip) {
         return found->second.music.get();
     }
-    CachedMusic entry{clip, std::unique_ptr<Mix_Music, MusicDeleter>(
-                                Mix_LoadMUS(clip->File().string().c_str()))};
+    CachedMusic entry{
+        clip, std::unique_ptr<Mix_Music, MusicDeleter>(Mix_LoadMUS(clip->File().string().c_str()))};
     if (!entry.music) {
         Log::Error("Music \"{}\" cannot be decoded: {}", clip->Name(), Mix_GetError());
         return nullptr;

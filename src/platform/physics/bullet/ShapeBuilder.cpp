@@ -16,8 +16,7 @@ float MaxScale(const glm::vec3& s) {
 }
 
 // Radius and cap-to-cap height of a capsule under `scale`.
-void ScaledCapsule(const ColliderShape& d, const glm::vec3& scale, float& radius,
-                   float& height) {
+void ScaledCapsule(const ColliderShape& d, const glm::vec3& scale, float& radius, float& height) {
     const int axis = std::clamp(d.direction, 0, 2);
     const glm::vec3 s = glm::abs(scale);
     const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);

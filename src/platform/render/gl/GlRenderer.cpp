@@ -19,9 +19,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/ui/Screen.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/gl/GlShaders.h"
+#include "platform/ui/Screen.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmissing-field-initializers"
@@ -39,7 +39,9 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+const void* Offset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
 
 void SetMatrix(GlProgram& program, const char* name, const glm::mat4& m) {
     glUniformMatrix4fv(program.Uniform(name), 1, GL_FALSE, glm::value_ptr(m));
@@ -104,11 +106,13 @@ bool GlRenderer::Init() {
     glBindBuffer(GL_ARRAY_BUFFER, billboardBuffer_);
     const auto bStride = static_cast<GLsizei>(sizeof(BillboardVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bStride, Offset(offsetof(BillboardVertex, position)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, bStride,
+                          Offset(offsetof(BillboardVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, bStride, Offset(offsetof(BillboardVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, bStride, Offset(offsetof(BillboardVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, bStride,
+                          Offset(offsetof(BillboardVertex, color)));
 
     glGenVertexArrays(1, &overlayVao_);
     glGenBuffers(1, &overlayBuffer_);
@@ -116,15 +120,19 @@ bool GlRenderer::Init() {
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
     const auto oStride = static_cast<GLsizei>(sizeof(OverlayVertex));
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, oStride, Offset(offsetof(OverlayVertex, position)));
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, oStride,
+                          Offset(offsetof(OverlayVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, oStride, Offset(offsetof(OverlayVertex, uv)));
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, oStride, Offset(offsetof(OverlayVertex, color)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, oStride,
+                          Offset(offsetof(OverlayVertex, color)));
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, oStride, Offset(offsetof(OverlayVertex, local)));
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, oStride,
+                          Offset(offsetof(OverlayVertex, local)));
     glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, oStride, Offset(offsetof(OverlayVertex, shape)));
+    glVertexAttribPointer(4, 3, GL_FLOAT, GL_FALSE, oStride,
+                          Offset(offsetof(OverlayVertex, shape)));
     glBindVertexArray(0);
 
     glGenTextures(1, &shadowDepth_);
@@ -185,7 +193,9 @@ bool GlRenderer::RequestScreenshot(const std::string& path) {
     return true;
 }
 
-void GlRenderer::PollInput() { SdlWindow::PumpEvents(); }
+void GlRenderer::PollInput() {
+    SdlWindow::PumpEvents();
+}
 
 // --- resources ------------------------------------------------------------------------
 
@@ -201,7 +211,8 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
     }
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(MeshVertex)),
                  mesh.Vertices().data(), GL_STATIC_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(MeshVertex));
     glEnableVertexAttribArray(0);
@@ -215,7 +226,8 @@ GlRenderer::GpuMesh& GlRenderer::MeshFor(const Mesh& mesh) {
         glVertexAttribDivisor(i, 1);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
                  mesh.Indices().data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());
@@ -233,14 +245,16 @@ void GlRenderer::BindInstances(const GpuMesh& mesh, GLint firstInstance) {
                               Offset(base + offsetof(Instance, model) + i * sizeof(glm::vec4)));
     }
     for (GLuint i = 0; i < 3; ++i) {
-        glVertexAttribPointer(7 + i, 3, GL_FLOAT, GL_FALSE, stride,
-                              Offset(base + offsetof(Instance, normalMatrix) + i * sizeof(glm::vec3)));
+        glVertexAttribPointer(
+            7 + i, 3, GL_FLOAT, GL_FALSE, stride,
+            Offset(base + offsetof(Instance, normalMatrix) + i * sizeof(glm::vec3)));
     }
 }
 
 GLuint GlRenderer::TextureFor(const TextureRef& texture) {
     if (!texture || texture->Width() <= 0 || texture->Height() <= 0 ||
-        texture->Pixels().size() < static_cast<size_t>(texture->Width()) * static_cast<size_t>(texture->Height()) * 4) {
+        texture->Pixels().size() <
+            static_cast<size_t>(texture->Width()) * static_cast<size_t>(texture->Height()) * 4) {
         return whiteTexture_;
     }
     GpuTexture& gpu = textures_[texture.get()];
@@ -256,7 +270,8 @@ GLuint GlRenderer::TextureFor(const TextureRef& texture) {
                  GL_UNSIGNED_BYTE, texture->Pixels().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     const bool tiny = texture->Width() <= 4 && texture->Height() <= 4;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tiny ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                    tiny ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tiny ? GL_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -437,8 +452,9 @@ void GlRenderer::GatherMeshes(const Camera& camera) {
                 continue;
             }
             const GpuMaterial& gpu = MaterialFor(material);
-            DrawItem item{material.get(), &gpu, mesh.get(), model, depth, renderer->castShadows,
-                          renderer->receiveShadows};
+            DrawItem item{
+                material.get(),          &gpu, mesh.get(), model, depth, renderer->castShadows,
+                renderer->receiveShadows};
             (gpu.transparent ? transparent_ : opaque_).push_back(item);
         }
     }
@@ -503,13 +519,17 @@ void GlRenderer::DrawShadowMap(const Light& light, const Camera& camera) {
         }
         const GpuMesh& mesh = MeshFor(*batch.mesh);
         BindInstances(mesh, batch.firstInstance);
-        Timed([&] { glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, batch.count); });
+        Timed([&] {
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    batch.count);
+        });
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProjection, const Light* light) {
+void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProjection,
+                         const Light* light) {
     MaterialRef sky = RenderSettings::Skybox();
     if (!sky) {
         sky = RenderSettings::DefaultSkybox();
@@ -521,8 +541,8 @@ void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProjection, 
     glUseProgram(sky_->Id());
     SetMatrix(*sky_, "uInverseViewProjection", glm::inverse(viewProjection));
     SetVec3(*sky_, "uCameraPosition", camera.GetTransform().Position());
-    SetVec3(*sky_, "uLightDirection", light != nullptr ? glm::normalize(light->Direction())
-                                                       : glm::vec3(0.0f, -1.0f, 0.0f));
+    SetVec3(*sky_, "uLightDirection",
+            light != nullptr ? glm::normalize(light->Direction()) : glm::vec3(0.0f, -1.0f, 0.0f));
     const auto color = [&](const char* name, const glm::vec4& fallback) {
         glUniform4fv(sky_->Uniform(name), 1,
                      glm::value_ptr(sky->HasColor(name) ? sky->GetColor(name) : fallback));
@@ -530,16 +550,20 @@ void GlRenderer::DrawSky(const Camera& camera, const glm::mat4& viewProjection, 
     color("_TopColor", {0.22f, 0.42f, 0.78f, 1.0f});
     color("_HorizonColor", {0.78f, 0.86f, 0.95f, 1.0f});
     color("_BottomColor", {0.36f, 0.36f, 0.40f, 1.0f});
-    color("_SunColor", light != nullptr ? glm::vec4(glm::vec3(light->color) * light->intensity, 1.0f)
-                                        : glm::vec4(0.0f));
-    glUniform1f(sky_->Uniform("_Exponent"), sky->HasFloat("_Exponent") ? sky->GetFloat("_Exponent") : 0.6f);
-    glUniform1f(sky_->Uniform("_SunSize"), sky->HasFloat("_SunSize") ? sky->GetFloat("_SunSize") : 0.03f);
+    color("_SunColor", light != nullptr
+                           ? glm::vec4(glm::vec3(light->color) * light->intensity, 1.0f)
+                           : glm::vec4(0.0f));
+    glUniform1f(sky_->Uniform("_Exponent"),
+                sky->HasFloat("_Exponent") ? sky->GetFloat("_Exponent") : 0.6f);
+    glUniform1f(sky_->Uniform("_SunSize"),
+                sky->HasFloat("_SunSize") ? sky->GetFloat("_SunSize") : 0.03f);
     glBindVertexArray(emptyVao_);
     Timed([&] { glDrawArrays(GL_TRIANGLES, 0, 3); });
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjection, const Light* light) {
+void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjection,
+                            const Light* light) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_CULL_FACE);
@@ -549,8 +573,9 @@ void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjectio
     glDisable(GL_BLEND);
     const glm::vec3 lightDirection =
         light != nullptr ? glm::normalize(light->Direction()) : glm::vec3(0.0f, -1.0f, 0.0f);
-    const glm::vec3 lightColor =
-        light != nullptr && light->Enabled() ? glm::vec3(light->color) * light->intensity : glm::vec3(0.0f);
+    const glm::vec3 lightColor = light != nullptr && light->Enabled()
+                                     ? glm::vec3(light->color) * light->intensity
+                                     : glm::vec3(0.0f);
     GlProgram* bound = nullptr;
     const auto use = [&](GlProgram* program, bool receiveShadows) {
         if (program != bound) {
@@ -579,7 +604,10 @@ void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjectio
         }
         const GpuMesh& mesh = MeshFor(*batch.mesh);
         BindInstances(mesh, batch.firstInstance);
-        Timed([&] { glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, batch.count); });
+        Timed([&] {
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    batch.count);
+        });
     }
     // Transparent meshes: back to front, blended, without writing depth.
     glEnable(GL_BLEND);
@@ -591,7 +619,9 @@ void GlRenderer::DrawMeshes(const Camera& camera, const glm::mat4& viewProjectio
         ApplyMaterial(*item.gpu);
         const GpuMesh& mesh = MeshFor(*item.mesh);
         BindInstances(mesh, instance++);
-        Timed([&] { glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1); });
+        Timed([&] {
+            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
+        });
     }
     glDepthMask(GL_TRUE);
     glFrontFace(GL_CCW);
@@ -606,7 +636,8 @@ void GlRenderer::DrawBillboards(const Camera& camera, const glm::mat4& viewProje
     const glm::vec3 forward = view.Forward();
     const glm::vec3 right = view.Right();
     const glm::vec3 up = view.Up();
-    const auto quad = [this](const glm::vec3 corners[4], const glm::vec2 uvs[4], const glm::vec4& color) {
+    const auto quad = [this](const glm::vec3 corners[4], const glm::vec2 uvs[4],
+                             const glm::vec4& color) {
         const int order[6] = {0, 1, 2, 0, 2, 3};
         for (int i : order) {
             billboardVertices_.push_back({corners[i], uvs[i], color});
@@ -616,18 +647,23 @@ void GlRenderer::DrawBillboards(const Camera& camera, const glm::mat4& viewProje
         if (!system->Enabled() || system->Particles().empty()) {
             continue;
         }
-        const TextureRef texture = system->material ? system->material->GetTexture("_MainTex") : nullptr;
+        const TextureRef texture =
+            system->material ? system->material->GetTexture("_MainTex") : nullptr;
         const glm::vec4 tint = system->material ? system->material->Color() : glm::vec4(1.0f);
-        BillboardRange range{glm::dot(system->GetTransform().Position() - eye, forward), 0,
-                             TextureFor(texture), system->additive, texture == nullptr,
-                             static_cast<GLint>(billboardVertices_.size()), 0};
+        BillboardRange range{glm::dot(system->GetTransform().Position() - eye, forward),
+                             0,
+                             TextureFor(texture),
+                             system->additive,
+                             texture == nullptr,
+                             static_cast<GLint>(billboardVertices_.size()),
+                             0};
         const glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         for (const ParticleSystem::Particle& p : system->Particles()) {
             const float half = system->SizeAt(p) * 0.5f;
             const glm::vec3 r = right * half;
             const glm::vec3 u = up * half;
-            const glm::vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
-                                          p.position - r + u};
+            const glm::vec3 corners[4] = {p.position - r - u, p.position + r - u,
+                                          p.position + r + u, p.position - r + u};
             quad(corners, uvs, system->ColorAt(p.age / p.lifetime) * tint);
         }
         stats_.particlesDrawn += static_cast<int>(system->Particles().size());
@@ -649,9 +685,13 @@ void GlRenderer::DrawBillboards(const Camera& camera, const glm::mat4& viewProje
         const float vTop = sprite->flipY ? 1.0f : 0.0f;
         const float vBottom = 1.0f - vTop;
         const glm::vec2 uvs[4] = {{u0, vBottom}, {u1, vBottom}, {u1, vTop}, {u0, vTop}};
-        BillboardRange range{glm::dot(glm::vec3(model[3]) - eye, forward), sprite->sortingOrder,
-                             TextureFor(sprite->Sprite()), sprite->additive, false,
-                             static_cast<GLint>(billboardVertices_.size()), 6};
+        BillboardRange range{glm::dot(glm::vec3(model[3]) - eye, forward),
+                             sprite->sortingOrder,
+                             TextureFor(sprite->Sprite()),
+                             sprite->additive,
+                             false,
+                             static_cast<GLint>(billboardVertices_.size()),
+                             6};
         quad(corners, uvs, sprite->Color());
         billboardRanges_.push_back(range);
     }
@@ -717,13 +757,16 @@ void GlRenderer::DrawOverlay() {
                 addQuad({origin + q.min, q.max - q.min}, {q.uvMin, q.uvMax}, q.color, 0.0f);
             }
             const GLuint atlas = TextureFor(c.text->font ? c.text->font->Atlas() : nullptr);
-            overlayRanges_.push_back({true, atlas, &c, first, static_cast<GLsizei>(overlayVertices_.size()) - first});
+            overlayRanges_.push_back(
+                {true, atlas, &c, first, static_cast<GLsizei>(overlayVertices_.size()) - first});
             continue;
         }
-        const GLuint texture = c.kind == Overlay::Command::Kind::Image ? TextureFor(c.texture) : whiteTexture_;
+        const GLuint texture =
+            c.kind == Overlay::Command::Kind::Image ? TextureFor(c.texture) : whiteTexture_;
         addQuad(c.rect, c.uvRect, c.color, c.cornerRadius);
         OverlayRange* last = overlayRanges_.empty() ? nullptr : &overlayRanges_.back();
-        if (last != nullptr && !last->text && last->texture == texture && last->command->clip == c.clip) {
+        if (last != nullptr && !last->text && last->texture == texture &&
+            last->command->clip == c.clip) {
             last->count += 6;
         } else {
             overlayRanges_.push_back({false, texture, &c, first, 6});
@@ -731,10 +774,12 @@ void GlRenderer::DrawOverlay() {
     }
     const int width = Screen::Width();
     const int height = Screen::Height();
-    const glm::mat4 projection = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f);
+    const glm::mat4 projection =
+        glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f);
     glBindVertexArray(overlayVao_);
     glBindBuffer(GL_ARRAY_BUFFER, overlayBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayVertices_.size() * sizeof(OverlayVertex)),
+    glBufferData(GL_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(overlayVertices_.size() * sizeof(OverlayVertex)),
                  overlayVertices_.data(), GL_STREAM_DRAW);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -751,7 +796,8 @@ void GlRenderer::DrawOverlay() {
         const glm::vec4& clip = range.command->clip;
         if (clip.z > 0.0f || clip.w > 0.0f) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(clip.x), static_cast<GLint>(static_cast<float>(height) - clip.y - clip.w),
+            glScissor(static_cast<GLint>(clip.x),
+                      static_cast<GLint>(static_cast<float>(height) - clip.y - clip.w),
                       static_cast<GLsizei>(clip.z), static_cast<GLsizei>(clip.w));
         } else {
             glDisable(GL_SCISSOR_TEST);
@@ -763,7 +809,8 @@ void GlRenderer::DrawOverlay() {
         }
         if (range.text) {
             const Material& m = *range.command->material;
-            glUniform4fv(program.Uniform("_FaceColor"), 1, glm::value_ptr(m.GetColor("_FaceColor")));
+            glUniform4fv(program.Uniform("_FaceColor"), 1,
+                         glm::value_ptr(m.GetColor("_FaceColor")));
             glUniform4fv(program.Uniform("_OutlineColor"), 1,
                          glm::value_ptr(m.HasColor("_OutlineColor") ? m.GetColor("_OutlineColor")
                                                                     : glm::vec4(0, 0, 0, 1)));
@@ -791,7 +838,8 @@ void GlRenderer::SaveFramebuffer(const std::string& path) {
     // GL rows run bottom-up; PNG rows top-down. The picture is opaque.
     std::vector<uint8_t> rgb(static_cast<size_t>(width) * static_cast<size_t>(height) * 3);
     for (int y = 0; y < height; ++y) {
-        const uint8_t* src = &rgba[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4];
+        const uint8_t* src =
+            &rgba[static_cast<size_t>(height - 1 - y) * static_cast<size_t>(width) * 4];
         uint8_t* dst = &rgb[static_cast<size_t>(y) * static_cast<size_t>(width) * 3];
         for (int x = 0; x < width; ++x) {
             dst[x * 3] = src[x * 4];

@@ -34,7 +34,9 @@ int SdlWindow::AddEventListener(EventListener listener) {
     return id;
 }
 
-void SdlWindow::RemoveEventListener(int id) { TheListeners().byId.erase(id); }
+void SdlWindow::RemoveEventListener(int id) {
+    TheListeners().byId.erase(id);
+}
 
 void SdlWindow::PumpEvents() {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
@@ -50,7 +52,9 @@ void SdlWindow::PumpEvents() {
     }
 }
 
-SdlWindow* SdlWindow::Current() { return current; }
+SdlWindow* SdlWindow::Current() {
+    return current;
+}
 
 Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options) {
     using R = Result<std::unique_ptr<SdlWindow>>;
@@ -59,7 +63,8 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options) {
     // complaints first; the answer is known without it.
     if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
         SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-        return R::Failure("No display to open a window on; run with --headless to play without one");
+        return R::Failure(
+            "No display to open a window on; run with --headless to play without one");
     }
 #endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -69,11 +74,13 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options) {
     }
     // Without a display SDL falls back to its offscreen or dummy driver; that is no window
     // for a player, so it is used only when asked for by name in SDL_VIDEODRIVER.
-    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const std::string driver =
+        SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return R::Failure("No display to open a window on; run with --headless to play without one");
+        return R::Failure(
+            "No display to open a window on; run with --headless to play without one");
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -140,7 +147,9 @@ int SdlWindow::Height() const {
     return h;
 }
 
-void SdlWindow::SwapBuffers() { SDL_GL_SwapWindow(window_); }
+void SdlWindow::SwapBuffers() {
+    SDL_GL_SwapWindow(window_);
+}
 
 void SdlWindow::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;

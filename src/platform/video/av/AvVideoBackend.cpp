@@ -8,11 +8,14 @@ namespace {
 
 class AvVideoStream final : public VideoStream {
 public:
-    explicit AvVideoStream(std::unique_ptr<AvVideoDecoder> decoder) : decoder_(std::move(decoder)) {}
+    explicit AvVideoStream(std::unique_ptr<AvVideoDecoder> decoder)
+        : decoder_(std::move(decoder)) {}
     double Length() const override { return decoder_->GetInfo().length; }
     int Width() const override { return decoder_->GetInfo().width; }
     int Height() const override { return decoder_->GetInfo().height; }
-    bool Present(double seconds, Texture& target) override { return decoder_->Present(seconds, target); }
+    bool Present(double seconds, Texture& target) override {
+        return decoder_->Present(seconds, target);
+    }
 
 private:
     std::unique_ptr<AvVideoDecoder> decoder_;

@@ -56,7 +56,8 @@ AvVideoDecoder::Info ReadInfo(const AVFormatContext& format, int streamIndex) {
     }
     info.width = stream.codecpar->width;
     info.height = stream.codecpar->height;
-    const AVRational rate = stream.avg_frame_rate.num != 0 ? stream.avg_frame_rate : stream.r_frame_rate;
+    const AVRational rate =
+        stream.avg_frame_rate.num != 0 ? stream.avg_frame_rate : stream.r_frame_rate;
     info.frameRate = rate.den != 0 ? av_q2d(rate) : 0.0;
     return info;
 }
@@ -133,7 +134,9 @@ Status AvVideoDecoder::Open(const std::filesystem::path& file) {
     return {};
 }
 
-double AvVideoDecoder::ShownTime() const { return state_->shownValid ? state_->shownTime : -1.0; }
+double AvVideoDecoder::ShownTime() const {
+    return state_->shownValid ? state_->shownTime : -1.0;
+}
 
 bool AvVideoDecoder::DecodeNext() {
     State& s = *state_;
@@ -143,8 +146,9 @@ bool AvVideoDecoder::DecodeNext() {
             const int64_t pts = s.pending->best_effort_timestamp != AV_NOPTS_VALUE
                                     ? s.pending->best_effort_timestamp
                                     : s.pending->pts;
-            s.pendingTime = pts == AV_NOPTS_VALUE ? s.shownTime + 1.0 / std::max(info_.frameRate, 1.0)
-                                                  : static_cast<double>(pts - s.startPts) * s.timeBase;
+            s.pendingTime = pts == AV_NOPTS_VALUE
+                                ? s.shownTime + 1.0 / std::max(info_.frameRate, 1.0)
+                                : static_cast<double>(pts - s.startPts) * s.timeBase;
             s.pendingValid = true;
             return true;
         }
@@ -221,10 +225,9 @@ bool AvVideoDecoder::Present(double seconds, Texture& target) {
 void AvVideoDecoder::Convert(Texture& target) {
     State& s = *state_;
     const AVFrame& frame = *s.shown;
-    s.scaler = sws_getCachedContext(s.scaler, frame.width, frame.height,
-                                    static_cast<AVPixelFormat>(frame.format), frame.width,
-                                    frame.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr,
-                                    nullptr);
+    s.scaler = sws_getCachedContext(
+        s.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format), frame.width,
+        frame.height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (s.scaler == nullptr) {
         return;
     }

@@ -13,8 +13,8 @@ namespace orbrace {
 class AvVideoDecoder {
 public:
     struct Info {
-        double length = 0.0;     // seconds
-        int width = 0;           // pixels
+        double length = 0.0;  // seconds
+        int width = 0;        // pixels
         int height = 0;
         double frameRate = 0.0;  // frames per second
     };

@@ -72,7 +72,10 @@ void Sequence::Evaluate(float position, bool forward) {
             if (tween.ReachedEnd() && !item.done) {
                 item.done = true;
                 if (tween.onComplete) {
-                    tween.onComplete();
+                    // A copy: the action may kill this sequence, which drops the nested
+                    // actions, its own included, while it runs. Kept for the next round.
+                    auto action = tween.onComplete;
+                    action();
                 }
             }
         }

@@ -216,6 +216,26 @@ TEST_F(TweenTest, SequenceIntervalsCallbacksAndInserts) {
     EXPECT_EQ(calls.size(), 1u);
 }
 
+// A nested tween's completion action that kills its sequence must finish running with its
+// captures intact: killing the sequence drops the nested actions.
+TEST_F(TweenTest, ANestedCompletionActionMayKillItsSequence) {
+    float a = 0.0f;
+    auto token = std::make_shared<int>(7);
+    const std::weak_ptr<int> watch = token;
+    bool capturesAliveAfterKill = false;
+    const SequenceHandle s = Tweens::NewSequence();
+    s.Append(Tweens::To(&a, 1.0f, 0.25f).OnComplete([&, token] {
+        s.Kill();
+        capturesAliveAfterKill = !watch.expired();
+    }));
+    s.AppendInterval(0.5f);
+    token.reset();
+    Run(0.25);
+    EXPECT_TRUE(capturesAliveAfterKill);
+    EXPECT_FALSE(s.IsActive());
+    EXPECT_FLOAT_EQ(a, 1.0f);
+}
+
 TEST_F(TweenTest, ACurveEasesOverItsOwnKeyTimes) {
     float value = 0.0f;
     // A straight line from (0, 0) to (2, 1): at half the tween it is read at 1.

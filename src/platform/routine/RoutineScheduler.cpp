@@ -207,7 +207,14 @@ void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
             Finish(*state);
             continue;
         }
-        if (IsDue(*state, frame)) {
+        // A predicate or condition may stop this routine or destroy its owner: the stop
+        // waits until the poll has returned, and the routine then goes unresumed.
+        state->running = true;
+        const bool due = IsDue(*state, frame);
+        state->running = false;
+        if (state->stopRequested || !MayRun(*state)) {
+            Finish(*state);
+        } else if (due) {
             Resume(*state);
         }
     }

@@ -312,6 +312,46 @@ TEST_F(RoutineTest, PredicateWaitsCheckAtOnceAndThenEachFrame) {
     EXPECT_EQ(untilDone, 2);
 }
 
+Routine PollsUntil(Wait wait, int* resumes) {
+    co_await Wait::NextFrame();
+    co_await std::move(wait);
+    ++*resumes;
+}
+
+// A poll that ends its own routine, directly or by destroying the owner, leaves the routine
+// stopped and its frame dropped, never resumed.
+TEST_F(RoutineTest, AWaitsPollMayStopItsOwnRoutine) {
+    struct Case {
+        const char* name;
+        std::function<void(Probe&)> act;
+    };
+    const Case cases[] = {
+        {"StopAllRoutines", [](Probe& p) { StopAllRoutines(p); }},
+        {"DestroyImmediate", [](Probe& p) { DestroyImmediate(&p.GetGameObject()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& owner = scene->CreateObject(c.name);
+        Probe& component = owner.AddComponent<Probe>();
+        int polls = 0;
+        int resumes = 0;
+        auto act = c.act;
+        const RoutineHandle handle =
+            StartRoutine(component, PollsUntil(Wait::Until([&polls, &component, act] {
+                                                   if (++polls < 2) {
+                                                       return false;
+                                                   }
+                                                   act(component);
+                                                   return true;
+                                               }),
+                                               &resumes));
+        t.Frames(4);
+        EXPECT_EQ(polls, 2);
+        EXPECT_EQ(resumes, 0);
+        EXPECT_FALSE(handle.IsRunning());
+    }
+}
+
 Routine AwaitTween(TweenHandle tween, int* doneFrame) {
     co_await tween;
     *doneFrame = static_cast<int>(Time::frameCount());

@@ -119,6 +119,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (oldParent == newParent) {
         return;
     }
+    // An object destroyed at once has left the tree already; moving it, or moving something
+    // under it, would put a hole in the tree or drop a live object with it.
+    if (self.destroyed() || (newParent != nullptr && newParent->destroyed())) {
+        return;
+    }
     // A parent cannot become its own descendant.
     if (parent != nullptr && (parent == this || parent->IsChildOf(*this))) {
         return;

@@ -266,6 +266,22 @@ TEST_F(LifecycleTest, ReparentingKeepsTheWorldPlacement) {
     EXPECT_EQ(parent.GetTransform().Find("Child"), &child.GetTransform());
 }
 
+// An object destroyed at once is still in memory until the end of the frame, so stale code
+// may still try to move it, or to move something under it: both are refused.
+TEST_F(LifecycleTest, ReparentingToOrFromAnObjectDestroyedAtOnceIsRefused) {
+    Scene& scene = t.EmptyScene();
+    GameObject& gone = scene.CreateObject("Gone");
+    GameObject& holder = scene.CreateObject("Holder");
+    GameObject& kept = scene.CreateObject("Kept");
+    DestroyImmediate(&gone);
+    gone.GetTransform().SetParent(&holder.GetTransform());
+    kept.GetTransform().SetParent(&gone.GetTransform());
+    EXPECT_EQ(holder.GetTransform().ChildCount(), 0);
+    EXPECT_EQ(scene.Find("Kept"), &kept) << "still a top-level object of the scene";
+    t.Frames(2);
+    EXPECT_EQ(scene.FindObjectsOfType<Transform>().size(), 2u);
+}
+
 }  // namespace
 }  // namespace orbrace::test
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -126,14 +127,17 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadUnusedAssets() {
 }
 
 void SceneManager::UpdateOperations() {
-    for (auto& op : unloads_) {
+    // Completion callbacks may start further operations: those wait for the next frame, and
+    // the lists are not walked while they grow.
+    const auto unloads = std::exchange(unloads_, {});
+    for (const auto& op : unloads) {
         const int dropped = assets_.DropUnused();
         if (dropped > 0) {
             Log::Info("Unloaded {} unused assets", dropped);
         }
         op->Complete();
     }
-    unloads_.clear();
+    std::vector<std::pair<std::shared_ptr<AsyncOperation>, std::string>> failures;
 
     // One stage per frame, so that progress is seen to rise and the frame count of a load
     // is the same on every run.
@@ -148,11 +152,11 @@ void SceneManager::UpdateOperations() {
             const std::string label = (assets_.Paths().Root() / ScenePath(load.name)).string();
             if (!parsed) {
                 Log::Error("{}", parsed.ErrorMessage());
-                load.operation->Fail(parsed.ErrorMessage());
+                failures.emplace_back(load.operation, parsed.ErrorMessage());
                 finished = true;
             } else if (auto built = Build(load.name, parsed.Value(), label); !built) {
                 Log::Error("{}", built.ErrorMessage());
-                load.operation->Fail(built.ErrorMessage());
+                failures.emplace_back(load.operation, built.ErrorMessage());
                 finished = true;
             } else {
                 load.built = std::move(built.Value());
@@ -167,6 +171,9 @@ void SceneManager::UpdateOperations() {
             finished = true;
         }
         it = finished ? loads_.erase(it) : it + 1;
+    }
+    for (auto& [operation, error] : failures) {
+        operation->Fail(std::move(error));
     }
 }
 

@@ -51,6 +51,24 @@ TEST_F(SceneManagerTest, FailedBackgroundLoadReportsAndKeepsTheScene) {
     EXPECT_EQ(scenes().ActiveScene()->Name(), "Second");
 }
 
+// A completion callback may start the next operation: a fallback load after a failure, or
+// another unload; each is taken up by the following frames.
+TEST_F(SceneManagerTest, CompletionCallbacksMayStartFurtherOperations) {
+    t.LoadScene("Second");
+    std::shared_ptr<AsyncOperation> fallback;
+    auto failing = scenes().LoadSceneAsync("BadUnknownField");
+    failing->OnCompleted([&](AsyncOperation&) { fallback = scenes().LoadSceneAsync("Valid"); });
+    std::shared_ptr<AsyncOperation> second;
+    auto unload = scenes().UnloadUnusedAssets();
+    unload->OnCompleted([&](AsyncOperation&) { second = scenes().UnloadUnusedAssets(); });
+    ASSERT_TRUE(t.FramesUntil([&] { return fallback && fallback->isDone(); }, 10));
+    EXPECT_TRUE(failing->failed());
+    EXPECT_FALSE(fallback->failed());
+    EXPECT_EQ(scenes().ActiveScene()->Name(), "Valid");
+    ASSERT_NE(second, nullptr);
+    EXPECT_TRUE(second->isDone());
+}
+
 TEST_F(SceneManagerTest, UnloadingUnusedAssetsDropsTemplatesOfTheOldScene) {
     t.LoadScene("Valid");
     EXPECT_GT(t.engine.GetAssets().CachedCount(), 0u);

@@ -161,6 +161,7 @@ void Engine::ApplySceneSwitch() {
     }
     std::unique_ptr<Scene> old = scenes_->ReplaceActive(std::move(next));
     old.reset();
+    scenes_->PersistentScene().RebaseDestroyTimes(Time::time());
     Time::ResetSceneTime();
     Scene& scene = *scenes_->ActiveScene();
     Log::Info("Scene \"{}\" loaded", scene.Name());

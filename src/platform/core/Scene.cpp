@@ -143,10 +143,11 @@ void Scene::ProcessDestroys(float gameTime) {
         if (target == nullptr) {
             continue;
         }
+        // The object may have moved to another scene since the request.
         if (auto* object = dynamic_cast<GameObject*>(target)) {
-            DestroyNow(*object);
+            object->GetScene().DestroyNow(*object);
         } else if (auto* component = dynamic_cast<Component*>(target)) {
-            DestroyNow(*component);
+            component->GetGameObject().GetScene().DestroyNow(*component);
         }
     }
 }
@@ -159,7 +160,27 @@ void Scene::DestroyAll() {
     for (GameObject* r : roots) {
         DestroyNow(*r);
     }
+    // What is still alive has moved to another scene (the persistent one).
+    for (auto& p : pending_) {
+        Scene* owner = nullptr;
+        if (auto* object = dynamic_cast<GameObject*>(p.target.Get())) {
+            owner = &object->GetScene();
+        } else if (auto* component = dynamic_cast<Component*>(p.target.Get())) {
+            owner = &component->GetGameObject().GetScene();
+        }
+        if (owner != nullptr && owner != this) {
+            owner->pending_.push_back(std::move(p));
+        }
+    }
     pending_.clear();
+}
+
+void Scene::RebaseDestroyTimes(float elapsedSeconds) {
+    for (auto& p : pending_) {
+        if (p.dueTime >= 0.0f) {
+            p.dueTime = std::max(0.0f, p.dueTime - elapsedSeconds);
+        }
+    }
 }
 
 namespace {

@@ -73,8 +73,12 @@ public:
     void GoLive();
     // Runs the end-of-frame and timed destructions due at `gameTime`.
     void ProcessDestroys(float gameTime);
-    // Destroys every object (scene unload).
+    // Destroys every object (scene unload). Timed destroys of objects that have moved to
+    // another scene go on there.
     void DestroyAll();
+    // Game time restarts at 0 with the next scene: timed destroys still waiting keep the
+    // seconds they have left. `elapsedSeconds` is the game time the clock restarts from.
+    void RebaseDestroyTimes(float elapsedSeconds);
     // Frees what was destroyed; only at points where no component pointer is held.
     void FreeDestroyed() {
         graveyard_.clear();

@@ -145,6 +145,30 @@ TEST_F(LifecycleTest, DelayedDestroyCountsGameTimeAndStandsStillAtTimeScaleZero)
     EXPECT_FALSE(ref);
 }
 
+// A timed destroy of an object that outlives its scene counts the same game seconds across
+// the load, whether the object was made persistent before or after the request. 1/60 s
+// frames: 0.5 s is 30 frames, 10 of them before the load.
+TEST_F(LifecycleTest, DelayedDestroyOfAPersistentObjectSpansASceneLoad) {
+    for (const bool persistentFirst : {true, false}) {
+        SCOPED_TRACE(persistentFirst ? "persistent, then destroy" : "destroy, then persistent");
+        Scene& scene = t.EmptyScene("First");
+        t.Frames(120);  // the old scene's clock runs well ahead of the new one's
+        GameObject& object = scene.CreateObject("Timed");
+        Ref<GameObject> ref(object);
+        if (persistentFirst) {
+            t.engine.Scenes().DontDestroyOnLoad(object);
+        }
+        Destroy(&object, 0.5f);
+        t.engine.Scenes().DontDestroyOnLoad(object);
+        t.Frames(10);
+        t.EmptyScene("Second");
+        t.Frames(19);
+        EXPECT_TRUE(ref);
+        t.Frames(2);
+        EXPECT_FALSE(ref);
+    }
+}
+
 TEST_F(LifecycleTest, DestroyingOneComponentLeavesTheObject) {
     Scene& scene = t.EmptyScene();
     GameObject& object = scene.CreateObject("Obj");

@@ -60,21 +60,35 @@ void GameObject::PropagateActivation(bool nowActive) {
     if (!nowActive) {
         ++deactivationCount_;
     }
-    // Index loops: Awake may add components or children.
-    for (size_t i = 0; i < components_.size(); ++i) {
+    // Snapshots: a hook may remove components or children at once (which shifts the lists)
+    // or move a child away; components and children added meanwhile wake by themselves.
+    std::vector<Ref<Component>> components;
+    components.reserve(components_.size());
+    for (const auto& c : components_) {
+        components.emplace_back(c.get());
+    }
+    for (const Ref<Component>& ref : components) {
         if (nowActive && !ActiveInHierarchy()) {
             return;  // an earlier Awake deactivated the object again
         }
-        Component* c = components_[i].get();
+        Component* c = ref.Get();
+        if (c == nullptr) {
+            continue;
+        }
         if (nowActive && !c->awoken_) {
             c->RunAwake();
         } else {
             c->SyncEnabledState();
         }
     }
-    for (size_t i = 0; i < children_.size(); ++i) {
-        GameObject* child = children_[i].get();
-        if (child->activeSelf_) {
+    std::vector<Ref<GameObject>> children;
+    children.reserve(children_.size());
+    for (const auto& child : children_) {
+        children.emplace_back(child.get());
+    }
+    for (const Ref<GameObject>& ref : children) {
+        GameObject* child = ref.Get();
+        if (child != nullptr && child->parent_ == this && child->activeSelf_) {
             child->PropagateActivation(nowActive);
         }
     }

@@ -41,6 +41,34 @@ TEST_F(LifecycleTest, AwakeOfAnInactiveObjectWaitsForItsFirstActivation) {
         << "Awake only once, OnEnable on every activation";
 }
 
+// Removes itself (or its object) at once when it wakes; the others around it still wake.
+class SelfRemover final : public Component {
+public:
+    bool wholeObject = false;
+    void Awake() override {
+        if (wholeObject) {
+            DestroyImmediate(&GetGameObject());
+        } else {
+            DestroyImmediate(this);
+        }
+    }
+};
+
+TEST_F(LifecycleTest, AnAwakeThatDestroysItselfAtOnceLeavesTheOthersToWake) {
+    Scene& scene = t.EmptyScene();
+    GameObject& parent = scene.CreateObject("Parent");
+    parent.SetActive(false);
+    parent.AddComponent<SelfRemover>();
+    parent.AddComponent<Probe>();
+    GameObject& doomed = scene.CreateObject("Doomed", &parent.GetTransform());
+    doomed.AddComponent<SelfRemover>().wholeObject = true;
+    scene.CreateObject("Sibling", &parent.GetTransform()).AddComponent<Probe>();
+    parent.SetActive(true);
+    EXPECT_EQ(EntriesOf("Parent"), (Entries{"Awake", "OnEnable"}));
+    EXPECT_EQ(EntriesOf("Sibling"), (Entries{"Awake", "OnEnable"}));
+    EXPECT_EQ(parent.GetTransform().ChildCount(), 1);
+}
+
 TEST_F(LifecycleTest, StartRunsBeforeTheFirstUpdateAndNextFrameForLateComers) {
     Scene& scene = t.EmptyScene();
     auto& first = scene.CreateObject("First").AddComponent<Probe>();

@@ -115,11 +115,23 @@ std::unique_ptr<GameObject> GameObject::DetachChild(GameObject& child) {
 }
 
 void GameObject::MarkDestroyedRecursive() {
+    // Index loop: OnDestroy may add components, which go too.
     for (size_t i = 0; i < components_.size(); ++i) {
         components_[i]->RunDestroy();
     }
-    for (size_t i = 0; i < children_.size(); ++i) {
-        children_[i]->MarkDestroyedRecursive();
+    // A snapshot: a child's OnDestroy may take its own object out of the list at once, which
+    // would shift the next sibling past an index loop.
+    std::vector<GameObject*> children;
+    children.reserve(children_.size());
+    for (const auto& child : children_) {
+        children.push_back(child.get());
+    }
+    for (GameObject* child : children) {
+        // One taken out at once is still in memory (the scene's graveyard) until the frame
+        // ends; one moved elsewhere by a hook is no longer part of what goes.
+        if (child->parent_ == this && !child->destroyed_) {
+            child->MarkDestroyedRecursive();
+        }
     }
     destroyed_ = true;
     MarkDestroyed();

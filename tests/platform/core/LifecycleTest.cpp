@@ -69,6 +69,24 @@ TEST_F(LifecycleTest, AnAwakeThatDestroysItselfAtOnceLeavesTheOthersToWake) {
     EXPECT_EQ(parent.GetTransform().ChildCount(), 1);
 }
 
+// Removes its own object at once when destroyed, as a parent's destruction reaches it.
+class SelfRemoverOnDestroy final : public Component {
+public:
+    void OnDestroy() override { DestroyImmediate(&GetGameObject()); }
+};
+
+TEST_F(LifecycleTest, AnOnDestroyThatRemovesItsObjectAtOnceLeavesNoSiblingUndestroyed) {
+    Scene& scene = t.EmptyScene();
+    GameObject& parent = scene.CreateObject("Parent");
+    scene.CreateObject("First", &parent.GetTransform()).AddComponent<SelfRemoverOnDestroy>();
+    GameObject& second = scene.CreateObject("Second", &parent.GetTransform());
+    second.AddComponent<Probe>();
+    Ref<GameObject> secondRef(second);
+    DestroyImmediate(&parent);
+    EXPECT_FALSE(secondRef);
+    EXPECT_EQ(EntriesOf("Second").back(), "OnDestroy");
+}
+
 TEST_F(LifecycleTest, StartRunsBeforeTheFirstUpdateAndNextFrameForLateComers) {
     Scene& scene = t.EmptyScene();
     auto& first = scene.CreateObject("First").AddComponent<Probe>();

@@ -99,6 +99,11 @@ void Scene::DestroyNow(Component& component) {
                    component.GetGameObject().Name());
         return;
     }
+    if (component.destroyed_) {
+        // Asked again from inside its own OnDestroy: whoever is destroying it finishes the job
+        // (taking it out here would shift its object's list under that walk).
+        return;
+    }
     component.RunDestroy();
     MarkStructureChanged();
     auto& list = component.GetGameObject().components_;

@@ -75,6 +75,22 @@ public:
     void OnDestroy() override { DestroyImmediate(&GetGameObject()); }
 };
 
+// Removes itself at once from inside its own OnDestroy.
+class SelfComponentRemoverOnDestroy final : public Component {
+public:
+    void OnDestroy() override { DestroyImmediate(this); }
+};
+
+TEST_F(LifecycleTest, AnOnDestroyThatRemovesItsComponentAtOnceLeavesTheNextOneToGo) {
+    Scene& scene = t.EmptyScene();
+    GameObject& object = scene.CreateObject("Object");
+    object.AddComponent<SelfComponentRemoverOnDestroy>();
+    Ref<Probe> next(object.AddComponent<Probe>());
+    DestroyImmediate(&object);
+    EXPECT_FALSE(next);
+    EXPECT_EQ(EntriesOf("Object").back(), "OnDestroy");
+}
+
 TEST_F(LifecycleTest, AnOnDestroyThatRemovesItsObjectAtOnceLeavesNoSiblingUndestroyed) {
     Scene& scene = t.EmptyScene();
     GameObject& parent = scene.CreateObject("Parent");

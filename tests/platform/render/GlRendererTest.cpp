@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/core/Assets.h"
@@ -121,6 +122,65 @@ TEST_F(GlRendererInXvfb, ChangedColoursAndPixelsShowInTheNextFrame) {
     material->SetColor({0, 0, 0, 1});
     EXPECT_EQ(shoot("copy.png"), glm::ivec3(0, 0, 255));
     engine.Shutdown();
+    std::filesystem::remove_all(dir);
+}
+
+// --screenshot into a folder that is not there yet makes the folder; a path that cannot be
+// written at all ends the run with a failure, so a script never takes a missing picture for
+// a good one.
+TEST_F(GlRendererInXvfb, ScreenshotMakesItsFolderAndFailsTheRunWhenItCannotWrite) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orbrace-gl-dir-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    {
+        std::ofstream blocker(dir / "file");
+        blocker << "not a folder";
+    }
+    struct Case {
+        std::filesystem::path shot;
+        bool written;
+        int exitCode;
+    };
+    const Case cases[] = {
+        {dir / "new" / "deeper" / "shot.png", true, 0},
+        {dir / "file" / "shot.png", false, 1},
+    };
+    for (const Case& c : cases) {
+        Engine engine(AssetPaths(test::GameAssets()), false);
+        RegisterRenderComponents(engine.Registry());
+        AppOptions options;
+        options.windowWidth = 160;
+        options.windowHeight = 120;
+        options.screenshotPath = c.shot.string();
+        options.screenshotFrame = 2;
+        ASSERT_TRUE(InstallRender(engine, options).Ok());
+        engine.Scenes().LoadEmptyScene("Gl");
+        engine.ApplySceneSwitch();
+        engine.Step(1.0 / 60.0);
+        EXPECT_FALSE(engine.QuitRequested());
+        engine.Step(1.0 / 60.0);
+        EXPECT_TRUE(engine.QuitRequested()) << c.shot;
+        EXPECT_EQ(engine.ExitCode(), c.exitCode) << c.shot;
+        EXPECT_EQ(std::filesystem::exists(c.shot), c.written) << c.shot;
+        engine.Shutdown();
+    }
+    // F12 and RequestScreenshot go through the same writer.
+    {
+        Engine engine(AssetPaths(test::GameAssets()), false);
+        RegisterRenderComponents(engine.Registry());
+        AppOptions options;
+        options.windowWidth = 160;
+        options.windowHeight = 120;
+        ASSERT_TRUE(InstallRender(engine, options).Ok());
+        engine.Scenes().LoadEmptyScene("Gl");
+        engine.ApplySceneSwitch();
+        const std::filesystem::path shot = dir / "asked" / "shot.png";
+        Renderer::Current()->RequestScreenshot(shot.string());
+        engine.Step(1.0 / 60.0);
+        EXPECT_TRUE(std::filesystem::exists(shot));
+        engine.Shutdown();
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -13,6 +13,8 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/render/sdl/SdlWindow.h"
+#include "platform/ui/Screen.h"
 #include "support/TestEngine.h"
 
 namespace orbrace {
@@ -123,6 +125,36 @@ TEST_F(GlRendererInXvfb, ChangedColoursAndPixelsShowInTheNextFrame) {
     EXPECT_EQ(shoot("copy.png"), glm::ivec3(0, 0, 255));
     engine.Shutdown();
     std::filesystem::remove_all(dir);
+}
+
+// What the scripts of a frame see as the screen size.
+class ScreenSizeProbe final : public Component {
+public:
+    glm::ivec2 seen{0};
+    void Update() override { seen = {Screen::Width(), Screen::Height()}; }
+};
+
+// A resized window changes the screen size for the whole next frame (layout and pointer
+// picking included), not only from its drawing on.
+TEST_F(GlRendererInXvfb, ResizedWindowIsTheScreenSizeFromTheNextFrame) {
+    Engine engine(AssetPaths(test::GameAssets()), false);
+    RegisterRenderComponents(engine.Registry());
+    AppOptions options;
+    options.windowWidth = 320;
+    options.windowHeight = 240;
+    ASSERT_TRUE(InstallRender(engine, options).Ok());
+    engine.Scenes().LoadEmptyScene("Gl");
+    engine.ApplySceneSwitch();
+    auto& probe =
+        engine.Scenes().ActiveScene()->CreateObject("Probe").AddComponent<ScreenSizeProbe>();
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(probe.seen, glm::ivec2(320, 240));
+    ASSERT_NE(SdlWindow::Current(), nullptr);
+    SDL_SetWindowSize(SdlWindow::Current()->Handle(), 400, 200);
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(probe.seen, glm::ivec2(400, 200));
+    EXPECT_EQ(Screen::Size(), glm::vec2(400, 200));
+    engine.Shutdown();
 }
 
 // --screenshot into a folder that is not there yet makes the folder; a path that cannot be

@@ -35,19 +35,26 @@ std::filesystem::path FindXvfbRun() {
 }
 
 // The drawing needs a display: the test runs itself again inside a virtual X server, where
-// the GlRendererInXvfb cases do the work.
+// the GlRendererInXvfb cases do the work, each in a process of its own (SDL does not always
+// reopen its X11 video driver within one process when the machine is busy).
 TEST(GlRenderer, ReuploadsMaterialsAndTexturesWhenTheyChange) {
     const std::filesystem::path xvfb = FindXvfbRun();
     if (xvfb.empty()) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    // The X server and the GL driver keep a few allocations to the end of the process, which
-    // a sanitizer build would report as leaks of ours.
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + IN_XVFB + "=1 " +
-                                xvfb.string() + " -a -s \"-screen 0 640x480x24\" " + self +
-                                " --gtest_filter='GlRendererInXvfb.*' > /dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << "rerun with: " << command;
+    for (const char* inner : {"ChangedColoursAndPixelsShowInTheNextFrame",
+                              "ResizedWindowIsTheScreenSizeFromTheNextFrame",
+                              "ScreenshotIntoAMissingFolderMakesTheFolder",
+                              "ScreenshotThatCannotBeWrittenFailsTheRun"}) {
+        // The X server and the GL driver keep a few allocations to the end of the process,
+        // which a sanitizer build would report as leaks of ours.
+        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + IN_XVFB + "=1 " +
+                                    xvfb.string() + " -a -s \"-screen 0 640x480x24\" " + self +
+                                    " --gtest_filter='GlRendererInXvfb." + inner +
+                                    "' > /dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << "rerun with: " << command;
+    }
 }
 
 class GlRendererInXvfb : public ::testing::Test {
@@ -157,62 +164,66 @@ TEST_F(GlRendererInXvfb, ResizedWindowIsTheScreenSizeFromTheNextFrame) {
     engine.Shutdown();
 }
 
-// --screenshot into a folder that is not there yet makes the folder; a path that cannot be
-// written at all ends the run with a failure, so a script never takes a missing picture for
-// a good one.
-TEST_F(GlRendererInXvfb, ScreenshotMakesItsFolderAndFailsTheRunWhenItCannotWrite) {
+Engine& WindowEngine(Engine& engine, const AppOptions& options) {
+    RegisterRenderComponents(engine.Registry());
+    const Status installed = InstallRender(engine, options);
+    EXPECT_TRUE(installed.Ok()) << (installed.Ok() ? "" : installed.ErrorMessage());
+    engine.Scenes().LoadEmptyScene("Gl");
+    engine.ApplySceneSwitch();
+    return engine;
+}
+
+std::filesystem::path FreshTempFolder(const std::string& name) {
     const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("orbrace-gl-dir-" + std::to_string(::getpid()));
+        std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
-    {
-        std::ofstream blocker(dir / "file");
-        blocker << "not a folder";
-    }
-    struct Case {
-        std::filesystem::path shot;
-        bool written;
-        int exitCode;
-    };
-    const Case cases[] = {
-        {dir / "new" / "deeper" / "shot.png", true, 0},
-        {dir / "file" / "shot.png", false, 1},
-    };
-    for (const Case& c : cases) {
-        Engine engine(AssetPaths(test::GameAssets()), false);
-        RegisterRenderComponents(engine.Registry());
-        AppOptions options;
-        options.windowWidth = 160;
-        options.windowHeight = 120;
-        options.screenshotPath = c.shot.string();
-        options.screenshotFrame = 2;
-        ASSERT_TRUE(InstallRender(engine, options).Ok());
-        engine.Scenes().LoadEmptyScene("Gl");
-        engine.ApplySceneSwitch();
-        engine.Step(1.0 / 60.0);
-        EXPECT_FALSE(engine.QuitRequested());
-        engine.Step(1.0 / 60.0);
-        EXPECT_TRUE(engine.QuitRequested()) << c.shot;
-        EXPECT_EQ(engine.ExitCode(), c.exitCode) << c.shot;
-        EXPECT_EQ(std::filesystem::exists(c.shot), c.written) << c.shot;
-        engine.Shutdown();
-    }
-    // F12 and RequestScreenshot go through the same writer.
-    {
-        Engine engine(AssetPaths(test::GameAssets()), false);
-        RegisterRenderComponents(engine.Registry());
-        AppOptions options;
-        options.windowWidth = 160;
-        options.windowHeight = 120;
-        ASSERT_TRUE(InstallRender(engine, options).Ok());
-        engine.Scenes().LoadEmptyScene("Gl");
-        engine.ApplySceneSwitch();
-        const std::filesystem::path shot = dir / "asked" / "shot.png";
-        Renderer::Current()->RequestScreenshot(shot.string());
-        engine.Step(1.0 / 60.0);
-        EXPECT_TRUE(std::filesystem::exists(shot));
-        engine.Shutdown();
-    }
+    return dir;
+}
+
+// --screenshot (and F12 or RequestScreenshot, through the same writer) into a folder that is
+// not there yet makes the folder.
+TEST_F(GlRendererInXvfb, ScreenshotIntoAMissingFolderMakesTheFolder) {
+    const std::filesystem::path dir = FreshTempFolder("orbrace-gl-dir");
+    const std::filesystem::path asked = dir / "asked" / "shot.png";
+    const std::filesystem::path shot = dir / "new" / "deeper" / "shot.png";
+    Engine engine(AssetPaths(test::GameAssets()), false);
+    AppOptions options;
+    options.windowWidth = 160;
+    options.windowHeight = 120;
+    options.screenshotPath = shot.string();
+    options.screenshotFrame = 2;
+    WindowEngine(engine, options);
+    Renderer::Current()->RequestScreenshot(asked.string());
+    engine.Step(1.0 / 60.0);
+    EXPECT_TRUE(std::filesystem::exists(asked));
+    EXPECT_FALSE(engine.QuitRequested());
+    engine.Step(1.0 / 60.0);
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_EQ(engine.ExitCode(), 0);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    engine.Shutdown();
+    std::filesystem::remove_all(dir);
+}
+
+// A --screenshot path that cannot be written at all ends the run with a failure, so a
+// script never takes a missing picture for a good one.
+TEST_F(GlRendererInXvfb, ScreenshotThatCannotBeWrittenFailsTheRun) {
+    const std::filesystem::path dir = FreshTempFolder("orbrace-gl-bad");
+    std::ofstream(dir / "file") << "not a folder";
+    const std::filesystem::path shot = dir / "file" / "shot.png";
+    Engine engine(AssetPaths(test::GameAssets()), false);
+    AppOptions options;
+    options.windowWidth = 160;
+    options.windowHeight = 120;
+    options.screenshotPath = shot.string();
+    options.screenshotFrame = 1;
+    WindowEngine(engine, options);
+    engine.Step(1.0 / 60.0);
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_EQ(engine.ExitCode(), 1);
+    EXPECT_FALSE(std::filesystem::exists(shot));
+    engine.Shutdown();
     std::filesystem::remove_all(dir);
 }
 

@@ -23,6 +23,42 @@ struct Font::Impl {
     stbtt_fontinfo info{};
 };
 
+namespace {
+
+uint32_t ReadBe32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | static_cast<uint32_t>(p[3]);
+}
+
+// stb_truetype reads wherever the file's offsets point. Before it sees the bytes, the first
+// font's table directory and every table it lists must lie inside them; -1 when they do not.
+int64_t CheckedFontOffset(const std::vector<unsigned char>& data) {
+    const size_t size = data.size();
+    size_t start = 0;
+    if (size >= 16 && std::equal(data.begin(), data.begin() + 4, "ttcf")) {
+        // A collection: the first font's offset follows the count.
+        start = ReadBe32(data.data() + 12);
+    }
+    if (start > size || size - start < 12) {
+        return -1;
+    }
+    const size_t tables = (static_cast<size_t>(data[start + 4]) << 8) | data[start + 5];
+    const size_t directoryEnd = start + 12 + tables * 16;
+    if (tables == 0 || directoryEnd > size) {
+        return -1;
+    }
+    for (size_t record = start + 12; record < directoryEnd; record += 16) {
+        const uint64_t offset = ReadBe32(data.data() + record + 8);
+        const uint64_t length = ReadBe32(data.data() + record + 12);
+        if (offset + length > size) {
+            return -1;
+        }
+    }
+    return stbtt_GetFontOffsetForIndex(data.data(), 0);
+}
+
+}  // namespace
+
 std::u32string DecodeUtf8(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
@@ -66,8 +102,8 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
                                  std::istreambuf_iterator<char>());
     }
     const unsigned char* data = font->impl_->data.data();
-    if (font->impl_->data.empty() ||
-        stbtt_InitFont(&font->impl_->info, data, stbtt_GetFontOffsetForIndex(data, 0)) == 0) {
+    const int64_t offset = CheckedFontOffset(font->impl_->data);
+    if (offset < 0 || stbtt_InitFont(&font->impl_->info, data, static_cast<int>(offset)) == 0) {
         Log::Error("Font {} cannot be read; letters are shown as boxes", path);
     } else {
         font->fallback_ = false;

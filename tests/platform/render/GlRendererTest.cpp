@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "platform/core/Assets.h"
@@ -12,6 +13,8 @@
 #include "platform/render/RenderModule.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/render/sdl/SdlWindow.h"
+#include "platform/ui/Screen.h"
 #include "support/TestEngine.h"
 
 namespace orbrace {
@@ -32,19 +35,26 @@ std::filesystem::path FindXvfbRun() {
 }
 
 // The drawing needs a display: the test runs itself again inside a virtual X server, where
-// the GlRendererInXvfb cases do the work.
+// the GlRendererInXvfb cases do the work, each in a process of its own (SDL does not always
+// reopen its X11 video driver within one process when the machine is busy).
 TEST(GlRenderer, ReuploadsMaterialsAndTexturesWhenTheyChange) {
     const std::filesystem::path xvfb = FindXvfbRun();
     if (xvfb.empty()) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    // The X server and the GL driver keep a few allocations to the end of the process, which
-    // a sanitizer build would report as leaks of ours.
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + IN_XVFB + "=1 " +
-                                xvfb.string() + " -a -s \"-screen 0 640x480x24\" " + self +
-                                " --gtest_filter='GlRendererInXvfb.*' > /dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << "rerun with: " << command;
+    for (const char* inner : {"ChangedColoursAndPixelsShowInTheNextFrame",
+                              "ResizedWindowIsTheScreenSizeFromTheNextFrame",
+                              "ScreenshotIntoAMissingFolderMakesTheFolder",
+                              "ScreenshotThatCannotBeWrittenFailsTheRun"}) {
+        // The X server and the GL driver keep a few allocations to the end of the process,
+        // which a sanitizer build would report as leaks of ours.
+        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + IN_XVFB + "=1 " +
+                                    xvfb.string() + " -a -s \"-screen 0 640x480x24\" " + self +
+                                    " --gtest_filter='GlRendererInXvfb." + inner +
+                                    "' > /dev/null 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << "rerun with: " << command;
+    }
 }
 
 class GlRendererInXvfb : public ::testing::Test {
@@ -120,6 +130,99 @@ TEST_F(GlRendererInXvfb, ChangedColoursAndPixelsShowInTheNextFrame) {
     renderer.Material()->SetColor({1, 0, 1, 1});
     material->SetColor({0, 0, 0, 1});
     EXPECT_EQ(shoot("copy.png"), glm::ivec3(0, 0, 255));
+    engine.Shutdown();
+    std::filesystem::remove_all(dir);
+}
+
+// What the scripts of a frame see as the screen size.
+class ScreenSizeProbe final : public Component {
+public:
+    glm::ivec2 seen{0};
+    void Update() override { seen = {Screen::Width(), Screen::Height()}; }
+};
+
+// A resized window changes the screen size for the whole next frame (layout and pointer
+// picking included), not only from its drawing on.
+TEST_F(GlRendererInXvfb, ResizedWindowIsTheScreenSizeFromTheNextFrame) {
+    Engine engine(AssetPaths(test::GameAssets()), false);
+    RegisterRenderComponents(engine.Registry());
+    AppOptions options;
+    options.windowWidth = 320;
+    options.windowHeight = 240;
+    ASSERT_TRUE(InstallRender(engine, options).Ok());
+    engine.Scenes().LoadEmptyScene("Gl");
+    engine.ApplySceneSwitch();
+    auto& probe =
+        engine.Scenes().ActiveScene()->CreateObject("Probe").AddComponent<ScreenSizeProbe>();
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(probe.seen, glm::ivec2(320, 240));
+    ASSERT_NE(SdlWindow::Current(), nullptr);
+    SDL_SetWindowSize(SdlWindow::Current()->Handle(), 400, 200);
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(probe.seen, glm::ivec2(400, 200));
+    EXPECT_EQ(Screen::Size(), glm::vec2(400, 200));
+    engine.Shutdown();
+}
+
+Engine& WindowEngine(Engine& engine, const AppOptions& options) {
+    RegisterRenderComponents(engine.Registry());
+    const Status installed = InstallRender(engine, options);
+    EXPECT_TRUE(installed.Ok()) << (installed.Ok() ? "" : installed.ErrorMessage());
+    engine.Scenes().LoadEmptyScene("Gl");
+    engine.ApplySceneSwitch();
+    return engine;
+}
+
+std::filesystem::path FreshTempFolder(const std::string& name) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// --screenshot (and F12 or RequestScreenshot, through the same writer) into a folder that is
+// not there yet makes the folder.
+TEST_F(GlRendererInXvfb, ScreenshotIntoAMissingFolderMakesTheFolder) {
+    const std::filesystem::path dir = FreshTempFolder("orbrace-gl-dir");
+    const std::filesystem::path asked = dir / "asked" / "shot.png";
+    const std::filesystem::path shot = dir / "new" / "deeper" / "shot.png";
+    Engine engine(AssetPaths(test::GameAssets()), false);
+    AppOptions options;
+    options.windowWidth = 160;
+    options.windowHeight = 120;
+    options.screenshotPath = shot.string();
+    options.screenshotFrame = 2;
+    WindowEngine(engine, options);
+    Renderer::Current()->RequestScreenshot(asked.string());
+    engine.Step(1.0 / 60.0);
+    EXPECT_TRUE(std::filesystem::exists(asked));
+    EXPECT_FALSE(engine.QuitRequested());
+    engine.Step(1.0 / 60.0);
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_EQ(engine.ExitCode(), 0);
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    engine.Shutdown();
+    std::filesystem::remove_all(dir);
+}
+
+// A --screenshot path that cannot be written at all ends the run with a failure, so a
+// script never takes a missing picture for a good one.
+TEST_F(GlRendererInXvfb, ScreenshotThatCannotBeWrittenFailsTheRun) {
+    const std::filesystem::path dir = FreshTempFolder("orbrace-gl-bad");
+    std::ofstream(dir / "file") << "not a folder";
+    const std::filesystem::path shot = dir / "file" / "shot.png";
+    Engine engine(AssetPaths(test::GameAssets()), false);
+    AppOptions options;
+    options.windowWidth = 160;
+    options.windowHeight = 120;
+    options.screenshotPath = shot.string();
+    options.screenshotFrame = 1;
+    WindowEngine(engine, options);
+    engine.Step(1.0 / 60.0);
+    EXPECT_TRUE(engine.QuitRequested());
+    EXPECT_EQ(engine.ExitCode(), 1);
+    EXPECT_FALSE(std::filesystem::exists(shot));
     engine.Shutdown();
     std::filesystem::remove_all(dir);
 }

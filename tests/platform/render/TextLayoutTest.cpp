@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/log/Log.h"
 #include "platform/render/Font.h"
 
@@ -76,6 +83,40 @@ TEST(TextLayout, AMissingFontIsLoggedAndStillShowsBoxes) {
     ASSERT_EQ(layout.quads.size(), 2u);
     EXPECT_GT(layout.size.x, 0.0f);
     EXPECT_GT(layout.quads[0].max.x, layout.quads[0].min.x);
+}
+
+// Whatever ORBRACE_FONT names is read as untrusted bytes: a file that is not a whole font
+// falls back like a missing one instead of being read past its end.
+TEST(TextLayout, FilesThatAreNotWholeFontsFallBackToBoxes) {
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("orbrace-fonts-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ifstream real(Font::DEFAULT_PATH, std::ios::binary);
+    const std::string dejaVu((std::istreambuf_iterator<char>(real)),
+                             std::istreambuf_iterator<char>());
+    ASSERT_GT(dejaVu.size(), 4096u) << Font::DEFAULT_PATH;
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"empty.ttf", ""},
+        {"two-bytes.ttf", "\x00\x01"},
+        {"text.ttf", std::string(4000, 'x')},
+        {"header-only.ttf", dejaVu.substr(0, 12)},
+        {"directory-only.ttf", dejaVu.substr(0, 400)},
+        {"truncated.ttf", dejaVu.substr(0, 4096)},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file = dir / c.name;
+        std::ofstream(file, std::ios::binary) << c.bytes;
+        Log::Capture capture;
+        const auto font = Font::Load(file.string());
+        EXPECT_TRUE(font->IsFallback()) << c.name;
+        EXPECT_TRUE(capture.Contains(c.name)) << c.name;
+        EXPECT_EQ(font->Layout("Hi", 30.0f).quads.size(), 2u) << c.name;
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(TextLayout, Utf8DecodesMultiByteLettersAndReplacesBrokenBytes) {

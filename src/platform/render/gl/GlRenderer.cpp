@@ -416,8 +416,9 @@ void GlRenderer::Render() {
     const auto presentStart = Clock::now();
     if (options_.screenshotFrame > 0 && frame_ == options_.screenshotFrame &&
         !options_.screenshotPath.empty()) {
-        SaveFramebuffer(options_.screenshotPath);
-        Engine::Current().RequestQuit();
+        // A run asked for a picture fails without one, so a script notices.
+        const bool saved = SaveFramebuffer(options_.screenshotPath);
+        Engine::Current().RequestQuit(saved ? 0 : 1);
     }
     if (window_->TakeScreenshotKey() && pendingScreenshot_.empty()) {
         const char* dir = std::getenv("XDG_PICTURES_DIR");
@@ -827,7 +828,7 @@ void GlRenderer::DrawOverlay() {
     glBindVertexArray(0);
 }
 
-void GlRenderer::SaveFramebuffer(const std::string& path) {
+bool GlRenderer::SaveFramebuffer(const std::string& path) {
     const int width = window_->Width();
     const int height = window_->Height();
     std::vector<uint8_t> rgba(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
@@ -847,11 +848,18 @@ void GlRenderer::SaveFramebuffer(const std::string& path) {
             dst[x * 3 + 2] = src[x * 4 + 2];
         }
     }
+    // The folder may not exist yet (a fresh CI workspace, an unset pictures folder).
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code error;
+    if (!folder.empty()) {
+        std::filesystem::create_directories(folder, error);
+    }
     if (stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
         Log::Error("Screenshot {} cannot be written", path);
-        return;
+        return false;
     }
     Log::Info("Screenshot saved to {}", path);
+    return true;
 }
 
 }  // namespace orbrace

@@ -130,7 +130,8 @@ private:
     void DrawMeshes(const Camera& camera, const glm::mat4& viewProjection, const Light* light);
     void DrawBillboards(const Camera& camera, const glm::mat4& viewProjection);
     void DrawOverlay();
-    void SaveFramebuffer(const std::string& path);
+    // Makes the file's folder when missing; false (and logged) when nothing was written.
+    bool SaveFramebuffer(const std::string& path);
     void PurgeDeadResources();
     // Draw calls go through here so the time spent inside the driver is counted apart.
     template <class Call>

@@ -7,6 +7,7 @@
 #include "platform/app/AppOptions.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/ui/Screen.h"
 
 namespace orbrace {
 
@@ -170,6 +171,11 @@ void SdlWindow::OnEvent(const SDL_Event& event) {
         if (Engine::HasCurrent()) {
             Engine::Current().RequestQuit();
         }
+    } else if (event.type == SDL_WINDOWEVENT &&
+               event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        // Events are pumped at the start of a frame, so layout and pointer picking of this
+        // frame already use the new size, not only the drawing at its end.
+        Screen::SetSize(Width(), Height());
     } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
         if (event.key.keysym.sym == SDLK_F11) {
             ToggleFullscreen();

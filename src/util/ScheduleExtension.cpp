@@ -1,5 +1,6 @@
 #include "util/ScheduleExtension.h"
 
+#include "platform/core/Time.h"
 #include "platform/routine/Routines.h"
 
 namespace orbrace {
@@ -13,8 +14,14 @@ Routine Once(Wait wait, std::function<void()> action) {
 Routine Repeating(Wait wait, std::function<void()> action, Wait repeatWait) {
     co_await std::move(wait);
     while (true) {
+        const long frame = Time::frameCount();
         action();
         co_await Wait(repeatWait);
+        // A repeat wait that is already over (a predicate that stays true) would otherwise
+        // repeat without end inside one frame and hang the game: at most once a frame.
+        if (Time::frameCount() == frame) {
+            co_await Wait::NextFrame();
+        }
     }
 }
 }  // namespace

@@ -79,6 +79,14 @@ TEST_F(ScheduleExtensionTest, ScheduleRepeatingReusesItsRepeatWaitUntilStopped) 
     EXPECT_EQ(runs, 3);
 }
 
+TEST_F(ScheduleExtensionTest, ARepeatWaitThatIsAlreadyOverRepeatsOncePerFrame) {
+    int runs = 0;
+    ScheduleExtension::ScheduleRepeating(
+        *owner, Wait::NextFrame(), [&] { ++runs; }, Wait::Until([] { return true; }));
+    t.Frames(4);
+    EXPECT_EQ(runs, 4) << "one run a frame, never a loop without end inside one";
+}
+
 TEST_F(ScheduleExtensionTest, ScheduleRepeatingWithConditionsPollsTheSameObject) {
     int runs = 0;
     auto repeat = std::make_shared<AfterPolls>(0);

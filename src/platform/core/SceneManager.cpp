@@ -94,14 +94,12 @@ bool SceneManager::LoadScene(const std::string& name) {
         Log::Error("{}", scene.ErrorMessage());
         return false;
     }
-    pending_ = std::make_unique<PendingSwitch>();
-    pending_->scene = std::move(scene.Value());
+    Replace(std::move(scene.Value()), nullptr);
     return true;
 }
 
 void SceneManager::LoadEmptyScene(const std::string& name) {
-    pending_ = std::make_unique<PendingSwitch>();
-    pending_->scene = std::make_unique<Scene>(name, nextSceneId_++);
+    Replace(std::make_unique<Scene>(name, nextSceneId_++), nullptr);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
@@ -165,9 +163,7 @@ void SceneManager::UpdateOperations() {
             }
         }
         if (load.stage == 2 && load.operation->allowSceneActivation) {
-            pending_ = std::make_unique<PendingSwitch>();
-            pending_->scene = std::move(load.built);
-            pending_->operation = load.operation;
+            Replace(std::move(load.built), load.operation);
             finished = true;
         }
         it = finished ? loads_.erase(it) : it + 1;
@@ -175,6 +171,17 @@ void SceneManager::UpdateOperations() {
     for (auto& [operation, error] : failures) {
         operation->Fail(std::move(error));
     }
+}
+
+void SceneManager::Replace(std::unique_ptr<Scene> scene, std::shared_ptr<AsyncOperation> operation) {
+    // The newest request wins; whoever waits on the one it displaces is told, not left
+    // waiting for ever.
+    if (pending_ && pending_->operation) {
+        pending_->operation->Fail("replaced by loading \"" + scene->Name() + "\"");
+    }
+    pending_ = std::make_unique<PendingSwitch>();
+    pending_->scene = std::move(scene);
+    pending_->operation = std::move(operation);
 }
 
 std::unique_ptr<Scene> SceneManager::TakePendingScene(std::shared_ptr<AsyncOperation>& operation) {

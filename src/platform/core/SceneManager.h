@@ -96,6 +96,8 @@ private:
     };
 
     std::optional<std::string> CheckName(const std::string& name) const;
+    // Makes `scene` the one to activate at the end of the frame.
+    void Replace(std::unique_ptr<Scene> scene, std::shared_ptr<AsyncOperation> operation);
     Result<std::unique_ptr<Scene>> Build(const std::string& name, const nlohmann::json& document,
                                          const std::string& fileLabel);
 

@@ -42,6 +42,23 @@ TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllo
     EXPECT_FLOAT_EQ(Time::time(), 0.0f) << "the new scene's clock starts at its activation";
 }
 
+TEST_F(SceneManagerTest, ALoadAskedForLaterInTheSameFrameDisplacesAReadyBackgroundLoad) {
+    t.LoadScene("Second");
+    auto background = scenes().LoadSceneAsync("Valid");
+    // The frame's own operation steps: read, then built and (activation allowed) waiting
+    // for the end of the frame.
+    scenes().UpdateOperations();
+    scenes().UpdateOperations();
+    ASSERT_TRUE(scenes().HasPendingSwitch());
+    // A load asked for later in that frame wins, and the background load says so instead of
+    // never finishing.
+    t.engine.Scenes().LoadScene("Singletons");
+    t.engine.ApplySceneSwitch();
+    EXPECT_EQ(scenes().ActiveScene()->Name(), "Singletons");
+    EXPECT_TRUE(background->isDone());
+    EXPECT_TRUE(background->failed());
+}
+
 TEST_F(SceneManagerTest, FailedBackgroundLoadReportsAndKeepsTheScene) {
     t.LoadScene("Second");
     auto operation = scenes().LoadSceneAsync("BadUnknownField");

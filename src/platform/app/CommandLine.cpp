@@ -70,7 +70,8 @@ std::variant<AppOptions, CommandLine::Exit> CommandLine::Parse(int argc, char** 
     app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
     app.add_option("--screenshot", options.screenshotPath, "Save a frame as PNG and quit");
     app.add_option("--screenshot-frame", options.screenshotFrame,
-                   "Frame to save with --screenshot (default 60)");
+                   "Frame to save with --screenshot (default 60)")
+        ->check(CLI::PositiveNumber);
     app.add_option("--volume", options.volume, "Volume 0..100")->check(CLI::Range(0, 100));
 
     try {

@@ -80,7 +80,10 @@ TEST(GameBinary, RunsAHeadlessSceneForAGivenNumberOfFrames) {
 
 TEST(GameBinary, UsageErrorsExitWithTwo) {
     for (const char* args : {"--bogus", "--mode marathon:0", "--frames -3", "--log-level loud",
-                             "--window 12by7", "--volume 101"}) {
+                             "--window 12by7", "--volume 101",
+                             // Frame 0 never comes: the run would never save nor quit.
+                             "--screenshot shot.png --screenshot-frame 0 --frames 1",
+                             "--screenshot shot.png --screenshot-frame -2 --frames 1"}) {
         const Outcome run = RunGame(std::string("--headless ") + args);
         EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.output;
     }

@@ -132,7 +132,10 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClipRef& clip, float pitch) {
         }
     }
     Mix_Chunk* chunk = entry.chunk.get();
-    chunks_[{clip.get(), key}] = std::move(entry);
+    // A stale entry (a dead clip whose address came back) goes first, as a whole: its chunk
+    // is halted and freed before the samples it plays from.
+    chunks_.erase({clip.get(), key});
+    chunks_.emplace(std::make_pair(clip.get(), key), std::move(entry));
     return chunk;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -209,9 +210,32 @@ struct PhysicsWorldState {
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
     bool structureDirty = true;
+    // The scenes' structure versions last looked at: a reparented collider changes no
+    // enabled state, only these.
+    int seenSceneId = -1;
+    uint64_t seenActiveVersion = 0;
+    uint64_t seenPersistentVersion = 0;
     uint64_t nextSerial = 1;
     int nextBodyId = 1;
     std::vector<TriggerPair> pairs;  // overlapping now, sorted
+
+    void NoteSceneStructure() {
+        if (!Engine::HasCurrent()) {
+            return;
+        }
+        SceneManager& scenes = Engine::Current().Scenes();
+        const Scene* active = scenes.ActiveScene();
+        const int id = active != nullptr ? active->Id() : -1;
+        const uint64_t activeVersion = active != nullptr ? active->StructureVersion() : 0;
+        const uint64_t persistentVersion = scenes.PersistentScene().StructureVersion();
+        if (id != seenSceneId || activeVersion != seenActiveVersion ||
+            persistentVersion != seenPersistentVersion) {
+            structureDirty = true;
+            seenSceneId = id;
+            seenActiveVersion = activeVersion;
+            seenPersistentVersion = persistentVersion;
+        }
+    }
 
     PhysicsWorldState() {
         world.setGravity(btVector3(0.0f, PhysicsWorld::GRAVITY, 0.0f));
@@ -554,6 +578,7 @@ void PhysicsWorld::Remove(Rigidbody& body) {
 
 void PhysicsWorld::SyncStructure() {
     PhysicsWorldState& s = *state_;
+    s.NoteSceneStructure();
     if (s.structureDirty) {
         // A body came or went: colliders may now belong to another body, or to none.
         for (Collider* c : s.colliders) {

@@ -49,6 +49,23 @@ TEST_F(SdlInputBackendTest, AKeyTappedBetweenTwoPollsIsReportedHeldOnce) {
     EXPECT_FALSE(Holds(second, KeyCode::W)) << "the key is up again by the next poll";
 }
 
+TEST_F(SdlInputBackendTest, TouchesEndWhenTheWindowLosesFocus) {
+    // No finger-up follows a focus loss (the system took the touch), so a held finger would
+    // otherwise press forever.
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 7;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.5f;
+    SDL_PushEvent(&finger);
+    ASSERT_EQ(Poll().touches.size(), 1u);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    SDL_PushEvent(&focus);
+    EXPECT_TRUE(Poll().touches.empty());
+}
+
 TEST_F(SdlInputBackendTest, AGamepadPluggedInWhileRunningIsReadAndDropsOutWhenUnplugged) {
     const int index = SDL_JoystickAttachVirtual(
         SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsTestScene.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -210,6 +211,37 @@ TEST(Rigidbody, MovedColliderFollowsItsTransform) {
         ASSERT_EQ(found.size(), 1u) << kinematic;
         EXPECT_EQ(&found[0]->GetGameObject(), &platform);
     }
+}
+
+TEST(Rigidbody, ColliderReparentedOntoBodyBecomesPartOfIt) {
+    PhysicsScene p;
+    p.Box("Floor", {0.0f, -0.5f, 0.0f}, {4.0f, 1.0f, 4.0f});  // top face at y = 0
+    GameObject& ball = p.Ball("Ball", {0.0f, 3.0f, 0.0f});
+    GameObject& leg = p.Box("Leg", {0.0f, 1.5f, 0.0f}, glm::vec3(1.0f));
+    p.Steps(1);
+    leg.GetTransform().SetParent(&ball.GetTransform(), true);
+    p.Steps(150);
+    // The leg hangs 1.5 below the ball's centre, so the pair rests on its bottom face:
+    // ball centre at 1.5 + 0.5.
+    EXPECT_NEAR(ball.GetTransform().Position().y, 2.0f, 0.05f);
+    EXPECT_EQ(leg.GetComponent<BoxCollider>()->AttachedRigidbody(), &PhysicsScene::Body(ball));
+}
+
+TEST(Rigidbody, ColliderReparentedOffBodyStaysWhereItWasLeft) {
+    PhysicsScene p;
+    GameObject& ball = p.Ball("Ball", {0.0f, 10.0f, 0.0f});
+    GameObject& hat = p.scene.CreateObject("Hat", &ball.GetTransform());
+    hat.GetTransform().SetLocalPosition({3.0f, 0.0f, 0.0f});
+    hat.AddComponent<BoxCollider>();  // 1 x 1 x 1
+    p.Steps(1);
+    hat.GetTransform().SetParent(nullptr, true);
+    const glm::vec3 left = hat.GetTransform().Position();
+    p.Steps(60);  // the ball falls some 18 units meanwhile
+    const auto hit = p.world.Raycast(left + glm::vec3(0.0f, 5.0f, 0.0f), {0.0f, -1.0f, 0.0f});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(&hit->collider->GetGameObject(), &hat);
+    EXPECT_NEAR(hit->distance, 4.5f, 1e-3f);
+    EXPECT_EQ(hat.GetComponent<BoxCollider>()->AttachedRigidbody(), nullptr);
 }
 
 TEST(Rigidbody, KinematicPlatformCarriesBallUp) {

@@ -195,6 +195,12 @@ void SdlInputBackend::OnEvent(const SDL_Event& event) {
         case SDL_FINGERUP:
             touches_.erase(event.tfinger.fingerId);
             break;
+        case SDL_WINDOWEVENT:
+            // The system takes the fingers along with the focus and sends no finger-up.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                touches_.clear();
+            }
+            break;
         default:
             break;
     }

@@ -173,7 +173,8 @@ void SceneManager::UpdateOperations() {
     }
 }
 
-void SceneManager::Replace(std::unique_ptr<Scene> scene, std::shared_ptr<AsyncOperation> operation) {
+void SceneManager::Replace(std::unique_ptr<Scene> scene,
+                           std::shared_ptr<AsyncOperation> operation) {
     // The newest request wins; whoever waits on the one it displaces is told, not left
     // waiting for ever.
     if (pending_ && pending_->operation) {

@@ -273,36 +273,30 @@ float InputManager::GetAxisRaw(std::string_view name) const {
     return Stronger(KeyTarget(*axis), joystick);
 }
 
-bool InputManager::GetButton(std::string_view name) const {
+InputManager::ButtonStates InputManager::ButtonHeld(std::string_view name) const {
     const ButtonBinding* button = ButtonNamed(name);
-    return button != nullptr && std::any_of(button->keys.begin(), button->keys.end(),
-                                            [this](KeyCode k) { return Held(k); });
+    if (button == nullptr) {
+        return {};
+    }
+    const auto& keys = button->keys;
+    return {std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return Held(k); }),
+            std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return WasHeld(k); })};
+}
+
+bool InputManager::GetButton(std::string_view name) const {
+    return ButtonHeld(name).now;
 }
 
 bool InputManager::GetButtonDown(std::string_view name) const {
     // A button bound to two keys goes down when the first of them does, not again when the
     // second joins it.
-    const ButtonBinding* button = ButtonNamed(name);
-    if (button == nullptr) {
-        return false;
-    }
-    const auto& keys = button->keys;
-    const bool now = std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return Held(k); });
-    const bool before =
-        std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return WasHeld(k); });
-    return now && !before;
+    const ButtonStates held = ButtonHeld(name);
+    return held.now && !held.before;
 }
 
 bool InputManager::GetButtonUp(std::string_view name) const {
-    const ButtonBinding* button = ButtonNamed(name);
-    if (button == nullptr) {
-        return false;
-    }
-    const auto& keys = button->keys;
-    const bool now = std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return Held(k); });
-    const bool before =
-        std::any_of(keys.begin(), keys.end(), [this](KeyCode k) { return WasHeld(k); });
-    return !now && before;
+    const ButtonStates held = ButtonHeld(name);
+    return !held.now && held.before;
 }
 
 bool InputManager::Held(KeyCode key) const {

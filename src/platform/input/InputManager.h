@@ -86,6 +86,12 @@ private:
     const AxisBinding* AxisNamed(std::string_view name) const;
     const ButtonBinding* ButtonNamed(std::string_view name) const;
     std::optional<KeyCode> KeyNamed(std::string_view keyName) const;
+    // Whether any key of the named button is held at this poll and was at the previous one.
+    struct ButtonStates {
+        bool now = false;
+        bool before = false;
+    };
+    ButtonStates ButtonHeld(std::string_view name) const;
     bool Held(KeyCode key) const;
     bool WasHeld(KeyCode key) const;
     // Logs an unknown name once, so a typo does not flood the log every frame.

@@ -20,10 +20,10 @@ void RunFrames(Engine& engine, const AppOptions& options) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long frame = 0;
+    // A screenshot of frame N shows the same moment on any machine: 1/60 s steps.
+    const bool realTime = !options.headless && options.screenshotPath.empty();
     while (!engine.QuitRequested()) {
         double delta = HEADLESS_FRAME_SECONDS;
-        // A screenshot of frame N shows the same moment on any machine: 1/60 s steps.
-        const bool realTime = !options.headless && options.screenshotPath.empty();
         if (realTime) {
             const auto now = Clock::now();
             delta = std::chrono::duration<double>(now - last).count();

@@ -80,15 +80,22 @@ glm::ivec3 CentrePixel(const std::filesystem::path& dir, const std::string& file
     return {t.Pixels()[i], t.Pixels()[i + 1], t.Pixels()[i + 2]};
 }
 
+Engine& WindowEngine(Engine& engine, const AppOptions& options) {
+    RegisterRenderComponents(engine.Registry());
+    const Status installed = InstallRender(engine, options);
+    EXPECT_TRUE(installed.Ok()) << (installed.Ok() ? "" : installed.ErrorMessage());
+    engine.Scenes().LoadEmptyScene("Gl");
+    engine.ApplySceneSwitch();
+    return engine;
+}
+
 TEST_F(GlRendererInXvfb, ChangedColoursAndPixelsShowInTheNextFrame) {
     Engine engine(AssetPaths(test::GameAssets()), false);
-    RegisterRenderComponents(engine.Registry());
     AppOptions options;
     options.windowWidth = 320;
     options.windowHeight = 240;
-    ASSERT_TRUE(InstallRender(engine, options).Ok());
-    engine.Scenes().LoadEmptyScene("Gl");
-    engine.ApplySceneSwitch();
+    WindowEngine(engine, options);
+    ASSERT_NE(Renderer::Current(), nullptr);
     Scene& scene = *engine.Scenes().ActiveScene();
     auto& camera = scene.CreateObject("Camera").AddComponent<Camera>();
     camera.clear = CameraClear::SolidColor;
@@ -145,13 +152,11 @@ public:
 // picking included), not only from its drawing on.
 TEST_F(GlRendererInXvfb, ResizedWindowIsTheScreenSizeFromTheNextFrame) {
     Engine engine(AssetPaths(test::GameAssets()), false);
-    RegisterRenderComponents(engine.Registry());
     AppOptions options;
     options.windowWidth = 320;
     options.windowHeight = 240;
-    ASSERT_TRUE(InstallRender(engine, options).Ok());
-    engine.Scenes().LoadEmptyScene("Gl");
-    engine.ApplySceneSwitch();
+    WindowEngine(engine, options);
+    ASSERT_NE(Renderer::Current(), nullptr);
     auto& probe =
         engine.Scenes().ActiveScene()->CreateObject("Probe").AddComponent<ScreenSizeProbe>();
     engine.Step(1.0 / 60.0);
@@ -162,15 +167,6 @@ TEST_F(GlRendererInXvfb, ResizedWindowIsTheScreenSizeFromTheNextFrame) {
     EXPECT_EQ(probe.seen, glm::ivec2(400, 200));
     EXPECT_EQ(Screen::Size(), glm::vec2(400, 200));
     engine.Shutdown();
-}
-
-Engine& WindowEngine(Engine& engine, const AppOptions& options) {
-    RegisterRenderComponents(engine.Registry());
-    const Status installed = InstallRender(engine, options);
-    EXPECT_TRUE(installed.Ok()) << (installed.Ok() ? "" : installed.ErrorMessage());
-    engine.Scenes().LoadEmptyScene("Gl");
-    engine.ApplySceneSwitch();
-    return engine;
 }
 
 std::filesystem::path FreshTempFolder(const std::string& name) {

@@ -1,16 +1,28 @@
 #include "game/GameSetup.h"
 
-#include "platform/core/ComponentRegistry.h"
-#include "util/PersistAcrossScenes.h"
-#include "util/PlatformDependentComponent.h"
-#include "util/SelfDestructOnReleaseBuild.h"
+#include "ads/AdvertRegistration.h"
+#include "cards/CardsRegistration.h"
+#include "front_end/FrontEndRegistration.h"
+#include "input/GameInputRegistration.h"
+#include "race/RaceRegistration.h"
+#include "race_ui/RaceUiRegistration.h"
+#include "scores/ScoresRegistration.h"
+#include "studio_intro/StudioIntroRegistration.h"
+#include "util/UtilRegistration.h"
 
 namespace orbrace {
 
 void GameSetup::RegisterComponents(ComponentRegistry& registry) {
-    registry.Register<PlatformDependentComponent>("PlatformDependentComponent");
-    registry.Register<SelfDestructOnReleaseBuild>("SelfDestructOnReleaseBuild");
-    registry.Register<PersistAcrossScenes>("PersistAcrossScenes");
+    // Each game folder registers its own components, so folders never share one list.
+    RegisterUtilComponents(registry);
+    RegisterRaceComponents(registry);
+    RegisterCardsComponents(registry);
+    RegisterGameInputComponents(registry);
+    RegisterRaceUiComponents(registry);
+    RegisterFrontEndComponents(registry);
+    RegisterScoresComponents(registry);
+    RegisterAdvertComponents(registry);
+    RegisterStudioIntroComponents(registry);
 }
 
 GameHooks GameSetup::Hooks() {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <vector>
+
+#include "race/Element.h"
+#include "scores/ScoreListInt.h"
+
+namespace orbrace {
+
+// The ten best marathon levels, each with the element of the orb that reached it. The stored
+// format is fixed: "Impl10" = 1, "Impl10-i" the level and "Impl10-Element-i" the element of
+// entry i.
+class ScoreListMarathon final : public ScoreListInt {
+public:
+    ScoreListMarathon();
+
+    const std::vector<Element>& orbElements() const { return _orbElements; }
+
+    std::string KeyLabel() const override;
+    void Clear() override;
+    std::string GetStringAsValue(int value) const override;
+    // A level needs its element: this form is refused.
+    bool AddScore(int newScore) override;
+    void Save() override;
+    bool Load() override;
+    virtual bool AddScore(int newScore, Element element);
+
+private:
+    std::string ElementKeyLabel() const;
+
+    std::vector<Element> _orbElements;
+};
+
+}  // namespace orbrace

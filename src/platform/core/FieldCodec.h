@@ -4,11 +4,14 @@
 #include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -270,6 +273,73 @@ requires(std::derived_from<T, GameObject> ||
             }
             return true;
         });
+        return true;
+    }
+};
+
+// A plain record held by value inside a component (not a component of its own), read from a
+// JSON object of its fields by name, nested in the component's entry. The record declares its
+// fields once, in its static Reflect:
+//   static void Reflect(RecordBuilder<CardHandler>& t) {
+//       t.Field("explosionTemplate", &CardHandler::explosionTemplate);
+//   }
+template <class T>
+class RecordBuilder {
+public:
+    using Reader = std::function<bool(T& target, const nlohmann::json& value, ReadContext& ctx)>;
+
+    template <class M>
+    RecordBuilder& Field(std::string name, M T::*member) {
+        fields_.emplace_back(std::move(name),
+                             [member](T& target, const nlohmann::json& value, ReadContext& ctx) {
+                                 return FieldCodec<M>::Read(value, target.*member, ctx);
+                             });
+        return *this;
+    }
+
+    const Reader* Find(std::string_view name) const {
+        for (const auto& [fieldName, reader] : fields_) {
+            if (fieldName == name) {
+                return &reader;
+            }
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<std::pair<std::string, Reader>> fields_;
+};
+
+template <class T>
+concept ReflectableRecord = requires(RecordBuilder<T>& builder) {
+    T::Reflect(builder);
+};
+
+// Fields left out keep the record's own initial values; "$..." keys are comments.
+template <ReflectableRecord T>
+struct FieldCodec<T> {
+    static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
+        static const RecordBuilder<T> fields = [] {
+            RecordBuilder<T> builder;
+            T::Reflect(builder);
+            return builder;
+        }();
+        if (!j.is_object()) {
+            return ctx.Fail("expected an object of field values");
+        }
+        for (const auto& [key, value] : j.items()) {
+            if (!key.empty() && key.front() == '$') {
+                continue;
+            }
+            ReadContext::Scope scope(ctx, key);
+            const auto* reader = fields.Find(key);
+            if (reader == nullptr) {
+                return ctx.Fail(fmt::format("unknown field \"{}\"", key));
+            }
+            if (!(*reader)(out, value, ctx)) {
+                return false;
+            }
+        }
         return true;
     }
 };

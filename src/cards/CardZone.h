@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/ObjectTemplate.h"
+#include "platform/core/Ref.h"
+
+namespace orbrace {
+
+class Card;
+class InputHandler;
+class Orb;
+class RectTransform;
+
+// A human racer's hand on the race canvas: a column of cards stacked from the top of
+// `rangeRect` downwards, oldest first, squeezed together once they no longer fit. Cursor
+// players (keyboard, joystick) move a highlight through it; pointer players press cards.
+class CardZone final : public Component {
+public:
+    static void Reflect(TypeBuilder<CardZone>& t);
+
+    void Update() override;
+
+    // Deals one card made from `cardTemplate`. The hand has no limit.
+    void Add(const TemplateRef& cardTemplate);
+    void Initialize(Orb& pOrb);
+
+    // An orb owns the hand.
+    bool Active() const;
+    // Cards that can still be played (cards being removed do not count).
+    int ValidCardCount() const;
+    bool ValidSelection() const;
+    // The owning orb's input handler, or nullptr.
+    InputHandler* GetInputHandler() const;
+    // The next valid card backwards (towards older cards) from the selection.
+    Card* GetCardBefore() const;
+
+    // The zone's slot in the race canvas's array of hands.
+    int player = 0;
+    Ref<RectTransform> rangeRect;
+    float scaleMultiplier = 1.0f;
+    // Extra gap added to the card height while the cards fit (canvas units).
+    float initialCardBonusY = 0.0f;
+    Ref<Card> selectedCard;
+    Ref<Orb> orb;
+    // Scaled height of the first card ever dealt here; 0 until then.
+    float cardHeight = 0.0f;
+    // In order of arrival, index 0 the oldest (top of the hand). Entries whose card has been
+    // destroyed stay until the next cleaning.
+    std::vector<Ref<Card>> cardList;
+
+private:
+    Card* CreateCard(const TemplateRef& cardTemplate);
+    void RefreshCardList();
+    void RefreshPosition();
+    void UpdateInput();
+    void RefreshHighlight();
+    void Highlight(Card* card);
+    Card* GetNextValidCardOnList(Card* currentCard, int indexIncrement) const;
+};
+
+}  // namespace orbrace

@@ -1,0 +1,33 @@
+#include "cards/SegmentEffect.h"
+
+#include "cards/Cyclone.h"
+#include "cards/Earthquake.h"
+#include "cards/Squirt.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+
+namespace orbrace {
+
+template <class T>
+void SegmentEffect::ReflectBase(TypeBuilder<T>& t) {
+    t.Field("activationSfx", &SegmentEffect::activationSfx);
+}
+template void SegmentEffect::ReflectBase(TypeBuilder<Squirt>& t);
+template void SegmentEffect::ReflectBase(TypeBuilder<Cyclone>& t);
+template void SegmentEffect::ReflectBase(TypeBuilder<Earthquake>& t);
+
+void SegmentEffect::Awake() {}
+void SegmentEffect::Activate() {
+    GetGameObject().SetActive(true);
+    if (activationSfx) {
+        activationSfx->Play();
+    }
+}
+void SegmentEffect::Deactivate() {
+    GetGameObject().SetActive(false);
+}
+Segment* SegmentEffect::GetSegment() {
+    return segment.Get();
+}
+
+}  // namespace orbrace

@@ -20,6 +20,7 @@ namespace orbrace {
 // argument or one JSON argument of the type the method declares.
 struct MethodInfo {
     std::string name;
+    bool takesArgument = false;
     // Checks the argument's type at load time.
     std::function<bool(const nlohmann::json& argument, ReadContext& ctx)> checkArgument;
     std::function<void(Component& target, const nlohmann::json& argument)> invoke;
@@ -60,7 +61,7 @@ public:
 
     template <class C>
     requires std::derived_from<T, C> TypeBuilder& Method(std::string name, void (C::*method)()) {
-        info_.methods.push_back({std::move(name),
+        info_.methods.push_back({std::move(name), false,
                                  [](const nlohmann::json& argument, ReadContext& ctx) {
                                      return argument.is_null() ||
                                             ctx.Fail("this method takes no argument");
@@ -74,7 +75,7 @@ public:
     template <class C, class A>
     requires std::derived_from<T, C> TypeBuilder& Method(std::string name, void (C::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
-        info_.methods.push_back({std::move(name),
+        info_.methods.push_back({std::move(name), true,
                                  [](const nlohmann::json& argument, ReadContext& ctx) {
                                      Arg probe{};
                                      return FieldCodec<Arg>::Read(argument, probe, ctx);

@@ -7,10 +7,20 @@
 namespace orbrace {
 
 void UiEvent::Invoke() const {
+    InvokeWith(nullptr);
+}
+
+void UiEvent::Invoke(float value) const {
+    const nlohmann::json carried = value;
+    InvokeWith(&carried);
+}
+
+void UiEvent::InvokeWith(const nlohmann::json* value) const {
     const auto calls = calls_;
     for (const auto& call : calls) {
         if (Component* target = call->target.Get(); target != nullptr && call->method != nullptr) {
-            call->method->invoke(*target, call->argument);
+            const bool takesValue = call->takesCarriedValue && value != nullptr;
+            call->method->invoke(*target, takesValue ? *value : call->argument);
         }
     }
     const auto listeners = listeners_;
@@ -74,7 +84,15 @@ bool Resolve(UiEvent::PersistentCall& call, ReadContext& ctx) {
         return ctx.Fail(fmt::format("component {} has no method \"{}\" (methods: {})",
                                     call.componentType, call.methodName, MethodList(*info)));
     }
-    {
+    // A method without an argument is called without the carried value.
+    call.takesCarriedValue = call.takesCarriedValue && method->takesArgument;
+    if (call.takesCarriedValue) {
+        // The method must take the event's value in place of a scene argument.
+        ReadContext::Scope scope(ctx, "method");
+        if (!method->checkArgument(nlohmann::json(0.0f), ctx)) {
+            return false;
+        }
+    } else {
         ReadContext::Scope scope(ctx, "argument");
         if (!method->checkArgument(call.argument, ctx)) {
             return false;
@@ -113,6 +131,8 @@ bool FieldCodec<UiEvent>::Read(const nlohmann::json& j, UiEvent& out, ReadContex
         }
         if (auto it = entry.find("argument"); it != entry.end()) {
             call->argument = *it;
+        } else {
+            call->takesCarriedValue = out.carries_ == UiEvent::Carries::Float;
         }
         ctx.Defer([call](ReadContext& c) { return Resolve(*call, c); });
         out.calls_.push_back(std::move(call));

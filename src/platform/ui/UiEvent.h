@@ -21,15 +21,25 @@ namespace orbrace {
 //                "argument": 0.5}]
 // The target, component and method are resolved when the file is read, so a misspelt one
 // fails the load with the file and the JSON path.
+//
+// An event that carries a value (a progress, say) is made with `UiEvent(UiEvent::Carries::Float)`:
+// a call of its scene file that gives no "argument" receives the value of each Invoke(value);
+// listeners added in code are called without it.
 class UiEvent {
 public:
     using Listener = std::function<void()>;
+    enum class Carries { Nothing, Float };
+
+    explicit UiEvent(Carries carries = Carries::Nothing) : carries_(carries) {}
+    Carries CarriedValue() const { return carries_; }
 
     struct PersistentCall {
         std::string targetPath;
         std::string componentType;
         std::string methodName;
         nlohmann::json argument;  // null: none
+        // No argument in the file, and the event carries a value: the method receives it.
+        bool takesCarriedValue = false;
         Ref<Component> target;
         const MethodInfo* method = nullptr;
     };
@@ -40,6 +50,8 @@ public:
     // The scene's calls in order (a destroyed target is skipped), then the listeners in the
     // order they were added. Listeners added while invoking run from the next invocation.
     void Invoke() const;
+    // The same, handing `value` to the scene's calls that take it.
+    void Invoke(float value) const;
 
     size_t PersistentCallCount() const { return calls_.size(); }
     const PersistentCall& GetPersistentCall(size_t index) const { return *calls_.at(index); }
@@ -47,6 +59,9 @@ public:
 
 private:
     friend struct FieldCodec<UiEvent>;
+    void InvokeWith(const nlohmann::json* value) const;
+
+    Carries carries_ = Carries::Nothing;
 
     // Shared with the load's deferred resolution, which may outlive a re-read of the field.
     std::vector<std::shared_ptr<PersistentCall>> calls_;

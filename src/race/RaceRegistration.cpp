@@ -1,9 +1,24 @@
 #include "race/RaceRegistration.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "race/GameManager.h"
+#include "race/Goal.h"
+#include "race/Orb.h"
+#include "race/SafeTeleporter.h"
+#include "race/Segment.h"
+#include "race/SegmentController.h"
+#include "race/Stage.h"
 
 namespace orbrace {
 
-void RegisterRaceComponents(ComponentRegistry& /*registry*/) {}
+void RegisterRaceComponents(ComponentRegistry& registry) {
+    registry.Register<GameManager>("GameManager");
+    registry.Register<Stage>("Stage");
+    registry.Register<Segment>("Segment");
+    registry.Register<Goal>("Goal");
+    registry.Register<SafeTeleporter>("SafeTeleporter");
+    registry.Register<SegmentController>("SegmentController");
+    registry.Register<Orb>("Orb");
+}
 
 }  // namespace orbrace

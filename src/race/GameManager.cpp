@@ -1,0 +1,419 @@
+#include "race/GameManager.h"
+
+#include <cmath>
+
+#include "cards/AI.h"
+#include "cards/CardZone.h"
+#include "front_end/Fader.h"
+#include "front_end/MusicController.h"
+#include "input/CPUInputHandler.h"
+#include "input/ClickInputHandler.h"
+#include "input/InputHandler.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/device/Device.h"
+#include "platform/input/Input.h"
+#include "platform/routine/Routines.h"
+#include "platform/ui/CanvasGroup.h"
+#include "race/CardType.h"
+#include "race/MarathonData.h"
+#include "race/Orb.h"
+#include "race/Stage.h"
+#include "race_ui/CameraController.h"
+#include "race_ui/CanvasController.h"
+#include "race_ui/PlayerSelectPanel.h"
+#include "race_ui/PlayerSelectScreen.h"
+#include "util/EnumUtil.h"
+#include "util/WaitMultiple.h"
+#if __has_include("ads/AdvertisementHandler.h")
+#include "ads/AdvertisementHandler.h"
+#define ORBRACE_HAS_ADVERTS 1
+#endif
+
+namespace orbrace {
+
+namespace {
+
+MarathonData* CurrentMarathon() {
+    return GameManager::modeData ? GameManager::modeData->AsMarathon() : nullptr;
+}
+
+// The next scene could not be built: there is nowhere left to go, so the game ends cleanly
+// (the scene manager has logged why).
+void LoadOrQuit(const char* sceneName) {
+    if (!SceneManager::Instance().LoadScene(sceneName)) {
+        Device::Quit();
+    }
+}
+
+}  // namespace
+
+GameManager::GameManager() = default;
+GameManager::~GameManager() = default;
+
+void GameManager::Reflect(TypeBuilder<GameManager>& t) {
+    t.Field("cardHandler", &GameManager::cardHandler)
+        .Field("orbTemplateArray", &GameManager::orbTemplateArray)
+        .Field("cardTemplateArray", &GameManager::cardTemplateArray)
+        .Field("teleportEffectTemplate", &GameManager::teleportEffectTemplate)
+        .Field("startSFX", &GameManager::startSFX)
+        .Field("endSFX", &GameManager::endSFX)
+        .Method("TogglePause", &GameManager::TogglePause)
+        .Method("CancelGame", &GameManager::CancelGame);
+}
+
+bool GameManager::IsMultiplayer() const {
+    int humans = 0;
+    for (const Ref<Orb>& orb : nonNullOrbArray) {
+        if (orb && !orb->IsCPU()) {
+            ++humans;
+        }
+    }
+    return humans > 1;
+}
+
+float GameManager::CurrentTime() const {
+    return state == GameState::Ocurring ? Time::time() : endTime;
+}
+
+bool GameManager::Paused() const {
+    return Time::timeScale() == 0.0f && state == GameState::Ocurring;
+}
+
+Orb* GameManager::GetOrb(Element element) const {
+    for (const Ref<Orb>& orb : nonNullOrbArray) {
+        if (orb && orb->element == element) {
+            return orb.Get();
+        }
+    }
+    return nullptr;
+}
+
+int GameManager::OrbReachGoalCount() const {
+    int count = 0;
+    for (const Ref<Orb>& orb : nonNullOrbArray) {
+        if (orb && orb->reachGoal) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+std::vector<Orb*> GameManager::SceneOrbs() const {
+    return SceneManager::Instance().FindObjectsOfType<Orb>();
+}
+
+void GameManager::Awake() {
+    SceneManager& scenes = SceneManager::Instance();
+    canvasController = Ref<CanvasController>(scenes.FindObjectOfType<CanvasController>());
+    stage = Ref<Stage>(scenes.FindObjectOfType<Stage>());
+    cameraController = Ref<CameraController>(scenes.FindObjectOfType<CameraController>());
+    musicController = Ref<MusicController>(scenes.FindObjectOfType<MusicController>());
+    if (!modeData) {
+        Log::Error("No mode defined!");
+    }
+}
+
+void GameManager::Start() {
+    Time::SetTimeScale(0.0f);
+    state = GameState::OnInitialAnimation;
+    if (stage) {
+        stage->InstantiateOrbs(orbTemplateArray);
+    }
+    Ref<CameraController> camera = cameraController;
+    auto playInitialAnimation = [camera] {
+        if (camera) {
+            camera->PlayInitialAnimation();
+        }
+    };
+#ifdef ORBRACE_HAS_ADVERTS
+    if (AdvertisementHandler* adverts = AdvertisementHandler::I()) {
+        adverts->TryToPlay(playInitialAnimation);
+        return;
+    }
+#endif
+    playInitialAnimation();
+}
+
+void GameManager::Update() {
+    if (Input::GetKeyDown(KeyCode::P)) {
+        TogglePause();
+    }
+}
+
+void GameManager::OnCameraInitialAnimationEnd() {
+    state = GameState::SelectPlayer;
+    ModeData* mode = modeData.get();
+    if (mode == nullptr) {
+        return;
+    }
+    if (MarathonData* marathon = mode->AsMarathon()) {
+        if (marathon->element != Element::None) {
+            for (Orb* orb : SceneOrbs()) {
+                if (orb->element == marathon->element) {
+                    StartMarathon(*orb);
+                    return;
+                }
+            }
+            Log::Error("No orb of the element {} for the marathon", EnumName(marathon->element));
+            return;
+        }
+        if (canvasController && canvasController->startText) {
+            canvasController->ShowWithDilateAnimation(*canvasController->startText);
+        }
+        return;
+    }
+    if (canvasController && canvasController->playerSelectScreen) {
+        if (CanvasGroup* group = canvasController->playerSelectScreen->Group()) {
+            canvasController->ShowWithFadeAnimation(*group);
+        }
+    }
+}
+
+void GameManager::StartMarathon(Orb& selectedOrb) {
+    if (state != GameState::SelectPlayer || CurrentMarathon() == nullptr) {
+        // A second press, or a press in the wrong state, must not set the race up twice.
+        return;
+    }
+    InitializeMarathon(selectedOrb);
+    StartGame();
+}
+
+void GameManager::StartQuickRace() {
+    if (state != GameState::SelectPlayer) {
+        return;
+    }
+    InitializeQuickRace();
+    StartGame();
+}
+
+void GameManager::ResetOrbArrays() {
+    orbArray.assign(SceneOrbs().size() + 1, Ref<Orb>());
+    nonNullOrbArray.clear();
+}
+
+void GameManager::FillNonNullOrbArray() {
+    nonNullOrbArray.clear();
+    for (const Ref<Orb>& orb : orbArray) {
+        if (orb) {
+            nonNullOrbArray.push_back(orb);
+        }
+    }
+}
+
+void GameManager::InitializeMarathon(Orb& selectedOrb) {
+    MarathonData& marathon = *CurrentMarathon();
+    marathon.element = selectedOrb.element;
+    ResetOrbArrays();
+    InitializeOrb(1, selectedOrb, std::make_unique<ClickInputHandler>(), 0);
+    int number = 2;
+    for (Orb* orb : SceneOrbs()) {
+        if (!orb->Initialized()) {
+            InitializeOrb(number++, *orb, std::make_unique<CPUInputHandler>(), marathon.level);
+        }
+    }
+    FillNonNullOrbArray();
+}
+
+void GameManager::InitializeQuickRace() {
+    ResetOrbArrays();
+    if (!canvasController || !canvasController->playerSelectScreen) {
+        Log::Error("The quick race has no player selection to read");
+        return;
+    }
+    const std::vector<Ref<PlayerSelectPanel>> panels =
+        canvasController->playerSelectScreen->GetPanelWithCPULast();
+    const std::vector<Orb*> orbs = SceneOrbs();
+    for (size_t i = 0; i < panels.size(); ++i) {
+        const PlayerSelectPanel* panel = panels[i].Get();
+        if (panel == nullptr) {
+            continue;
+        }
+        Orb* orb = nullptr;
+        for (Orb* candidate : orbs) {
+            if (candidate->element == panel->element) {
+                orb = candidate;
+                break;
+            }
+        }
+        if (orb == nullptr || static_cast<size_t>(i + 1) >= orbArray.size()) {
+            Log::Error("No orb of the element {} for player panel {}", EnumName(panel->element),
+                       i + 1);
+            continue;
+        }
+        const int aiLevel = panel->IsCPU() ? GetCPULevelPerType(panel->type) : 0;
+        InitializeOrb(static_cast<int>(i) + 1, *orb, InputHandler::Factory(panel->type), aiLevel);
+    }
+    FillNonNullOrbArray();
+}
+
+void GameManager::InitializeOrb(int number, Orb& orb, std::unique_ptr<InputHandler> inputHandler,
+                                int aiLevel) {
+    orbArray[static_cast<size_t>(number)] = Ref<Orb>(&orb);
+    if (aiLevel != 0) {
+        orb.InitializeAsCPU(number, std::move(inputHandler), aiLevel);
+    } else {
+        CardZone* zone = canvasController ? canvasController->NextAvailableCardZone() : nullptr;
+        orb.InitializeAsHuman(number, std::move(inputHandler), zone);
+    }
+}
+
+int GameManager::GetCPULevelPerType(PlayerType playerType) {
+    switch (playerType) {
+        case PlayerType::CPUEasy:
+            return 1;
+        case PlayerType::CPUNormal:
+            return 3;
+        case PlayerType::CPUHard:
+            return 6;
+        default:
+            Log::Error("Invalid type {0}!", EnumName(playerType));
+            return 0;
+    }
+}
+
+void GameManager::StartGame() {
+    if (canvasController) {
+        canvasController->OnGameStart();
+    }
+    if (cameraController) {
+        cameraController->OnGameStart();
+    }
+    Time::SetTimeScale(1.0f);
+    if (startSFX) {
+        startSFX->Play();
+    }
+    state = GameState::Ocurring;
+    StartTask(DealingLoop(Ref<GameManager>(this)));
+}
+
+Task<> GameManager::DealingLoop(Ref<GameManager> manager) {
+    while (manager && manager->state == GameState::Ocurring) {
+        manager->DealCards();
+        co_await Wait::Seconds(DEAL_INTERVAL);
+    }
+}
+
+void GameManager::DealCards() {
+    for (const Ref<Orb>& orb : nonNullOrbArray) {
+        if (orb && !orb->reachGoal) {
+            DealCard(*orb);
+        }
+    }
+}
+
+void GameManager::DealCard(Orb& orb) {
+    if (orb.IsCPU()) {
+        orb.ai->cardTypeDeck.push_back(EnumUtil::GetRandomValueFromEnum<CardType>(1, 0));
+        return;
+    }
+    if (cardTemplateArray.empty() || !orb.cardZone) {
+        return;
+    }
+    const auto count = static_cast<int>(cardTemplateArray.size());
+    const int index = std::min(static_cast<int>(std::floor(Random::Value() * count)), count - 1);
+    orb.cardZone->Add(cardTemplateArray[static_cast<size_t>(index)]);
+}
+
+void GameManager::TogglePause() {
+    if (state != GameState::Ocurring) {
+        return;
+    }
+    Time::SetTimeScale(Paused() ? 1.0f : 0.0f);
+    if (musicController) {
+        if (Paused()) {
+            musicController->Pause();
+        } else {
+            musicController->Play();
+        }
+    }
+}
+
+void GameManager::EndGame(Orb& winnerOrb) {
+    endTime = CurrentTime();
+    state = GameState::End;
+    Log::Info("Player {0} won in {1}s!", winnerOrb.number, endTime);
+    if (endSFX) {
+        endSFX->Play();
+    }
+#ifdef ORBRACE_HAS_ADVERTS
+    if (AdvertisementHandler* adverts = AdvertisementHandler::I()) {
+        adverts->AddRunCountWithoutADS(1);
+    }
+#endif
+    StartTask(EndSequence(Ref<GameManager>(this), Ref<Orb>(&winnerOrb)));
+}
+
+Task<> GameManager::EndSequence(Ref<GameManager> manager, Ref<Orb> winnerOrb) {
+    co_await Wait::RealSeconds(1.2f);
+    if (!manager) {
+        co_return;
+    }
+    if (manager->canvasController && winnerOrb) {
+        manager->canvasController->DisplayVictoryText(*winnerOrb);
+    }
+    co_await Wait::RealSeconds(2.5f);
+    if (!manager) {
+        co_return;
+    }
+    {
+        auto allArrived = [manager] {
+            return !manager || manager->OrbReachGoalCount() >=
+                                   static_cast<int>(manager->nonNullOrbArray.size());
+        };
+        std::vector<Wait> waits;
+        waits.push_back(Wait::RealSeconds(4.0f));
+        waits.push_back(Wait::Until(allArrived));
+        auto firstOfBoth = std::make_shared<WaitMultiple>(*manager, 1, std::move(waits));
+        co_await Wait::For(firstOfBoth);
+    }
+    co_await Wait::RealSeconds(0.5f);
+    if (!manager) {
+        co_return;
+    }
+    if (manager->canvasController && manager->canvasController->fader) {
+        co_await Wait::ForTween(manager->canvasController->fader->FadeOut());
+    }
+    if (manager && winnerOrb) {
+        manager->GoToNextScene(*winnerOrb);
+    }
+}
+
+void GameManager::GoToNextScene(Orb& winnerOrb) {
+    if (CurrentMarathon() != nullptr && winnerOrb.IsCPU()) {
+        BackToMainMenu(true);
+        return;
+    }
+    GoToNextRace();
+}
+
+void GameManager::GoToNextRace() {
+    if (MarathonData* marathon = CurrentMarathon()) {
+        ++marathon->level;
+    }
+    LoadOrQuit(GAME_SCENE);
+}
+
+void GameManager::BackToMainMenu(bool gameLost) {
+    if (MarathonData* marathon = CurrentMarathon(); gameLost && marathon != nullptr) {
+        marathon->SaveLastScore();
+    }
+    LoadOrQuit(MAIN_MENU_SCENE);
+}
+
+void GameManager::CancelGame() {
+    StartTask(CancelSequence(Ref<GameManager>(this)));
+}
+
+Task<> GameManager::CancelSequence(Ref<GameManager> manager) {
+    if (manager && manager->canvasController && manager->canvasController->fader) {
+        co_await Wait::ForTween(manager->canvasController->fader->FadeOut());
+    }
+    if (manager) {
+        manager->BackToMainMenu(true);
+    }
+}
+
+}  // namespace orbrace

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/CardHandler.h"
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneSingleton.h"
+#include "platform/routine/Task.h"
+#include "race/Element.h"
+#include "race/GameState.h"
+#include "race/ModeData.h"
+#include "race/PlayerType.h"
+#include "util/TemplateReference.h"
+
+namespace orbrace {
+
+class AudioSource;
+class CameraController;
+class CanvasController;
+class InputHandler;
+class MusicController;
+class Orb;
+class Stage;
+
+// The manager of the race scene: the race state machine, the racers' set-up, the dealing of
+// cards, the race clock, pause, the end sequence and the choice of the next scene.
+class GameManager final : public SceneSingleton<GameManager> {
+public:
+    GameManager();
+    ~GameManager() override;
+
+    static void Reflect(TypeBuilder<GameManager>& t);
+
+    // The current mode, set by the main menu (or the command line) and kept across scene
+    // loads; empty until then.
+    static inline std::unique_ptr<ModeData> modeData;
+
+    // Carries out played cards; set in the scene.
+    CardHandler cardHandler;
+    Ref<CanvasController> canvasController;
+    Ref<Stage> stage;
+    // May be absent from the scene.
+    Ref<MusicController> musicController;
+    // Shown where an orb is teleported from and to.
+    TemplateReference teleportEffectTemplate;
+    // Entry n holds orb number n; entry 0 stays empty. Built when the race starts.
+    std::vector<Ref<Orb>> orbArray;
+    // The racing orbs in number order.
+    std::vector<Ref<Orb>> nonNullOrbArray;
+    GameState state = GameState::None;
+
+    // More than one racing orb is not a computer player.
+    bool IsMultiplayer() const;
+    // The race clock in seconds: game time while Ocurring, the winning time otherwise.
+    float CurrentTime() const;
+    bool Paused() const;
+    // The first racing orb of that element, or null.
+    Orb* GetOrb(Element element) const;
+
+    void OnCameraInitialAnimationEnd();
+    void StartMarathon(Orb& selectedOrb);
+    void StartQuickRace();
+    // The first orb in the goal during the race; the end sequence runs in real time.
+    void EndGame(Orb& winnerOrb);
+    // Fades out and leaves for the main menu, saving a marathon's level.
+    void CancelGame();
+    void BackToMainMenu(bool gameLost);
+    void TogglePause();
+
+    static int GetCPULevelPerType(PlayerType playerType);
+
+    static constexpr const char* GAME_SCENE = "Game";
+    static constexpr const char* MAIN_MENU_SCENE = "MainMenu";
+    // Seconds of game time between two deals.
+    static constexpr float DEAL_INTERVAL = 5.0f;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    void InitializeMarathon(Orb& selectedOrb);
+    void InitializeQuickRace();
+    void InitializeOrb(int number, Orb& orb, std::unique_ptr<InputHandler> inputHandler,
+                       int aiLevel);
+    void ResetOrbArrays();
+    void FillNonNullOrbArray();
+    void StartGame();
+    void DealCards();
+    void DealCard(Orb& orb);
+    int OrbReachGoalCount() const;
+    void GoToNextScene(Orb& winnerOrb);
+    void GoToNextRace();
+    std::vector<Orb*> SceneOrbs() const;
+
+    static Task<> DealingLoop(Ref<GameManager> manager);
+    static Task<> EndSequence(Ref<GameManager> manager, Ref<Orb> winnerOrb);
+    static Task<> CancelSequence(Ref<GameManager> manager);
+
+    Ref<CameraController> cameraController;
+    std::vector<TemplateReference> orbTemplateArray;
+    std::vector<TemplateReference> cardTemplateArray;
+    Ref<AudioSource> startSFX;
+    Ref<AudioSource> endSFX;
+    // Race time at which the winner reached the goal, in seconds.
+    float endTime = 0.0f;
+};
+
+}  // namespace orbrace

@@ -1,0 +1,18 @@
+#include "race/Goal.h"
+
+#include "race/GameManager.h"
+#include "race/Orb.h"
+#include "race/Stage.h"
+
+namespace orbrace {
+
+void Goal::OnTriggerEnter(Collider& other) {
+    Orb* orb = Orb::FromCollider(other);
+    GameManager* manager = GameManager::I();
+    if (orb == nullptr || manager == nullptr || !manager->stage) {
+        return;
+    }
+    manager->stage->OnReachGoal(*orb);
+}
+
+}  // namespace orbrace

@@ -1,0 +1,139 @@
+#include "race/Orb.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "cards/AI.h"
+#include "cards/CardZone.h"
+#include "input/InputHandler.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "race/GameManager.h"
+#include "race/MarathonData.h"
+#include "race/Segment.h"
+
+namespace orbrace {
+
+Orb::Orb() = default;
+Orb::~Orb() = default;
+
+void Orb::Reflect(TypeBuilder<Orb>& t) {
+    t.Field("element", &Orb::element).Field("m_name", &Orb::m_name).Method("Boost", &Orb::Boost);
+}
+
+Orb* Orb::FromCollider(const Collider& collider) {
+    return collider.GetGameObject().GetComponentInParent<Orb>(true);
+}
+
+void Orb::Awake() {
+    rigidBody = Ref<Rigidbody>(GetComponentInChildren<Rigidbody>(true));
+    menuMode = GameManager::I() == nullptr;
+}
+
+bool Orb::Initialized() const {
+    return inputHandler != nullptr || menuMode;
+}
+
+int Orb::CardCount() const {
+    if (ai) {
+        return static_cast<int>(ai->cardTypeDeck.size());
+    }
+    if (cardZone) {
+        return cardZone->ValidCardCount();
+    }
+    return 0;
+}
+
+float Orb::HalfSecondAccelerationRatio() const {
+    return 1.0f + static_cast<float>(CardCount()) * -0.012f;
+}
+
+float Orb::Velocity() const {
+    return rigidBody ? glm::length(rigidBody->Velocity()) : 0.0f;
+}
+
+void Orb::InitializeAsCPU(int32_t pNumber, std::unique_ptr<InputHandler> pInputHandler,
+                          int aiLevel) {
+    inputHandler = std::move(pInputHandler);
+    number = pNumber;
+    ai = std::make_shared<AI>(aiLevel, *this);
+}
+
+void Orb::InitializeAsHuman(int32_t pNumber, std::unique_ptr<InputHandler> pInputHandler,
+                            CardZone* pCardZone) {
+    number = pNumber;
+    cardZone = Ref<CardZone>(pCardZone);
+    inputHandler = std::move(pInputHandler);
+    if (pCardZone != nullptr) {
+        pCardZone->orb = Ref<Orb>(this);
+    }
+}
+
+void Orb::FixedUpdate() {
+    if (!Initialized() || !rigidBody) {
+        return;
+    }
+    if (menuMode) {
+        const glm::vec3 velocity = rigidBody->Velocity();
+        const float speed = glm::length(velocity);
+        if (speed > MAX_MENU_VELOCITY) {
+            rigidBody->SetVelocity(velocity / speed * MAX_MENU_VELOCITY);
+        }
+        return;
+    }
+    if (physicsStepCount % 25 == 0) {
+        rigidBody->SetVelocity(rigidBody->Velocity() * HalfSecondAccelerationRatio());
+    }
+    ++physicsStepCount;
+}
+
+void Orb::TeleportBackToLastSegment() {
+    if (!menuMode) {
+        ShowTeleportEffect();
+    }
+    if (lastSegment) {
+        const glm::vec3 target =
+            lastSegment->GetTransform().Position() + glm::vec3(0.0f, 0.6f, 0.0f);
+        GetTransform().SetPosition(target);
+        if (rigidBody) {
+            rigidBody->MovePosition(target);
+        }
+    }
+    lastTeleportTime = Time::time();
+    if (!menuMode) {
+        ShowTeleportEffect();
+    }
+}
+
+void Orb::ShowTeleportEffect() const {
+    GameManager* manager = GameManager::I();
+    if (manager == nullptr || !manager->teleportEffectTemplate) {
+        return;
+    }
+    GameObject& effect = GetGameObject().GetScene().Instantiate(
+        *manager->teleportEffectTemplate, GetTransform().Position(), glm::quat(1, 0, 0, 0));
+    Destroy(&effect, 4.0f);
+}
+
+void Orb::Boost() {
+    if (!rigidBody) {
+        return;
+    }
+    const glm::vec3 velocity = rigidBody->Velocity();
+    const float speed = glm::length(velocity);
+    if (speed > 0.0f) {
+        rigidBody->SetVelocity(velocity + velocity / speed * 1.2f);
+    }
+}
+
+void Orb::OnPointerDown(const PointerEventData& /*event*/) {
+    GameManager* manager = GameManager::I();
+    if (manager != nullptr && manager->state == GameState::SelectPlayer &&
+        ModeData::IsMarathon(GameManager::modeData.get())) {
+        manager->StartMarathon(*this);
+    }
+}
+
+}  // namespace orbrace

@@ -109,12 +109,35 @@ void Sequence::OnFinished() {
     }
 }
 
+int Sequence::KillNestedByTarget(const void* target, bool complete) {
+    int killed = 0;
+    // Index loop: a completion action may kill this sequence, which kills every item.
+    for (size_t i = 0; i < items_.size() && IsActive(); ++i) {
+        Item& item = items_[i];
+        if (!item.tween || !item.tween->IsActive()) {
+            continue;
+        }
+        Tween& tween = *item.tween;
+        if (tween.target == target) {
+            const bool completes = complete && !item.done;
+            item.done = true;
+            tween.Kill(completes);
+            ++killed;
+        } else {
+            killed += tween.KillNestedByTarget(target, complete);
+        }
+    }
+    return killed;
+}
+
 bool Sequence::LinkAlive() const {
     if (!Tween::LinkAlive()) {
         return false;
     }
-    return std::all_of(items_.begin(), items_.end(),
-                       [](const Item& i) { return !i.tween || i.tween->LinkAlive(); });
+    // A nested tween that was killed no longer reaches into its object.
+    return std::all_of(items_.begin(), items_.end(), [](const Item& i) {
+        return !i.tween || !i.tween->IsActive() || i.tween->LinkAlive();
+    });
 }
 
 bool Sequence::BelongsTo(const Scene& scene) const {

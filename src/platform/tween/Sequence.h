@@ -25,6 +25,7 @@ public:
     void AppendCallback(std::function<void()> callback);
     void InsertCallback(float atSeconds, std::function<void()> callback);
 
+    int KillNestedByTarget(const void* target, bool complete) override;
     bool LinkAlive() const override;
     bool BelongsTo(const Scene& scene) const override;
 

@@ -95,17 +95,28 @@ void Tween::Kill(bool complete) {
         onComplete = nullptr;
         return;
     }
-    if (loops < 0) {
-        // An endless tween completes at the end of its current round.
-        if (!started_) {
-            started_ = true;
-            Startup();
-        }
-        EvaluateRound(round_, duration_);
-    } else {
-        GoTo(FullDuration());
-    }
+    JumpToEnd();
     Complete();
+}
+
+void Tween::JumpToEnd() {
+    if (!started_) {
+        started_ = true;
+        Startup();
+    }
+    // An endless tween ends with its current round; a counted one goes straight to the end
+    // of its last round: the rounds in between are skipped, not played, so a sequence runs
+    // the callbacks of that last round once instead of those of every round it skips.
+    const int last = loops < 0 ? round_ : std::max(loops, 1) - 1;
+    if (round_ < last) {
+        round_ = last;
+        if (loopType == LoopType::Restart) {
+            OnLoopRestart();
+        }
+    }
+    elapsed_ = loops < 0 ? elapsed_ : FullDuration();
+    reachedEnd_ = true;
+    EvaluateRound(round_, duration_);
 }
 
 bool Tween::LinkAlive() const {

@@ -55,6 +55,11 @@ public:
     // See TweenHandle::Kill.
     void Kill(bool complete);
 
+    // Kills the tweens nested in this one (at any depth) whose target key is `target`;
+    // returns how many. A nested tween whose completion already ran this round is only
+    // stopped, so that completing never runs an action twice.
+    virtual int KillNestedByTarget(const void* /*target*/, bool /*complete*/) { return 0; }
+
     // False once the linked object is gone (the tween must then stop silently).
     virtual bool LinkAlive() const;
     // True when the tween animates something of `scene` (its linked object is there, or it
@@ -77,6 +82,7 @@ protected:
 
 private:
     void EvaluateRound(int round, float position);
+    void JumpToEnd();
 
     float elapsed_ = 0.0f;
     int round_ = 0;

@@ -36,9 +36,14 @@ int TweenManager::KillByTarget(const void* target, bool complete) {
     ++passDepth_;
     for (size_t i = 0; i < tweens_.size(); ++i) {
         Tween& tween = *tweens_[i];
-        if (tween.IsActive() && !tween.IsNested() && tween.target == target) {
+        if (!tween.IsActive() || tween.IsNested()) {
+            continue;
+        }
+        if (tween.target == target) {
             tween.Kill(complete);
             ++killed;
+        } else {
+            killed += tween.KillNestedByTarget(target, complete);
         }
     }
     --passDepth_;

@@ -24,7 +24,8 @@ public:
     static TweenManager& Instance();
 
     TweenHandle Add(std::shared_ptr<Tween> tween);
-    // Kills every top-level tween with this target key; returns how many.
+    // Kills every tween with this target key, those nested in sequences too; returns how
+    // many.
     int KillByTarget(const void* target, bool complete = false);
     size_t ActiveCount() const;
 

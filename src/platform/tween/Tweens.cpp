@@ -7,21 +7,9 @@
 namespace orbrace {
 
 namespace {
-// A tween of one transform property, reached through a Ref so that it never touches a
-// destroyed object, and linked to the object so that it then ends.
 template <class T, class Get, class Set>
 TweenHandle TransformTween(Transform& transform, const T& end, float duration, Get get, Set set) {
-    Ref<Transform> ref(transform);
-    auto handle = TweenManager::Instance().Add(
-        std::make_shared<ValueTween<T>>([ref, get] { return ref ? get(*ref) : T{}; },
-                                        [ref, set](const T& v) {
-                                            if (ref) {
-                                                set(*ref, v);
-                                            }
-                                        },
-                                        end, duration));
-    handle.SetTarget(&transform).SetLink(transform.GetGameObject());
-    return handle;
+    return Tweens::Property<T>(transform, end, duration, get, set);
 }
 }  // namespace
 
@@ -100,6 +88,17 @@ TweenHandle Tweens::RotateEuler(Transform& transform, const glm::vec3& startDegr
     return handle;
 }
 
+TweenHandle Tweens::LocalRotateEuler(Transform& transform, const glm::vec3& endDegrees,
+                                     float duration) {
+    auto handle = TransformTween(
+        transform, endDegrees, duration, [](Transform& t) { return t.LocalEulerAngles(); },
+        [](Transform& t, const glm::vec3& e) { t.SetLocalEulerAngles(e); });
+    if (auto tween = std::static_pointer_cast<ValueTween<glm::vec3>>(handle.Lock())) {
+        tween->SetShortestAngles();
+    }
+    return handle;
+}
+
 TweenHandle Tweens::Scale(Transform& transform, const glm::vec3& end, float duration) {
     return TransformTween(
         transform, end, duration, [](Transform& t) { return t.LocalScale(); },
@@ -110,9 +109,10 @@ TweenHandle Tweens::Scale(Transform& transform, float uniformEnd, float duration
     return Scale(transform, glm::vec3(uniformEnd), duration);
 }
 
-TweenHandle Tweens::MaterialColor(MaterialRef material, std::string property, const glm::vec4& end,
-                                  float duration) {
+TweenHandle Tweens::MaterialColor(MaterialRef material, std::string_view propertyName,
+                                  const glm::vec4& end, float duration) {
     const void* key = material.get();
+    std::string property(propertyName);
     auto handle =
         To<glm::vec4>([material, property] { return material->GetColor(property); },
                       [material, property](const glm::vec4& c) { material->SetColor(property, c); },
@@ -121,9 +121,10 @@ TweenHandle Tweens::MaterialColor(MaterialRef material, std::string property, co
     return handle;
 }
 
-TweenHandle Tweens::MaterialFloat(MaterialRef material, std::string property, float end,
+TweenHandle Tweens::MaterialFloat(MaterialRef material, std::string_view propertyName, float end,
                                   float duration) {
     const void* key = material.get();
+    std::string property(propertyName);
     auto handle = To<float>(
         [material, property] { return material->GetFloat(property); },
         [material, property](const float& v) { material->SetFloat(property, v); }, end, duration);

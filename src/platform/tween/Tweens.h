@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -38,6 +39,23 @@ public:
         return To<T>([value] { return *value; }, [value](const T& v) { *value = v; }, end, duration)
             .SetTarget(value);
     }
+    // A property of an engine object (a component, a game object) read with `get(object)`
+    // and written with `set(object, value)`. The object is the tween's target key and its
+    // link: the tween stops silently once the object is destroyed and never touches it then.
+    template <class T, class O, class Get, class Set>
+    static TweenHandle Property(O& object, const T& end, float duration, Get get, Set set) {
+        Ref<O> ref(object);
+        auto handle = TweenManager::Instance().Add(std::make_shared<ValueTween<T>>(
+            [ref, get] { return ref ? static_cast<T>(get(*ref)) : T{}; },
+            [ref, set](const T& v) {
+                if (ref) {
+                    set(*ref, v);
+                }
+            },
+            end, duration));
+        handle.SetTarget(&object).SetLink(object);
+        return handle;
+    }
     // A value from `from` to `to`, passed to `onUpdate` every frame; nothing is read back.
     static TweenHandle Value(float from, float to, float duration,
                              std::function<void(float)> onUpdate);
@@ -57,18 +75,23 @@ public:
     // the rotation in another but equal form do not change the way it turns.
     static TweenHandle RotateEuler(Transform& transform, const glm::vec3& startDegrees,
                                    const glm::vec3& endDegrees, float duration);
+    // Local Euler angles in degrees, each axis the shorter way round.
+    static TweenHandle LocalRotateEuler(Transform& transform, const glm::vec3& endDegrees,
+                                        float duration);
     static TweenHandle Scale(Transform& transform, const glm::vec3& end, float duration);
     static TweenHandle Scale(Transform& transform, float uniformEnd, float duration);
 
-    // A material's colour or float property by name ("_Color", "_FaceDilate", ...).
-    static TweenHandle MaterialColor(MaterialRef material, std::string property,
+    // A material's colour or float property by name ("_Color", RichTextLabel::FACE_DILATE,
+    // ...). The material is the target key; the tween keeps it alive while it runs.
+    static TweenHandle MaterialColor(MaterialRef material, std::string_view property,
                                      const glm::vec4& end, float duration);
-    static TweenHandle MaterialFloat(MaterialRef material, std::string property, float end,
+    static TweenHandle MaterialFloat(MaterialRef material, std::string_view property, float end,
                                      float duration);
 
     static SequenceHandle NewSequence();
 
-    // Kills every running tween whose target key is `target`; returns how many.
+    // Kills every running tween whose target key is `target`, those placed in sequences
+    // included; returns how many.
     static int KillByTarget(const void* target, bool complete = false);
 };
 

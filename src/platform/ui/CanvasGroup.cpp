@@ -4,11 +4,22 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/tween/Tweens.h"
 
 namespace orbrace {
 
 void CanvasGroup::SetAlpha(float value) {
     alpha = std::clamp(value, 0.0f, 1.0f);
+}
+
+TweenHandle CanvasGroup::Fade(float end, float duration) {
+    return Tweens::Property<float>(
+        *this, end, duration, [](const CanvasGroup& g) { return g.Alpha(); },
+        [](CanvasGroup& g, float a) { g.SetAlpha(a); });
+}
+
+int CanvasGroup::KillTweens(bool complete) {
+    return Tweens::KillByTarget(this, complete);
 }
 
 CanvasGroup::State CanvasGroup::Combine(const State& parent, const GameObject& object) {

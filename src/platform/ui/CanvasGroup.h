@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace orbrace {
 
@@ -36,6 +37,13 @@ public:
     void SetBlocksRaycasts(bool value) { blocksRaycasts = value; }
     bool IgnoreParentGroups() const { return ignoreParentGroups; }
     void SetIgnoreParentGroups(bool value) { ignoreParentGroups = value; }
+
+    // Tweens the opacity to `end` over `duration` seconds (game time and OutQuad unless set
+    // on the handle), e.g. group.Fade(0, .25f).SetUnscaled().OnComplete(hide). The group is
+    // the tween's target: KillTweens() or destroying the group stops it.
+    TweenHandle Fade(float end, float duration);
+    // Stops this group's tweens, those in sequences too; returns how many.
+    int KillTweens(bool complete = false);
 
     // `parent` combined with the groups on `object` itself, for walking down a hierarchy.
     static State Combine(const State& parent, const GameObject& object);

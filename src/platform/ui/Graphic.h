@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/tween/TweenHandle.h"
 
 namespace orbrace {
 
@@ -22,6 +23,14 @@ public:
     void SetTint(const glm::vec4& value) { _tint = value; }
     bool RaycastTarget() const { return raycastTarget; }
     void SetRaycastTarget(bool value) { raycastTarget = value; }
+
+    // Tweens the colour, or only its alpha, over `duration` seconds (game time and OutQuad
+    // unless set on the handle), e.g. mask.TweenColor(clear, .5f).SetUnscaled(). The graphic
+    // is the tween's target: KillTweens() or destroying it stops the tween.
+    TweenHandle TweenColor(const glm::vec4& end, float duration);
+    TweenHandle Fade(float endAlpha, float duration);
+    // Stops this graphic's tweens, those in sequences too; returns how many.
+    int KillTweens(bool complete = false);
 
     // Colour times tint, with the alpha of the groups above multiplied in: what is drawn.
     glm::vec4 DrawColor() const;

@@ -236,6 +236,34 @@ TEST_F(TweenTest, ANestedCompletionActionMayKillItsSequence) {
     EXPECT_FLOAT_EQ(a, 1.0f);
 }
 
+TEST_F(TweenTest, CompletingALoopingSequenceJumpsToTheEndAndRunsItsLastRoundOnce) {
+    // Four rounds of: a 0.5 s move of `value` from 0 to 1, then a callback. Killed with
+    // completion at `killAt`, the rounds left are skipped: the value ends at 1 and the
+    // callbacks are those already run plus the last round's one.
+    struct Case {
+        double killAt;
+        int callbacks;
+    };
+    const Case cases[] = {{0.0, 1}, {0.25, 1}, {1.25, 3}, {1.75, 4}};
+    for (const Case& c : cases) {
+        float value = 0.0f;
+        int callbacks = 0;
+        int completions = 0;
+        const SequenceHandle sequence = Tweens::NewSequence();
+        sequence.Append(Tweens::To(&value, 1.0f, 0.5f).SetEase(Ease::Linear)).AppendCallback([&] {
+            ++callbacks;
+        });
+        sequence.SetLoops(4).OnComplete([&] { ++completions; });
+        Run(c.killAt);
+        sequence.Kill(true);
+        EXPECT_FLOAT_EQ(value, 1.0f) << c.killAt;
+        EXPECT_EQ(callbacks, c.callbacks) << c.killAt;
+        EXPECT_EQ(completions, 1) << c.killAt;
+        Run(2.0);
+        EXPECT_EQ(callbacks, c.callbacks) << c.killAt;
+    }
+}
+
 TEST_F(TweenTest, ACurveEasesOverItsOwnKeyTimes) {
     float value = 0.0f;
     // A straight line from (0, 0) to (2, 1): at half the tween it is read at 1.

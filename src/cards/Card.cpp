@@ -1,24 +1,122 @@
 #include "cards/Card.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <utility>
+
+#include "cards/CardZone.h"
+#include "input/InputHandler.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/Ease.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "race/CardType.h"
+#include "race/GameManager.h"
+
 namespace orbrace {
 
-void Card::Reflect(TypeBuilder<Card>& /*t*/) {}
-void Card::Awake() {}
-void Card::Start() {}
-void Card::TryToUse() {}
-void Card::Remove() {
-    valid = false;
+namespace {
+// Equal within a millionth of the larger magnitude.
+bool Approximately(float a, float b) {
+    return std::fabs(b - a) <
+           std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), FLT_EPSILON * 8.0f);
 }
-void Card::Highlight() {}
-void Card::Unhighlight() {}
-void Card::RefreshPosition(float localY) {
-    targetLocalY = localY;
+}  // namespace
+
+void Card::Reflect(TypeBuilder<Card>& t) {
+    t.Field("type", &Card::type)
+        .Field("highlightRectArray", &Card::highlightRectArray)
+        .Field("button", &Card::button)
+        .Method("TryToUse", &Card::TryToUse);
 }
-void Card::PlayRemoveAnimation(float /*time*/, std::function<void()> callback) {
-    if (callback) {
-        callback();
+
+void Card::Awake() {
+    if (button) {
+        button->AddListener([self = Ref<Card>(this)] {
+            if (self) {
+                self->OnButtonPressed();
+            }
+        });
+    }
+    group = Ref<CanvasGroup>(GetComponent<CanvasGroup>());
+    Unhighlight();
+}
+
+void Card::Start() {
+    // Rise from far below to the place the hand has already given the card.
+    movementTween.Kill();
+    Transform& transform = GetTransform();
+    glm::vec3 position = transform.LocalPosition();
+    position.y = ENTRY_START_LOCAL_Y;
+    transform.SetLocalPosition(position);
+    movementTween = transform.TweenLocalY(targetLocalY, ANIMATION_DURATION);
+    movementTween.SetEase(Ease::OutCubic);
+}
+
+void Card::OnButtonPressed() {
+    const CardZone* owner = zone.Get();
+    const InputHandler* handler = owner != nullptr ? owner->GetInputHandler() : nullptr;
+    if (handler != nullptr && handler->CanClick()) {
+        TryToUse();
     }
 }
-void Card::OnButtonPressed() {}
+
+void Card::TryToUse() {
+    GameManager* manager = GameManager::I();
+    if (manager == nullptr || manager->Paused() || !valid) {
+        return;
+    }
+    manager->cardHandler.ExecuteCardEffect(this, type, false);
+}
+
+void Card::Remove() {
+    if (!valid) {
+        return;
+    }
+    valid = false;
+    PlayRemoveAnimation(REMOVE_ANIMATION_DURATION,
+                        [self = Ref<GameObject>(&GetGameObject())] { Destroy(self.Get()); });
+}
+
+void Card::Highlight() {
+    for (const Ref<RectTransform>& piece : highlightRectArray) {
+        if (piece) {
+            piece->GetGameObject().SetActive(true);
+        }
+    }
+}
+
+void Card::Unhighlight() {
+    for (const Ref<RectTransform>& piece : highlightRectArray) {
+        if (piece) {
+            piece->GetGameObject().SetActive(false);
+        }
+    }
+}
+
+void Card::RefreshPosition(float localY) {
+    if (Approximately(localY, targetLocalY)) {
+        return;
+    }
+    targetLocalY = localY;
+    movementTween.Kill();
+    movementTween = GetTransform().TweenLocalY(localY, ANIMATION_DURATION);
+    movementTween.SetEase(Ease::InOutSine);
+}
+
+void Card::PlayRemoveAnimation(float time, std::function<void()> callback) {
+    Transform& transform = GetTransform();
+    const TweenHandle grow = transform.TweenScale(1.2f * transform.LocalScale().x, time);
+    grow.SetEase(Ease::OutSine);
+    CanvasGroup* fading = group.Get();
+    if (fading == nullptr) {
+        // No group to fade: the growth alone ends the card.
+        grow.OnComplete(std::move(callback));
+        return;
+    }
+    fading->Fade(0.0f, time).SetEase(Ease::InSine).OnComplete(std::move(callback));
+}
 
 }  // namespace orbrace

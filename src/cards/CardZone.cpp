@@ -1,7 +1,14 @@
 #include "cards/CardZone.h"
 
+#include <algorithm>
+
 #include "cards/Card.h"
+#include "input/InputHandler.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/log/Log.h"
 #include "platform/ui/RectTransform.h"
+#include "race/Orb.h"
 
 namespace orbrace {
 
@@ -11,41 +18,154 @@ void CardZone::Reflect(TypeBuilder<CardZone>& t) {
         .Field("scaleMultiplier", &CardZone::scaleMultiplier)
         .Field("initialCardBonusY", &CardZone::initialCardBonusY);
 }
-void CardZone::Update() {}
-void CardZone::Add(const TemplateRef& /*cardTemplate*/) {}
+
 void CardZone::Initialize(Orb& pOrb) {
-    orb = Ref<Orb>();
-    (void)pOrb;
+    orb = Ref<Orb>(pOrb);
 }
+
 bool CardZone::Active() const {
     return static_cast<bool>(orb);
 }
+
 int CardZone::ValidCardCount() const {
-    int count = 0;
-    for (const Ref<Card>& card : cardList) {
-        count += card && card->Valid() ? 1 : 0;
-    }
-    return count;
+    return static_cast<int>(
+        std::count_if(cardList.begin(), cardList.end(),
+                      [](const Ref<Card>& card) { return card && card->Valid(); }));
 }
+
 bool CardZone::ValidSelection() const {
     return selectedCard && selectedCard->Valid();
 }
+
 InputHandler* CardZone::GetInputHandler() const {
-    return nullptr;
+    const Orb* owner = orb.Get();
+    return owner != nullptr ? owner->inputHandler.get() : nullptr;
 }
+
 Card* CardZone::GetCardBefore() const {
-    return nullptr;
+    return GetNextValidCardOnList(selectedCard.Get(), -1);
 }
-Card* CardZone::CreateCard(const TemplateRef& /*cardTemplate*/) {
-    return nullptr;
+
+void CardZone::Add(const TemplateRef& cardTemplate) {
+    Card* card = CreateCard(cardTemplate);
+    if (card == nullptr) {
+        return;
+    }
+    cardList.emplace_back(card);
+    if (cardHeight == 0.0f) {
+        // Measured once, from the first card: later cards of another size keep this spacing.
+        const auto* rect = card->GetComponent<RectTransform>();
+        cardHeight =
+            (rect != nullptr ? rect->Rect().Height() : 0.0f) * card->GetTransform().LocalScale().x;
+    }
+    RefreshCardList();
+    RefreshPosition();
 }
-void CardZone::RefreshCardList() {}
-void CardZone::RefreshPosition() {}
-void CardZone::UpdateInput() {}
-void CardZone::RefreshHighlight() {}
-void CardZone::Highlight(Card* /*card*/) {}
-Card* CardZone::GetNextValidCardOnList(Card* /*currentCard*/, int /*indexIncrement*/) const {
-    return nullptr;
+
+Card* CardZone::CreateCard(const TemplateRef& cardTemplate) {
+    if (!cardTemplate) {
+        Log::Error("CardZone {}: no card template to deal from", player);
+        return nullptr;
+    }
+    GameObject& copy = GetGameObject().GetScene().Instantiate(*cardTemplate, &GetTransform());
+    Card* card = copy.GetComponent<Card>();
+    if (card == nullptr) {
+        Log::Error("CardZone {}: the card template \"{}\" has no Card component", player,
+                   cardTemplate->Name());
+        DestroyImmediate(&copy);
+        return nullptr;
+    }
+    card->GetTransform().SetLocalScale(glm::vec3(scaleMultiplier));
+    card->zone = Ref<CardZone>(this);
+    return card;
+}
+
+void CardZone::RefreshCardList() {
+    for (size_t i = 0; i < cardList.size();) {
+        if (cardList[i]) {
+            ++i;
+            continue;
+        }
+        cardList.erase(cardList.begin() + static_cast<std::ptrdiff_t>(i));
+        RefreshPosition();
+    }
+}
+
+void CardZone::RefreshPosition() {
+    const RectTransform* range = rangeRect.Get();
+    if (range == nullptr || cardList.empty()) {
+        return;
+    }
+    const float count = static_cast<float>(cardList.size());
+    const UiRect rect = range->Rect();
+    const float step = std::min(rect.Height() / count, cardHeight + initialCardBonusY);
+    const float top = rect.max.y + range->AnchoredPosition().y - 0.5f * cardHeight;
+    for (size_t i = 0; i < cardList.size(); ++i) {
+        // Destroyed entries keep their index until the next cleaning.
+        if (Card* card = cardList[i].Get()) {
+            card->RefreshPosition(top - step * static_cast<float>(i));
+        }
+    }
+}
+
+void CardZone::Update() {
+    RefreshCardList();
+    UpdateInput();
+    RefreshHighlight();
+}
+
+void CardZone::UpdateInput() {
+    InputHandler* handler = GetInputHandler();
+    if (handler == nullptr || !handler->HasCursor()) {
+        return;
+    }
+    handler->Update();
+    const float vertical = handler->VerticalInputAxisDown();
+    if (vertical != 0.0f && ValidCardCount() >= 2) {
+        // Down the axis (negative) goes to newer cards, lower in the hand.
+        Highlight(GetNextValidCardOnList(selectedCard.Get(), vertical < 0.0f ? 1 : -1));
+    }
+    if (ValidSelection() && handler->ConfirmTriggered()) {
+        selectedCard->TryToUse();
+    }
+}
+
+void CardZone::RefreshHighlight() {
+    const InputHandler* handler = GetInputHandler();
+    if (handler != nullptr && handler->HasCursor() && !ValidSelection() && ValidCardCount() > 0) {
+        Highlight(GetNextValidCardOnList(selectedCard.Get(), -1));
+    }
+}
+
+void CardZone::Highlight(Card* card) {
+    if (ValidSelection()) {
+        selectedCard->Unhighlight();
+    }
+    selectedCard = Ref<Card>(card);
+    if (card != nullptr) {
+        card->Highlight();
+    }
+}
+
+Card* CardZone::GetNextValidCardOnList(Card* currentCard, int indexIncrement) const {
+    const auto usable = [](const Ref<Card>& entry) { return entry && entry->Valid(); };
+    const int count = static_cast<int>(cardList.size());
+    if (currentCard != nullptr) {
+        const auto found = std::find(cardList.begin(), cardList.end(), currentCard);
+        if (found != cardList.end()) {
+            int i = static_cast<int>(found - cardList.begin()) + indexIncrement;
+            // The walk stops on reaching index 0: that card is only reached by the fallback.
+            while (i >= 1 && i < count && cardList[static_cast<size_t>(i)] != currentCard) {
+                const Ref<Card>& entry = cardList[static_cast<size_t>(i)];
+                if (usable(entry)) {
+                    return entry.Get();
+                }
+                i = (i + indexIncrement + count) % count;
+            }
+        }
+    }
+    const auto first = std::find_if(cardList.begin(), cardList.end(), usable);
+    return first != cardList.end() ? first->Get() : nullptr;
 }
 
 }  // namespace orbrace

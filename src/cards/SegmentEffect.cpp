@@ -5,29 +5,40 @@
 #include "cards/Squirt.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "race/CardType.h"
+#include "race/Segment.h"
 
 namespace orbrace {
 
 template <class T>
 void SegmentEffect::ReflectBase(TypeBuilder<T>& t) {
-    t.Field("activationSfx", &SegmentEffect::activationSfx);
+    t.Field("cardType", &SegmentEffect::cardType)
+        .Field("activationSfx", &SegmentEffect::activationSfx);
 }
 template void SegmentEffect::ReflectBase(TypeBuilder<Squirt>& t);
 template void SegmentEffect::ReflectBase(TypeBuilder<Cyclone>& t);
 template void SegmentEffect::ReflectBase(TypeBuilder<Earthquake>& t);
 
-void SegmentEffect::Awake() {}
+void SegmentEffect::Awake() {
+    segment = Ref<Segment>(GetComponentInParent<Segment>(true));
+}
+
+Segment* SegmentEffect::GetSegment() {
+    if (!segment) {
+        segment = Ref<Segment>(GetComponentInParent<Segment>(true));
+    }
+    return segment.Get();
+}
+
 void SegmentEffect::Activate() {
     GetGameObject().SetActive(true);
     if (activationSfx) {
         activationSfx->Play();
     }
 }
+
 void SegmentEffect::Deactivate() {
     GetGameObject().SetActive(false);
-}
-Segment* SegmentEffect::GetSegment() {
-    return segment.Get();
 }
 
 }  // namespace orbrace

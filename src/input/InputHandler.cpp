@@ -6,26 +6,29 @@
 #include "input/ClickInputHandler.h"
 #include "input/JoystickInputHandler.h"
 #include "input/KeyboardInputHandler.h"
+#include "race/PlayerType.h"
 
 namespace orbrace {
 
 std::unique_ptr<InputHandler> InputHandler::Factory(PlayerType playerType) {
-    // By the stored numbers of PlayerType: 1 Click, 2 Keyboard, 3 to 6 the joysticks 1 to 4,
-    // 7 to 9 the computer levels.
-    const auto value = static_cast<int32_t>(playerType);
-    if (value == 1) {
-        return std::make_unique<ClickInputHandler>();
+    switch (playerType) {
+        case PlayerType::Click:
+            return std::make_unique<ClickInputHandler>();
+        case PlayerType::Keyboard:
+            return std::make_unique<KeyboardInputHandler>();
+        case PlayerType::Joystick1:
+        case PlayerType::Joystick2:
+        case PlayerType::Joystick3:
+        case PlayerType::Joystick4:
+            // Joystick1 is 3, so the joystick number is the stored value minus 2.
+            return std::make_unique<JoystickInputHandler>(static_cast<int32_t>(playerType) - 2);
+        case PlayerType::CPUEasy:
+        case PlayerType::CPUNormal:
+        case PlayerType::CPUHard:
+            return std::make_unique<CPUInputHandler>();
+        default:
+            return nullptr;
     }
-    if (value == 2) {
-        return std::make_unique<KeyboardInputHandler>();
-    }
-    if (value >= 3 && value <= 6) {
-        return std::make_unique<JoystickInputHandler>(value - 2);
-    }
-    if (value >= 7 && value <= 9) {
-        return std::make_unique<CPUInputHandler>();
-    }
-    return nullptr;
 }
 
 }  // namespace orbrace

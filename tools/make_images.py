@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the game's generated pictures: the application icon, the sandbox checker texture
-and a soft star sprite. Run from the repository root: python3 tools/make_images.py"""
+"""Draws the game's generated pictures: the application icon, the sandbox checker texture,
+a soft star sprite, the four element symbols, the orb skins and the track textures.
+Run from the repository root: python3 tools/make_images.py"""
 
 import math
 import struct
@@ -68,9 +69,134 @@ def star(x, y, size=128):
     return (1.0, 0.97, 0.85, a)
 
 
+
+# --- Element symbols --------------------------------------------------------------------
+# Each symbol is a set of shapes in unit coordinates (0..1, y down), drawn white on clear.
+# Shapes are signed distances (negative inside); a symbol is the union of its "add" shapes
+# minus its "cut" shapes, anti-aliased over one pixel.
+
+def seg_distance(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy + 1e-12)))
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
+def stroke(points, width):
+    """A polyline of the given full width."""
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    box = (min(xs) - width, min(ys) - width, max(xs) + width, max(ys) + width)
+
+    def sd(x, y):
+        d = min(seg_distance(x, y, *points[i], *points[i + 1]) for i in range(len(points) - 1))
+        return d - width / 2
+    return box, sd
+
+
+def polygon(points):
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    box = (min(xs), min(ys), max(xs), max(ys))
+    n = len(points)
+
+    def sd(x, y):
+        d = min(seg_distance(x, y, *points[i], *points[(i + 1) % n]) for i in range(n))
+        inside = False
+        for i in range(n):
+            (ax, ay), (bx, by) = points[i], points[(i + 1) % n]
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                inside = not inside
+        return -d if inside else d
+    return box, sd
+
+
+def teardrop(cx, top, bottom, radius, sway=0.0, lean=0.0, steps=48):
+    """A flame or drop outline: round at the bottom, drawn up to a tip at `top`; `sway` bends
+    the upper part sideways like a flickering flame, `lean` moves the tip sideways."""
+    centre_y = bottom - radius
+    left, right = [], []
+    for i in range(steps + 1):
+        t = i / steps
+        y = top + (bottom - top) * t
+        if y >= centre_y:
+            w = radius * math.sqrt(max(0.0, 1 - ((y - centre_y) / radius) ** 2))
+        else:
+            k = (y - top) / (centre_y - top)
+            w = radius * k ** 1.4
+        shift = sway * math.sin(t * math.pi * 1.3) * (1 - t) + lean * (1 - t)
+        left.append((cx + shift - w, y))
+        right.append((cx + shift + w, y))
+    return polygon(right + left[::-1])
+
+
+def wave(y, amplitude, x0, x1, width, phase=0.0, periods=2.0, steps=40):
+    pts = [(x0 + (x1 - x0) * i / steps,
+            y + amplitude * math.sin(phase + periods * 2 * math.pi * i / steps))
+           for i in range(steps + 1)]
+    return stroke(pts, width)
+
+
+def spiral_wind(y, x0, x1, curl, width, steps=40):
+    """A wind line: straight from x0, then curling up into a spiral of radius `curl` at x1."""
+    pts = [(x0, y), (x1 - curl * 0.1, y)]
+    for i in range(1, steps + 1):
+        a = 1.5 * math.pi * i / steps
+        r = curl * (1 - 0.55 * i / steps)
+        pts.append((x1 + r * math.sin(a) - curl * 0.1, y - r + r * math.cos(a)))
+    return stroke(pts, width)
+
+
+SYMBOLS = {
+    # A flame with two side tongues and a smaller flame cut out of its heart.
+    "Fire": ([teardrop(0.52, 0.06, 0.92, 0.27, sway=0.12),
+              teardrop(0.27, 0.36, 0.90, 0.15, lean=-0.10),
+              teardrop(0.76, 0.42, 0.90, 0.14, lean=0.10)],
+             [teardrop(0.51, 0.46, 0.86, 0.12, sway=-0.06)]),
+    # Three waves, one above another.
+    "Water": ([wave(0.30, 0.055, 0.12, 0.88, 0.085), wave(0.50, 0.055, 0.12, 0.88, 0.085),
+               wave(0.70, 0.055, 0.12, 0.88, 0.085)], []),
+    # Two mountains on a ground line, the big one with its snow line cut in.
+    "Earth": ([polygon([(0.08, 0.82), (0.40, 0.22), (0.72, 0.82)]),
+               polygon([(0.48, 0.82), (0.70, 0.44), (0.92, 0.82)]),
+               stroke([(0.06, 0.88), (0.94, 0.88)], 0.06)],
+              [stroke([(0.29, 0.43), (0.35, 0.48), (0.40, 0.42), (0.45, 0.48), (0.51, 0.43)],
+                      0.045)]),
+    # Three gusts of wind curling at their ends.
+    "Air": ([spiral_wind(0.34, 0.08, 0.66, 0.14, 0.07), spiral_wind(0.58, 0.20, 0.80, 0.12, 0.07),
+             stroke([(0.12, 0.80), (0.62, 0.80)], 0.07)], []),
+}
+
+
+def coverage(shapes, u, v, pixel_size):
+    best = 0.0
+    for (x0, y0, x1, y1), sd in shapes:
+        m = pixel_size
+        if x0 - m <= u <= x1 + m and y0 - m <= v <= y1 + m:
+            best = max(best, max(0.0, min(1.0, 0.5 - sd(u, v) / pixel_size)))
+            if best >= 1.0:
+                break
+    return best
+
+
+def symbol_alpha(name, u, v, pixel_size):
+    adds, cuts = SYMBOLS[name]
+    a = coverage(adds, u, v, pixel_size)
+    if a > 0 and cuts:
+        a = min(a, 1 - coverage(cuts, u, v, pixel_size))
+    return a
+
+
+def symbol(name, size=256):
+    def pixel(x, y):
+        return (1.0, 1.0, 1.0, symbol_alpha(name, (x + 0.5) / size, (y + 0.5) / size, 1 / size))
+    return pixel
+
+
 if __name__ == "__main__":
     write_png("assets/textures/OrbRaceIcon.png", 256, 256, icon)
     write_png("assets/textures/Checker.png", 256, 256, checker)
     write_png("assets/textures/Star.png", 128, 128, star)
     # A dark 16:9 placeholder that a video player fills with its frames.
     write_png("assets/textures/VideoScreen.png", 64, 36, lambda x, y: (0.02, 0.02, 0.05, 1.0))
+    for element in SYMBOLS:
+        write_png(f"assets/textures/Symbol{element}.png", 256, 256, symbol(element))

@@ -4,6 +4,9 @@
 #include "cards/CardsRegistration.h"
 #include "front_end/FrontEndRegistration.h"
 #include "input/GameInputRegistration.h"
+#include "race/GameManager.h"
+#include "race/MarathonData.h"
+#include "race/QuickRaceData.h"
 #include "race/RaceRegistration.h"
 #include "race_ui/RaceUiRegistration.h"
 #include "scores/ScoresRegistration.h"
@@ -11,6 +14,27 @@
 #include "util/UtilRegistration.h"
 
 namespace orbrace {
+
+void GameSetup::ApplyMode(const ModeOption& mode) {
+    if (mode.kind == ModeOption::Kind::Quick) {
+        GameManager::modeData = std::make_unique<QuickRaceData>();
+        return;
+    }
+    auto marathon = std::make_unique<MarathonData>();
+    marathon->level = mode.level;
+    if (!mode.element.empty()) {
+        marathon->element = EnumFromName<Element>(mode.element).value_or(Element::None);
+    }
+    GameManager::modeData = std::move(marathon);
+}
+
+std::string GameSetup::FirstScene(const AppOptions& /*options*/) {
+    // Until the menus arrive the game opens on a quick race at its player selection.
+    if (!GameManager::modeData) {
+        GameManager::modeData = std::make_unique<QuickRaceData>();
+    }
+    return GameManager::GAME_SCENE;
+}
 
 void GameSetup::RegisterComponents(ComponentRegistry& registry) {
     // Each game folder registers its own components, so folders never share one list.
@@ -28,10 +52,8 @@ void GameSetup::RegisterComponents(ComponentRegistry& registry) {
 GameHooks GameSetup::Hooks() {
     GameHooks hooks;
     hooks.registerComponents = &GameSetup::RegisterComponents;
-    hooks.applyMode = [](const ModeOption&) {
-        // The mode records arrive with the race; until then the option is only validated.
-    };
-    hooks.firstScene = [](const AppOptions&) { return std::string("Sandbox"); };
+    hooks.applyMode = &GameSetup::ApplyMode;
+    hooks.firstScene = &GameSetup::FirstScene;
     return hooks;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/app/App.h"
 
 namespace orbrace {
@@ -9,6 +11,9 @@ class GameSetup {
 public:
     static GameHooks Hooks();
     static void RegisterComponents(ComponentRegistry& registry);
+    // --mode: makes the current mode record (the race scene reads it).
+    static void ApplyMode(const ModeOption& mode);
+    static std::string FirstScene(const AppOptions& options);
 };
 
 }  // namespace orbrace

@@ -1,0 +1,85 @@
+#include "ads/AdvertisementHandler.h"
+
+#include "ads/BaseCaller.h"
+#include "ads/Factory.h"
+#include "platform/prefs/PlayerPrefs.h"
+
+#ifndef ORBRACE_ADS_GAME_ID
+#define ORBRACE_ADS_GAME_ID ""
+#endif
+
+namespace orbrace {
+
+std::unique_ptr<AdvertisementHandler> AdvertisementHandler::instance;
+
+AdvertisementHandler::~AdvertisementHandler() = default;
+
+AdvertisementHandler& AdvertisementHandler::I() {
+    if (!instance) {
+        instance.reset(new AdvertisementHandler());
+    }
+    return *instance;
+}
+
+void AdvertisementHandler::Reset() {
+    instance.reset();
+}
+
+std::optional<std::string> AdvertisementHandler::GameId() const {
+    const std::string id = ORBRACE_ADS_GAME_ID;
+    if (id.empty()) {
+        return std::nullopt;
+    }
+    return id;
+}
+
+void AdvertisementHandler::Initialize() {
+    if (!caller) {
+        caller = AdvertisementCaller::Factory::Create(GameId(), false);
+    }
+}
+
+bool AdvertisementHandler::CanPlayADS() const {
+    return caller && GetRunCountWithoutADS() >= MAX_RUN_COUNT_WITHOUT_ADS && caller->IsReady();
+}
+
+void AdvertisementHandler::TryToPlay(std::function<void()> callback) {
+    if (CanPlayADS()) {
+        Show(std::move(callback));
+        return;
+    }
+    if (caller && !caller->IsLoaded()) {
+        caller->Load();
+    }
+    if (callback) {
+        callback();
+    }
+}
+
+void AdvertisementHandler::Show(std::function<void()> callback) {
+    SetRunCountWithoutADS(0);
+    if (!caller) {
+        // Nothing can show an advert: the caller's race must still go on.
+        if (callback) {
+            callback();
+        }
+        return;
+    }
+    // Held while the show runs: a Reset meanwhile must not free the caller under it.
+    auto keep = caller;
+    keep->Show(std::move(callback));
+}
+
+int AdvertisementHandler::GetRunCountWithoutADS() const {
+    return PlayerPrefs::GetInt(ADS_RUN_COUNT_KEY, 0);
+}
+
+void AdvertisementHandler::SetRunCountWithoutADS(int value) {
+    PlayerPrefs::SetInt(ADS_RUN_COUNT_KEY, value);
+}
+
+void AdvertisementHandler::AddRunCountWithoutADS(int value) {
+    SetRunCountWithoutADS(GetRunCountWithoutADS() + value);
+}
+
+}  // namespace orbrace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ads/AdvertisementHandler.h"
 #include "cards/AI.h"
 #include "cards/CardZone.h"
 #include "front_end/Fader.h"
@@ -27,10 +28,6 @@
 #include "race_ui/PlayerSelectScreen.h"
 #include "util/EnumUtil.h"
 #include "util/WaitMultiple.h"
-#if __has_include("ads/AdvertisementHandler.h")
-#include "ads/AdvertisementHandler.h"
-#define ORBRACE_HAS_ADVERTS 1
-#endif
 
 namespace orbrace {
 
@@ -128,13 +125,7 @@ void GameManager::Start() {
             camera->PlayInitialAnimation();
         }
     };
-#ifdef ORBRACE_HAS_ADVERTS
-    if (AdvertisementHandler* adverts = AdvertisementHandler::I()) {
-        adverts->TryToPlay(playInitialAnimation);
-        return;
-    }
-#endif
-    playInitialAnimation();
+    AdvertisementHandler::I().TryToPlay(playInitialAnimation);
 }
 
 void GameManager::Update() {
@@ -338,11 +329,7 @@ void GameManager::EndGame(Orb& winnerOrb) {
     if (endSFX) {
         endSFX->Play();
     }
-#ifdef ORBRACE_HAS_ADVERTS
-    if (AdvertisementHandler* adverts = AdvertisementHandler::I()) {
-        adverts->AddRunCountWithoutADS(1);
-    }
-#endif
+    AdvertisementHandler::I().AddRunCountWithoutADS(1);
     StartTask(EndSequence(Ref<GameManager>(this), Ref<Orb>(&winnerOrb)));
 }
 

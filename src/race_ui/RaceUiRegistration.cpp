@@ -1,9 +1,28 @@
 #include "race_ui/RaceUiRegistration.h"
 
 #include "platform/core/ComponentRegistry.h"
+#include "race_ui/Alert.h"
+#include "race_ui/CameraController.h"
+#include "race_ui/CanvasController.h"
+#include "race_ui/FPSHUD.h"
+#include "race_ui/HUD.h"
+#include "race_ui/PauseMenu.h"
+#include "race_ui/PlayerHUD.h"
+#include "race_ui/PlayerSelectPanel.h"
+#include "race_ui/PlayerSelectScreen.h"
 
 namespace orbrace {
 
-void RegisterRaceUiComponents(ComponentRegistry& /*registry*/) {}
+void RegisterRaceUiComponents(ComponentRegistry& registry) {
+    registry.Register<CameraController>("CameraController");
+    registry.Register<CanvasController>("CanvasController");
+    registry.Register<Alert>("Alert");
+    registry.Register<HUD>("HUD");
+    registry.Register<PlayerHUD>("PlayerHUD");
+    registry.Register<PlayerSelectScreen>("PlayerSelectScreen");
+    registry.Register<PlayerSelectPanel>("PlayerSelectPanel");
+    registry.Register<PauseMenu>("PauseMenu");
+    registry.Register<FPSHUD>("FPSHUD");
+}
 
 }  // namespace orbrace

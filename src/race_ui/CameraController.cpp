@@ -1,0 +1,195 @@
+#include "race_ui/CameraController.h"
+
+#include <algorithm>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/routine/Routines.h"
+#include "platform/tween/Tweens.h"
+#include "race/GameManager.h"
+#include "race/Orb.h"
+#include "race/Stage.h"
+
+namespace orbrace {
+
+namespace {
+constexpr glm::vec3 WORLD_UP{0.0f, 1.0f, 0.0f};
+// Share of the opening animation's length taken by the spin (the sinking takes all of it).
+constexpr float SPIN_DURATION_RATIO = 0.98f;
+// Seconds of game time of the turn back to the scene's orientation at race start.
+constexpr float START_TURN_DURATION = 0.8f;
+// Share of the remaining way to the target covered per second of game time.
+constexpr float FOLLOW_SPEED = 1.2f;
+
+// The rotation whose forward (+z) axis points along `forward`, with `up` as near its up axis
+// as the forward direction allows.
+glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
+    const glm::vec3 z = glm::normalize(forward);
+    glm::vec3 x = glm::cross(up, z);
+    if (glm::dot(x, x) < 1e-12f) {
+        // Looking straight up or down: any right axis will do.
+        x = glm::vec3(1.0f, 0.0f, 0.0f);
+    }
+    x = glm::normalize(x);
+    const glm::vec3 y = glm::cross(z, x);
+    return glm::quat_cast(glm::mat3(x, y, z));
+}
+}  // namespace
+
+void CameraController::Reflect(TypeBuilder<CameraController>& t) {
+    t.Field("pivotBonusPos", &CameraController::pivotBonusPos)
+        .Field("zPerDistanceBetweenOrbs", &CameraController::zPerDistanceBetweenOrbs)
+        .Field("distanceLimit", &CameraController::distanceLimit)
+        .Field("initialAnimationDuration", &CameraController::initialAnimationDuration)
+        .Field("initialAnimationYBonus", &CameraController::initialAnimationYBonus)
+        .Field("initialAnimationSpinCount", &CameraController::initialAnimationSpinCount)
+        .Field("characterSelectionAngle", &CameraController::characterSelectionAngle)
+        .Field("characterSelectionBonusPos", &CameraController::characterSelectionBonusPos);
+}
+
+void CameraController::Awake() {
+    initialRot = GetTransform().Rotation();
+    // The curve's own last key rules, whatever the scene wrote.
+    distanceLimit = zPerDistanceBetweenOrbs.LastTime();
+}
+
+float CameraController::AngleAt(float ratio) const {
+    return characterSelectionAngle + (1.0f - ratio) * initialAnimationSpinCount * 360.0f;
+}
+
+void CameraController::SetupInitialAnimationPosRot() {
+    const GameManager* manager = GameManager::I();
+    if (manager != nullptr && manager->stage) {
+        initialAnimationTargetPos = manager->stage->SpawnPointCenter();
+    }
+    initialAnimationPos =
+        initialAnimationTargetPos + characterSelectionBonusPos + WORLD_UP * initialAnimationYBonus;
+    GetTransform().SetPosition(initialAnimationPos);
+    Rotate(0.0f);
+}
+
+void CameraController::Rotate(float ratio) {
+    Transform& transform = GetTransform();
+    const glm::quat turn = glm::angleAxis(glm::radians(AngleAt(ratio)), WORLD_UP);
+    glm::vec3 position = turn * RelativePosInAnimation() + initialAnimationTargetPos;
+    position.y = transform.Position().y;
+    transform.SetPosition(position);
+    const glm::vec3 toTarget = initialAnimationTargetPos - position;
+    if (glm::dot(toTarget, toTarget) > 1e-12f) {
+        transform.SetRotation(LookRotation(toTarget, WORLD_UP));
+    }
+}
+
+void CameraController::PlayInitialAnimation() {
+    StartRoutine(*this, InitialAnimation());
+}
+
+Routine CameraController::InitialAnimation() {
+    SetupInitialAnimationPosRot();
+    Transform& transform = GetTransform();
+    Tweens::Move(transform, -WORLD_UP * initialAnimationYBonus, initialAnimationDuration)
+        .SetRelative()
+        .SetBlendable()
+        .SetEase(Ease::InOutSine)
+        .SetUnscaled();
+    Ref<CameraController> self(this);
+    TweenHandle spin = Tweens::Value(0.0f, 1.0f, SPIN_DURATION_RATIO * initialAnimationDuration,
+                                     [self](float ratio) {
+                                         if (self) {
+                                             self->Rotate(ratio);
+                                         }
+                                     })
+                           .SetEase(Ease::InOutSine)
+                           .SetUnscaled()
+                           .SetLink(*this);
+    co_await Wait::ForTween(spin);
+    if (GameManager* manager = GameManager::I()) {
+        manager->OnCameraInitialAnimationEnd();
+    }
+}
+
+void CameraController::OnGameStart() {
+    Tweens::RotateEuler(GetTransform(), Transform::QuatToEuler(initialRot), START_TURN_DURATION)
+        .SetEase(Ease::InOutSine);
+    followingOrbs = true;
+}
+
+void CameraController::Update() {
+    const GameManager* manager = GameManager::I();
+    if (manager == nullptr || manager->orbArray.empty() || !followingOrbs) {
+        return;
+    }
+    GetTransform().SetPosition(GetPos());
+}
+
+std::vector<CameraController::OrbSample> CameraController::RacingOrbs() const {
+    std::vector<OrbSample> orbs;
+    if (const GameManager* manager = GameManager::I()) {
+        for (const Ref<Orb>& orb : manager->nonNullOrbArray) {
+            if (orb) {
+                orbs.push_back({orb->GetTransform().Position(), orb->IsCPU()});
+            }
+        }
+    }
+    return orbs;
+}
+
+glm::vec3 CameraController::GetPos() {
+    const std::vector<OrbSample> orbs = RacingOrbs();
+    return FollowStep(GetTransform().Position(), TargetPos(orbs), Time::deltaTime());
+}
+
+glm::vec3 CameraController::FollowStep(const glm::vec3& current, const glm::vec3& target,
+                                       float deltaTime) {
+    return glm::mix(current, target, std::min(deltaTime * FOLLOW_SPEED, 1.0f));
+}
+
+float CameraController::GetMaxDistanceBetweenOrbs(std::span<const OrbSample> orbs) {
+    float largest = 0.0f;
+    for (size_t i = 0; i < orbs.size(); ++i) {
+        for (size_t j = i + 1; j < orbs.size(); ++j) {
+            largest = std::max(largest, glm::distance(orbs[i].position, orbs[j].position));
+        }
+    }
+    return largest;
+}
+
+glm::vec3 CameraController::GetOrbMidPoint(std::span<const OrbSample> orbs) {
+    if (orbs.empty()) {
+        return glm::vec3(0.0f);
+    }
+    glm::vec2 low(orbs.front().position.x, orbs.front().position.z);
+    glm::vec2 high = low;
+    for (const OrbSample& orb : orbs) {
+        low = glm::min(low, glm::vec2(orb.position.x, orb.position.z));
+        high = glm::max(high, glm::vec2(orb.position.x, orb.position.z));
+    }
+    return {(high.x + low.x) / 2.0f, 0.0f, (high.y + low.y) / 2.0f};
+}
+
+glm::vec3 CameraController::PivotPos(std::span<const OrbSample> orbs) const {
+    if (GetMaxDistanceBetweenOrbs(orbs) > distanceLimit) {
+        glm::vec3 sum(0.0f);
+        int humans = 0;
+        for (const OrbSample& orb : orbs) {
+            if (!orb.isCPU) {
+                sum += glm::vec3(orb.position.x, 0.0f, orb.position.z);
+                ++humans;
+            }
+        }
+        if (humans > 0) {
+            return sum / static_cast<float>(humans);
+        }
+    }
+    return pivotBonusPos + GetOrbMidPoint(orbs);
+}
+
+glm::vec3 CameraController::TargetPos(std::span<const OrbSample> orbs) const {
+    const float distance = zPerDistanceBetweenOrbs.Evaluate(GetMaxDistanceBetweenOrbs(orbs));
+    return PivotPos(orbs) - GetTransform().Forward() * distance;
+}
+
+}  // namespace orbrace

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/routine/Routine.h"
+#include "platform/tween/AnimationCurve.h"
+
+namespace orbrace {
+
+// The race camera: an opening spin around the start area before the race, then a glide
+// behind the pack (or behind the human orbs once the pack is spread out).
+class CameraController final : public Component {
+public:
+    // One racing orb as the follow maths sees it.
+    struct OrbSample {
+        glm::vec3 position{0.0f};
+        bool isCPU = true;
+    };
+
+    // World units added to the orbs' mid point to give the pivot.
+    glm::vec3 pivotBonusPos{0.0f};
+    // Distance back from the pivot (world units) by the largest distance between two orbs.
+    AnimationCurve zPerDistanceBetweenOrbs;
+    glm::quat initialRot{1.0f, 0.0f, 0.0f, 0.0f};
+    // The curve's last key time: past it the camera follows the human orbs only.
+    float distanceLimit = 0.0f;
+    bool followingOrbs = false;
+    // Seconds of real time.
+    float initialAnimationDuration = 3.0f;
+    // World units the camera sinks during the opening spin.
+    float initialAnimationYBonus = 10.0f;
+    // Turns around the start area.
+    float initialAnimationSpinCount = 1.0f;
+    // Degrees around the start area of the character-selection view.
+    float characterSelectionAngle = 0.0f;
+    glm::vec3 characterSelectionBonusPos{0.0f};
+    glm::vec3 initialAnimationPos{0.0f};
+    glm::vec3 initialAnimationTargetPos{0.0f};
+
+    static void Reflect(TypeBuilder<CameraController>& t);
+
+    void Awake() override;
+    void Update() override;
+
+    // Starts the opening spin and returns at once; tells the race manager when it is over.
+    void PlayInitialAnimation();
+    void OnGameStart();
+
+    glm::vec3 RelativePosInAnimation() const {
+        return initialAnimationPos - initialAnimationTargetPos;
+    }
+    // Degrees around the start area at `ratio` (0..1) of the spin.
+    float AngleAt(float ratio) const;
+
+    // The follow maths on given orbs, so that it can be checked without a race.
+    static float GetMaxDistanceBetweenOrbs(std::span<const OrbSample> orbs);
+    // Centre of the orbs' bounding rectangle on the ground plane, at height 0.
+    static glm::vec3 GetOrbMidPoint(std::span<const OrbSample> orbs);
+    glm::vec3 PivotPos(std::span<const OrbSample> orbs) const;
+    glm::vec3 TargetPos(std::span<const OrbSample> orbs) const;
+    // One frame of following: from `current` towards `target` by deltaTime × 1.2, at most all
+    // the way.
+    static glm::vec3 FollowStep(const glm::vec3& current, const glm::vec3& target, float deltaTime);
+
+private:
+    void SetupInitialAnimationPosRot();
+    void Rotate(float ratio);
+    glm::vec3 GetPos();
+    std::vector<OrbSample> RacingOrbs() const;
+    Routine InitialAnimation();
+};
+
+}  // namespace orbrace

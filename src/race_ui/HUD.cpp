@@ -1,0 +1,52 @@
+#include "race_ui/HUD.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RichTextLabel.h"
+#include "race/GameManager.h"
+#include "race/MarathonData.h"
+#include "race_ui/CanvasController.h"
+
+namespace orbrace {
+
+void HUD::Reflect(TypeBuilder<HUD>& t) {
+    t.Field("levelText", &HUD::levelText)
+        .Field("timeText", &HUD::timeText)
+        .Field("alwaysShowModeName", &HUD::alwaysShowModeName);
+}
+
+CanvasGroup* HUD::Group() {
+    if (!_group) {
+        _group = Ref<CanvasGroup>(GetComponent<CanvasGroup>());
+    }
+    return _group.Get();
+}
+
+std::string HUD::TimeText(float seconds) {
+    return NumberFormat::Format(seconds, "00.000", CanvasController::US_INFO()) + " s";
+}
+
+std::string HUD::LevelText() const {
+    if (MarathonData* marathon =
+            GameManager::modeData != nullptr ? GameManager::modeData->AsMarathon() : nullptr) {
+        return FormatComposite(CanvasController::US_INFO(), "Level {0}", marathon->level);
+    }
+    return alwaysShowModeName ? "Quick Race" : "";
+}
+
+void HUD::Start() {
+    if (levelText) {
+        levelText->SetText(LevelText());
+    }
+}
+
+void HUD::Update() {
+    if (!timeText) {
+        return;
+    }
+    const GameManager* manager = GameManager::I();
+    timeText->SetText(TimeText(manager != nullptr ? manager->CurrentTime() : 0.0f));
+}
+
+}  // namespace orbrace

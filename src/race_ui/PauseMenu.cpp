@@ -1,0 +1,84 @@
+#include "race_ui/PauseMenu.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "race/GameManager.h"
+#include "race_ui/CanvasController.h"
+
+namespace orbrace {
+
+void PauseMenu::Reflect(TypeBuilder<PauseMenu>& t) {
+    t.Field("closeButton", &PauseMenu::closeButton).Field("exitButton", &PauseMenu::exitButton);
+}
+
+void PauseMenu::Awake() {
+    group = Ref<CanvasGroup>(GetComponent<CanvasGroup>());
+    if (!group) {
+        Log::Error("PauseMenu on \"{}\" has no CanvasGroup; the pause menu is never shown.",
+                   GetGameObject().Name());
+        return;
+    }
+    // The opacity stays as the scene set it (0), only the input is switched off.
+    SetActive(false, false);
+    if (closeButton) {
+        closeButton->AddListener([] {
+            if (GameManager* manager = GameManager::I()) {
+                manager->TogglePause();
+            }
+        });
+    }
+    if (exitButton) {
+        exitButton->AddListener([] {
+            if (GameManager* manager = GameManager::I()) {
+                manager->CancelGame();
+            }
+        });
+    }
+}
+
+bool PauseMenu::Active() const {
+    return group && group->Interactable();
+}
+
+bool PauseMenu::IsShown() const {
+    return Active();
+}
+
+void PauseMenu::SetActive(bool active, bool playAnimation) {
+    if (!group) {
+        return;
+    }
+    group->SetInteractable(active);
+    group->SetBlocksRaycasts(active);
+    if (!playAnimation) {
+        return;
+    }
+    GameManager* manager = GameManager::I();
+    CanvasController* canvas = manager != nullptr ? manager->canvasController.Get() : nullptr;
+    if (canvas == nullptr) {
+        canvas = GetComponentInParent<CanvasController>(true);
+    }
+    if (canvas == nullptr) {
+        group->SetAlpha(active ? 1.0f : 0.0f);
+        return;
+    }
+    if (active) {
+        canvas->ShowWithFadeAnimation(*group);
+    } else {
+        // Not the default action, which would deactivate the panel: it must stay active to
+        // keep watching the pause state.
+        canvas->HideWithFadeAnimation(*group, [] {});
+    }
+}
+
+void PauseMenu::LateUpdate() {
+    const GameManager* manager = GameManager::I();
+    const bool paused = manager != nullptr && manager->Paused();
+    if (group && paused != Active()) {
+        SetActive(!Active(), true);
+    }
+}
+
+}  // namespace orbrace

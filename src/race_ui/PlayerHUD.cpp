@@ -1,0 +1,118 @@
+#include "race_ui/PlayerHUD.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/routine/Routines.h"
+#include "platform/tween/Tweens.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RichTextLabel.h"
+#include "race/Element.h"
+#include "race/GameManager.h"
+#include "race/Orb.h"
+#include "race_ui/CanvasController.h"
+
+namespace orbrace {
+
+void PlayerHUD::Reflect(TypeBuilder<PlayerHUD>& t) {
+    t.Field("backgroundImage", &PlayerHUD::backgroundImage)
+        .Field("speedText", &PlayerHUD::speedText)
+        .Field("accelerationText", &PlayerHUD::accelerationText)
+        .Field("cardText", &PlayerHUD::cardText)
+        .Field("playerNumber", &PlayerHUD::playerNumber)
+        .Field("colorPerElement", &PlayerHUD::colorPerElement)
+        .Field("cardSmallWarnColor", &PlayerHUD::cardSmallWarnColor)
+        .Field("cardBigWarnColor", &PlayerHUD::cardBigWarnColor);
+}
+
+void PlayerHUD::Awake() {
+    if (cardText) {
+        initialTextColor = cardText->Color();
+    }
+}
+
+void PlayerHUD::Start() {
+    StartRoutine(*this, UpdateLoop());
+}
+
+float PlayerHUD::DisplayVelocity() const {
+    return player ? player->Velocity() * 3.6f * BALL_SIZE_MULTIPLIER : 0.0f;
+}
+
+std::string PlayerHUD::SpeedText(float displayVelocity) {
+    return NumberFormat::Format(displayVelocity, "F2", CanvasController::US_INFO());
+}
+
+std::string PlayerHUD::AccelerationText(int cardCount) {
+    const float factor = 1.0f + static_cast<float>(cardCount) * -SLOW_PER_CARD;
+    return FormatComposite(CanvasController::US_INFO(), "{0:F0}%", factor * factor * 100.0f);
+}
+
+glm::vec4 PlayerHUD::CardTextColorFor(int cardCount) const {
+    if (cardCount >= 5) {
+        return cardSmallWarnColor;
+    }
+    if (cardCount >= 3) {
+        return cardBigWarnColor;
+    }
+    return initialTextColor;
+}
+
+int PlayerHUD::CardCount() const {
+    return player ? player->CardCount() : 0;
+}
+
+glm::vec4 PlayerHUD::CardTextColor() const {
+    return CardTextColorFor(CardCount());
+}
+
+void PlayerHUD::Initialize() {
+    GameManager* manager = GameManager::I();
+    if (manager == nullptr || playerNumber < 0 ||
+        playerNumber >= static_cast<int>(manager->orbArray.size())) {
+        return;
+    }
+    player = manager->orbArray[static_cast<size_t>(playerNumber)];
+    if (!player || !backgroundImage) {
+        return;
+    }
+    const auto found = colorPerElement.find(player->element);
+    if (found == colorPerElement.end()) {
+        return;
+    }
+    Image* image = backgroundImage.Get();
+    Tweens::To<glm::vec4>([image] { return image->Color(); },
+                          [image](const glm::vec4& c) { image->SetColor(c); }, found->second, 1.2f)
+        .SetTarget(image)
+        .SetLink(*image)
+        .SetDelay(0.8f);
+}
+
+void PlayerHUD::Refresh() {
+    const int cards = CardCount();
+    const glm::vec4 color = CardTextColorFor(cards);
+    if (speedText) {
+        speedText->SetText(SpeedText(DisplayVelocity()));
+    }
+    if (accelerationText) {
+        accelerationText->SetText(AccelerationText(cards));
+        accelerationText->SetColor(color);
+    }
+    if (cardText) {
+        cardText->SetText(NumberFormat::Format(cards, "D", CanvasController::US_INFO()));
+        cardText->SetColor(color);
+    }
+}
+
+Routine PlayerHUD::UpdateLoop() {
+    co_await Wait::Until([] {
+        const GameManager* manager = GameManager::I();
+        return manager != nullptr && manager->state == GameState::Ocurring;
+    });
+    Initialize();
+    while (GameManager::I() != nullptr && GameManager::I()->state == GameState::Ocurring) {
+        Refresh();
+        co_await Wait::Seconds(REFRESH_INTERVAL);
+    }
+}
+
+}  // namespace orbrace

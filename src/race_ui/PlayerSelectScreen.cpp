@@ -1,0 +1,115 @@
+#include "race_ui/PlayerSelectScreen.h"
+
+#include <algorithm>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/NumberFormat.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "race/GameManager.h"
+#include "race/PlayerType.h"
+#include "race_ui/PlayerSelectPanel.h"
+
+namespace orbrace {
+
+void PlayerSelectScreen::Reflect(TypeBuilder<PlayerSelectScreen>& t) {
+    t.Field("confirmButton", &PlayerSelectScreen::confirmButton)
+        .Field("quitButton", &PlayerSelectScreen::quitButton)
+        .Field("offerLocalInputs", &PlayerSelectScreen::offerLocalInputs);
+}
+
+void PlayerSelectScreen::Awake() {
+    panelArray.clear();
+    for (PlayerSelectPanel* panel : GetComponentsInChildren<PlayerSelectPanel>(true)) {
+        panelArray.emplace_back(panel);
+    }
+    std::stable_sort(panelArray.begin(), panelArray.end(),
+                     [](const Ref<PlayerSelectPanel>& a, const Ref<PlayerSelectPanel>& b) {
+                         return a->number < b->number;
+                     });
+    Ref<PlayerSelectScreen> self(this);
+    if (confirmButton) {
+        confirmButton->AddListener([self] {
+            if (self) {
+                self->OnConfirm();
+            }
+        });
+    }
+    if (quitButton) {
+        quitButton->AddListener([self] {
+            if (self) {
+                self->OnQuit();
+            }
+        });
+    }
+}
+
+CanvasGroup* PlayerSelectScreen::Group() {
+    if (!_group) {
+        _group = Ref<CanvasGroup>(GetComponent<CanvasGroup>());
+    }
+    return _group.Get();
+}
+
+std::vector<Ref<PlayerSelectPanel>> PlayerSelectScreen::GetPanelWithCPULast() const {
+    std::vector<Ref<PlayerSelectPanel>> ordered;
+    ordered.reserve(panelArray.size());
+    for (const bool cpu : {false, true}) {
+        for (const Ref<PlayerSelectPanel>& panel : panelArray) {
+            if (panel && panel->IsCPU() == cpu) {
+                ordered.push_back(panel);
+            }
+        }
+    }
+    return ordered;
+}
+
+bool PlayerSelectScreen::TypeIsAlreadyUsed(PlayerType type) const {
+    const auto holders =
+        std::count_if(panelArray.begin(), panelArray.end(),
+                      [type](const Ref<PlayerSelectPanel>& p) { return p && p->type == type; });
+    return holders > 1;
+}
+
+namespace {
+std::string InputKey(int playerNumber) {
+    return FormatComposite(CultureInfo::Invariant(), PlayerSelectScreen::INPUT_KEY, playerNumber);
+}
+}  // namespace
+
+void PlayerSelectScreen::Save(int playerNumber, PlayerType type) {
+    PlayerPrefs::SetInt(InputKey(playerNumber), static_cast<int>(type));
+}
+
+PlayerType PlayerSelectScreen::Load(int playerNumber) {
+    const int stored = PlayerPrefs::GetInt(InputKey(playerNumber), 0);
+    if (stored == 0) {
+        return playerNumber == 1 ? PlayerType::Click : PlayerType::CPUEasy;
+    }
+    // Passed on as stored, even outside the known types: the panel then shows "None".
+    return static_cast<PlayerType>(stored);
+}
+
+void PlayerSelectScreen::SaveAll() {
+    for (const Ref<PlayerSelectPanel>& panel : panelArray) {
+        if (panel) {
+            panel->Save();
+        }
+    }
+}
+
+void PlayerSelectScreen::OnConfirm() {
+    SaveAll();
+    if (GameManager* manager = GameManager::I()) {
+        manager->StartQuickRace();
+    }
+}
+
+void PlayerSelectScreen::OnQuit() {
+    if (GameManager* manager = GameManager::I()) {
+        manager->BackToMainMenu(true);
+    }
+}
+
+}  // namespace orbrace

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "platform/core/ComponentRegistry.h"
+#include "platform/core/Ref.h"
+#include "race/PlayerType.h"
+
+namespace orbrace {
+
+class Button;
+class CanvasGroup;
+class PlayerSelectPanel;
+
+// The quick race's player selection: one panel per orb, a confirm and a quit button. The
+// choices are stored under "PlayerInput{number}" when confirmed.
+class PlayerSelectScreen final : public Component {
+public:
+    static constexpr std::string_view INPUT_KEY = "PlayerInput{0}";
+
+    // By ascending number (ties in scene order).
+    std::vector<Ref<PlayerSelectPanel>> panelArray;
+    Ref<Button> confirmButton;
+    Ref<Button> quitButton;
+    // Also offer the keyboard and the connected joysticks when cycling: local play for
+    // several people on one machine. Off on phones.
+    bool offerLocalInputs = DEFAULT_OFFER_LOCAL_INPUTS;
+
+    static void Reflect(TypeBuilder<PlayerSelectScreen>& t);
+
+    void Awake() override;
+
+    CanvasGroup* Group();
+    // Human panels first, then computer panels, each in panel order.
+    std::vector<Ref<PlayerSelectPanel>> GetPanelWithCPULast() const;
+    // More than one panel holds `type`.
+    bool TypeIsAlreadyUsed(PlayerType type) const;
+
+    static void Save(int playerNumber, PlayerType type);
+    // Missing or 0: Click for player 1, CPUEasy for the others.
+    static PlayerType Load(int playerNumber);
+
+#if defined(__ANDROID__)
+    static constexpr bool DEFAULT_OFFER_LOCAL_INPUTS = false;
+#else
+    static constexpr bool DEFAULT_OFFER_LOCAL_INPUTS = true;
+#endif
+
+private:
+    void OnConfirm();
+    void SaveAll();
+    void OnQuit();
+
+    Ref<CanvasGroup> _group;
+};
+
+}  // namespace orbrace

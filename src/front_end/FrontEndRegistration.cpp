@@ -1,7 +1,13 @@
 #include "front_end/FrontEndRegistration.h"
 
 #include "front_end/Fader.h"
+#include "front_end/IntroManager.h"
+#include "front_end/MainMenuManager.h"
+#include "front_end/MenuCameraController.h"
+#include "front_end/MenuOption.h"
+#include "front_end/MenuPanel.h"
 #include "front_end/MusicController.h"
+#include "front_end/SceneLoader.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace orbrace {
@@ -9,6 +15,12 @@ namespace orbrace {
 void RegisterFrontEndComponents(ComponentRegistry& registry) {
     registry.Register<Fader>("Fader");
     registry.Register<MusicController>("MusicController");
+    registry.Register<SceneLoader>("SceneLoader");
+    registry.Register<IntroManager>("IntroManager");
+    registry.Register<MainMenuManager>("MainMenuManager");
+    registry.Register<MenuPanel>("MenuPanel");
+    registry.Register<MenuOption>("MenuOption");
+    registry.Register<MenuCameraController>("MenuCameraController");
 }
 
 }  // namespace orbrace

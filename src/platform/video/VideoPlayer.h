@@ -30,6 +30,8 @@ public:
     // unreadable file is logged and the player never becomes prepared.
     void Prepare();
     bool IsPrepared() const { return state_ == State::Prepared; }
+    // The source could not be opened or decoded.
+    bool PrepareFailed() const { return state_ == State::Failed; }
     // Plays from the current time (from the start once it has reached the end); prepares
     // first when needed.
     void Play();

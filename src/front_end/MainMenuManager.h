@@ -1,0 +1,81 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "front_end/Fader.h"
+#include "front_end/MenuOption.h"
+#include "front_end/MenuPanel.h"
+#include "front_end/MusicController.h"
+#include "input/AxisPressCheck.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Ref.h"
+#include "platform/core/SceneSingleton.h"
+#include "platform/routine/Routine.h"
+#include "platform/ui/RichTextLabel.h"
+
+namespace orbrace {
+
+class ModeData;
+
+// The main menu: one panel at a time (title, menu, information, high scores, loading), faded
+// between with the scene's fader. A tap or click on most panels goes to the menu panel and
+// Escape steps back; the menu panel's options start a marathon or a quick race. On the desktop
+// the options can also be worked with the arrow keys or a gamepad stick (a visible focus),
+// Enter, Space or the gamepad's south button to choose and its east button to step back.
+class MainMenuManager final : public SceneSingleton<MainMenuManager> {
+public:
+    Ref<AudioSource> clickSFX;
+    Ref<MenuOption> marathonOption;
+    Ref<MenuOption> quickRaceOption;
+    Ref<MenuOption> infoOption;
+    Ref<MenuOption> localHighScoresOption;
+    Ref<RichTextLabel> versionText;
+
+    // "Version {0}" with the application's version.
+    static std::string Version();
+
+    MenuPanelType CurrentPanelType() const { return currentPanelType; }
+    bool FadeActive() const;
+    bool ShouldReturnToMenuAtClick() const;
+    // The option with the keyboard or gamepad focus, or null.
+    MenuOption* FocusedOption() const;
+
+    // Switches the visible panel with a fade; a routine that callers may wait for.
+    Routine EnablePanel(MenuPanelType type);
+
+    void OnMarathonClick();
+    void OnQuickRaceClick();
+    void OnInfoClick();
+    void OnLocalHighScoresClick();
+    void PlayClickSFX();
+
+    void Awake() override;
+    void Start() override;
+
+    static void Reflect(TypeBuilder<MainMenuManager>& t);
+
+private:
+    Routine OnPlay(std::unique_ptr<ModeData> modeData);
+    Routine ClickLoop();
+    Routine OnPanelClick();
+    void Back();
+    bool BackAllowed() const;
+    bool ChoosePressed() const;
+    bool BackPressed() const;
+    // Moves the focus by the first of the keyboard's and gamepads' axes that stepped.
+    void MoveFocus();
+    std::array<MenuOption*, 4> Options() const;
+
+    MenuPanelType currentPanelType = MenuPanelType::None;
+    std::vector<Ref<MenuPanel>> panelArray;
+    Ref<Fader> fader;
+    Ref<MusicController> musicController;
+    // -1 until a key or stick first moves it.
+    int focusIndex = -1;
+    std::vector<AxisPressCheck> focusAxes;
+};
+
+}  // namespace orbrace

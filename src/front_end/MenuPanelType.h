@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+
+#include "platform/core/EnumTraits.h"
+
+namespace orbrace {
+
+// The panels of the main menu; the numbers are set in scene files.
+enum class MenuPanelType : int32_t {
+    None = 0,
+    Title = 1,
+    Info = 2,
+    Loading = 3,
+    Menu = 4,
+    LocalHighScores = 5,
+};
+
+ORBRACE_ENUM_NAMES(MenuPanelType, {"None", MenuPanelType::None}, {"Title", MenuPanelType::Title},
+                   {"Info", MenuPanelType::Info}, {"Loading", MenuPanelType::Loading},
+                   {"Menu", MenuPanelType::Menu},
+                   {"LocalHighScores", MenuPanelType::LocalHighScores});
+
+}  // namespace orbrace

@@ -26,13 +26,17 @@ bool Approximately(float a, float b) {
 }  // namespace
 
 void Card::Reflect(TypeBuilder<Card>& t) {
-    t.Field("type", &Card::type)
+    // "type" names the component in scene files, so the card type is read as "cardType".
+    t.Field("cardType", &Card::type)
         .Field("highlightRectArray", &Card::highlightRectArray)
         .Field("button", &Card::button)
         .Method("TryToUse", &Card::TryToUse);
 }
 
 void Card::Awake() {
+    if (!button) {
+        button = Ref<Button>(GetComponent<Button>());
+    }
     if (button) {
         button->AddListener([self = Ref<Card>(this)] {
             if (self) {

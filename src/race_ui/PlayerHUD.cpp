@@ -21,7 +21,9 @@ void PlayerHUD::Reflect(TypeBuilder<PlayerHUD>& t) {
         .Field("playerNumber", &PlayerHUD::playerNumber)
         .Field("colorPerElement", &PlayerHUD::colorPerElement)
         .Field("cardSmallWarnColor", &PlayerHUD::cardSmallWarnColor)
-        .Field("cardBigWarnColor", &PlayerHUD::cardBigWarnColor);
+        .Field("cardBigWarnColor", &PlayerHUD::cardBigWarnColor)
+        .Field("symbolImage", &PlayerHUD::symbolImage)
+        .Field("symbolPerElement", &PlayerHUD::symbolPerElement);
 }
 
 void PlayerHUD::Awake() {
@@ -72,7 +74,14 @@ void PlayerHUD::Initialize() {
         return;
     }
     player = manager->orbArray[static_cast<size_t>(playerNumber)];
-    if (!player || !backgroundImage) {
+    if (!player) {
+        return;
+    }
+    if (const auto symbol = symbolPerElement.find(player->element);
+        symbolImage && symbol != symbolPerElement.end()) {
+        symbolImage->SetSprite(symbol->second);
+    }
+    if (!backgroundImage) {
         return;
     }
     const auto found = colorPerElement.find(player->element);

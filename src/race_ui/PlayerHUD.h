@@ -7,6 +7,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
+#include "platform/render/Texture.h"
 #include "platform/routine/Routine.h"
 #include "race/Element.h"
 
@@ -40,6 +41,9 @@ public:
     // For 3 or 4 cards.
     glm::vec4 cardBigWarnColor{1.0f, 0.92f, 0.016f, 1.0f};
     glm::vec4 initialTextColor{1.0f};
+    // The racer's element symbol, so that racers can be told apart without their colours.
+    Ref<Image> symbolImage;
+    std::map<Element, TextureRef> symbolPerElement;
 
     static void Reflect(TypeBuilder<PlayerHUD>& t);
 

@@ -1,0 +1,195 @@
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RichTextLabel.h"
+#include "race/PlayerType.h"
+#include "race_ui/PlayerSelectPanel.h"
+#include "race_ui/PlayerSelectScreen.h"
+#include "race_ui/RaceUiTemplates.h"
+
+namespace orbrace {
+namespace {
+
+using PT = PlayerType;
+
+class PlayerSelectTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayerPrefs::DeleteAll();
+        script = &t.Script();
+    }
+    void TearDown() override { PlayerPrefs::DeleteAll(); }
+
+    // The selection screen as the race shows it, with `offerLocalInputs` as given.
+    PlayerSelectScreen& Show(bool offerLocalInputs) {
+        Scene& scene = t.EmptyScene();
+        screen =
+            test::PlaceTemplate(t, scene, "PlayerSelectScreen").GetComponent<PlayerSelectScreen>();
+        EXPECT_NE(screen, nullptr);
+        screen->offerLocalInputs = offerLocalInputs;
+        t.Frame();
+        return *screen;
+    }
+    PlayerSelectPanel& Panel(int number) { return *screen->panelArray.at(number - 1); }
+    std::string Shown(int number) { return Panel(number).text->GetText(); }
+    void Next(int number) { Panel(number).nextButton->Press(); }
+    void Previous(int number) { Panel(number).previousButton->Press(); }
+    // Joysticks with device ids 101, 102, ... after those already connected.
+    void ConnectJoysticks(int count) {
+        for (int i = 0; i < count; ++i) {
+            script->ConnectJoystick(101 + connected++);
+        }
+        t.Frame();
+    }
+
+    test::TestEngine t;
+    ScriptedInput* script = nullptr;
+    int connected = 0;
+    PlayerSelectScreen* screen = nullptr;
+};
+
+TEST_F(PlayerSelectTest, FirstRunOffersTheHumanTheFirstOrbAndEasyComputersTheOthers) {
+    Show(false);
+    ASSERT_EQ(screen->panelArray.size(), 4u);
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(Panel(n).number, n) << "panels sorted by number";
+    }
+    EXPECT_EQ(Shown(1), "Human");
+    EXPECT_EQ(Shown(2), "CPU\nEasy");
+    EXPECT_EQ(Shown(4), "CPU\nEasy");
+}
+
+TEST_F(PlayerSelectTest, OnAPhoneCyclingSkipsAHumanHeldElsewhere) {
+    Show(false);
+    Panel(2).type = PT::CPUHard;
+    Next(2);
+    EXPECT_EQ(Panel(2).type, PT::CPUEasy) << "Human is held by panel 1";
+    EXPECT_EQ(Shown(2), "CPU\nEasy");
+    Previous(2);
+    EXPECT_EQ(Panel(2).type, PT::CPUHard);
+
+    Next(1);  // panel 1 leaves Human for CPU Easy...
+    EXPECT_EQ(Panel(1).type, PT::CPUEasy);
+    Next(2);  // ...so panel 2 can now take it
+    EXPECT_EQ(Panel(2).type, PT::Click);
+    EXPECT_EQ(Shown(2), "Human");
+}
+
+TEST_F(PlayerSelectTest, OnTheDesktopCyclingAlsoOffersTheKeyboardAndConnectedJoysticks) {
+    Show(true);
+    ConnectJoysticks(2);
+    std::vector<PT> seen;
+    for (int i = 0; i < 6; ++i) {
+        Next(2);
+        seen.push_back(Panel(2).type);
+    }
+    const std::vector<PT> expected{PT::CPUNormal, PT::CPUHard,   PT::Keyboard,
+                                   PT::Joystick1, PT::Joystick2, PT::CPUEasy};
+    EXPECT_EQ(seen, expected) << "Human is held by panel 1, joysticks 3 and 4 are absent";
+
+    Panel(3).type = PT::CPUHard;
+    Next(3);
+    EXPECT_EQ(Panel(3).type, PT::Keyboard);
+    Previous(2);  // from CPU Easy backwards: Joystick2
+    Previous(2);
+    Previous(2);  // Keyboard is panel 3's now: straight to CPU Hard
+    EXPECT_EQ(Panel(2).type, PT::CPUHard);
+}
+
+TEST_F(PlayerSelectTest, CyclingNeverGivesAnExclusiveInputToTwoPanels) {
+    Show(true);
+    ConnectJoysticks(4);
+    std::mt19937 random(7);
+    for (int press = 0; press < 400; ++press) {
+        const int number = 1 + static_cast<int>(random() % 4);
+        (random() % 2 == 0) ? Next(number) : Previous(number);
+        for (int a = 1; a <= 4; ++a) {
+            for (int b = a + 1; b <= 4; ++b) {
+                if (PlayerSelectPanel::IsTypeExclusive(Panel(a).type)) {
+                    ASSERT_NE(Panel(a).type, Panel(b).type)
+                        << "panels " << a << " and " << b << " after press " << press;
+                }
+            }
+        }
+    }
+}
+
+TEST_F(PlayerSelectTest, ConfirmStoresEveryChoiceAndTheNextRaceShowsThemAgain) {
+    Show(false);
+    Panel(1).type = PT::CPUHard;
+    Panel(3).type = PT::CPUNormal;
+    Next(2);  // CPU Easy -> CPU Normal
+    screen->confirmButton->Press();
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerInput1", -1), 9);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerInput2", -1), 8);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerInput3", -1), 8);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerInput4", -1), 7);
+
+    Show(false);
+    EXPECT_EQ(Shown(1), "CPU\nHard");
+    EXPECT_EQ(Shown(3), "CPU\nNormal");
+}
+
+TEST_F(PlayerSelectTest, QuittingAfterChangesLeavesTheStoreAsItWas) {
+    PlayerSelectScreen::Save(2, PT::CPUHard);
+    Show(false);
+    Next(2);
+    Next(1);
+    screen->quitButton->Press();
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerInput2", -1), 9);
+    EXPECT_FALSE(PlayerPrefs::HasKey("PlayerInput1"));
+}
+
+TEST_F(PlayerSelectTest, HumansComeFirstThenComputersEachInPanelOrder) {
+    Show(false);
+    Panel(1).type = PT::CPUHard;
+    Panel(2).type = PT::Click;
+    Panel(3).type = PT::CPUEasy;
+    Panel(4).type = PT::CPUNormal;
+    std::vector<int> order;
+    for (const Ref<PlayerSelectPanel>& panel : screen->GetPanelWithCPULast()) {
+        order.push_back(panel->number);
+    }
+    EXPECT_EQ(order, (std::vector<int>{2, 1, 3, 4}));
+}
+
+TEST_F(PlayerSelectTest, StoredInputsShowTheirNamesAndAMissingJoystickIsMarkedOff) {
+    PlayerSelectScreen::Save(2, PT::Joystick2);
+    PlayerSelectScreen::Save(3, static_cast<PT>(12));
+    PlayerSelectScreen::Save(4, PT::Keyboard);
+    Show(false);
+    ConnectJoysticks(1);
+    EXPECT_EQ(Shown(2), "Joystick2\n(off)");
+    EXPECT_EQ(Shown(3), "None") << "an unknown stored value is kept and shown as None";
+    EXPECT_EQ(static_cast<int>(Panel(3).type), 12);
+    EXPECT_EQ(Shown(4), "Keyboard");
+    ConnectJoysticks(1);  // a second one
+    EXPECT_EQ(Shown(2), "Joystick2");
+}
+
+TEST_F(PlayerSelectTest, AJoystickPanelGreysWhileOneOfItsButtonsIsHeld) {
+    PlayerSelectScreen::Save(2, PT::Joystick1);
+    Show(false);
+    ConnectJoysticks(1);
+    Image& background = *Panel(2).backgroundImage;
+    const glm::vec4 elementColor = background.Color();
+    script->PressJoystickButton(101, 5);
+    t.Frames(10);
+    EXPECT_NEAR(background.Color().r, 0.5f, 0.1f);
+    EXPECT_NEAR(background.Color().g, 0.5f, 0.1f);
+    script->ReleaseJoystickButton(101, 5);
+    t.Frames(30);
+    for (int channel = 0; channel < 4; ++channel) {
+        EXPECT_NEAR(background.Color()[channel], elementColor[channel], 1e-4f)
+            << "back to its colour";
+    }
+}
+
+}  // namespace
+}  // namespace orbrace

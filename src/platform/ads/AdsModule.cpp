@@ -1,6 +1,6 @@
 #include "platform/ads/AdsModule.h"
 
-#include "platform/ads/NullAdvertisingService.h"
+#include "platform/ads/LocalAdvertisingService.h"
 #include "platform/core/Engine.h"
 
 namespace orbrace {
@@ -8,9 +8,10 @@ namespace orbrace {
 void RegisterAdsComponents(ComponentRegistry& /*registry*/) {}
 
 Status InstallAds(Engine& engine, const AppOptions& /*options*/) {
-    // The local house-advert service takes this place when it arrives; until then adverts are
-    // unsupported everywhere, which the game handles by never showing one.
-    engine.AddSystem(std::make_unique<NullAdvertisingService>());
+    // The house-advert service everywhere, headless runs included (their video backend only
+    // reads the video's length, so an advert there ends after it on the virtual clock).
+    engine.AddSystem(
+        std::make_unique<LocalAdvertisingService>(LocalAdvertisingService::ModeFromEnvironment()));
     return {};
 }
 

@@ -6,42 +6,12 @@
 
 #include "platform/ads/AdvertisingService.h"
 #include "platform/ads/NullAdvertisingService.h"
-#include "support/TestEngine.h"
+#include "platform/ads/RecordingListener.h"
 
 namespace orbrace {
 namespace {
 
-// Writes down every event as one line.
-class RecordingListener final : public AdvertisingListener {
-public:
-    std::vector<std::string> events;
-
-    void OnInitializationComplete() override { events.push_back("initialized"); }
-    void OnInitializationFailed(AdvertisingInitializationError error, const std::string&) override {
-        events.push_back("initialization failed " + std::string(EnumName(error)));
-    }
-    void OnAdLoaded(const std::string& placement) override {
-        events.push_back("loaded " + placement);
-    }
-    void OnAdFailedToLoad(const std::string& placement, AdvertisingLoadError error,
-                          const std::string&) override {
-        events.push_back("load failed " + placement + " " + std::string(EnumName(error)));
-    }
-    void OnShowFailed(const std::string& placement, AdvertisingShowError error,
-                      const std::string&) override {
-        events.push_back("show failed " + placement + " " + std::string(EnumName(error)));
-    }
-    void OnShowStarted(const std::string& placement) override {
-        events.push_back("started " + placement);
-    }
-    void OnShowClicked(const std::string& placement) override {
-        events.push_back("clicked " + placement);
-    }
-    void OnShowComplete(const std::string& placement,
-                        AdvertisingShowCompletionState state) override {
-        events.push_back("completed " + placement + " " + std::string(EnumName(state)));
-    }
-};
+using test::RecordingListener;
 
 TEST(NullAdvertisingService, IsUnsupportedAndAnswersEveryRequestWithAFailure) {
     NullAdvertisingService service;
@@ -64,13 +34,6 @@ TEST(NullAdvertisingService, ListenerThatHasGoneHearsNothing) {
     service.Load("video");  // must not reach the destroyed listener
     service.Show("video");
     SUCCEED();
-}
-
-TEST(NullAdvertisingService, IsTheServiceOfAHeadlessEngine) {
-    test::TestEngine t;
-    AdvertisingService* service = AdvertisingService::Current();
-    ASSERT_NE(service, nullptr);
-    EXPECT_FALSE(service->IsSupported());
 }
 
 }  // namespace

@@ -54,7 +54,31 @@ public:
         info_.fields.push_back(
             {std::move(name),
              [member](Component& target, const nlohmann::json& value, ReadContext& ctx) {
-                 return FieldCodec<M>::Read(value, static_cast<T&>(target).*member, ctx);
+                 M& field = static_cast<T&>(target).*member;
+                 ReadContext::FieldScope scope(ctx, &field);
+                 return FieldCodec<M>::Read(value, field, ctx);
+             }});
+        return *this;
+    }
+
+    // A number field that scene files may set only within [lowest, highest].
+    template <class C, class M>
+    requires(std::derived_from<T, C>&& std::is_arithmetic_v<M>)
+        TypeBuilder& Field(std::string name, M C::*member, M lowest, M highest) {
+        info_.fields.push_back(
+            {std::move(name),
+             [member, lowest, highest](Component& target, const nlohmann::json& value,
+                                       ReadContext& ctx) {
+                 M read{};
+                 if (!FieldCodec<M>::Read(value, read, ctx)) {
+                     return false;
+                 }
+                 if (read < lowest || read > highest) {
+                     return ctx.Fail(fmt::format("{} is out of range: at least {} and at most {}",
+                                                 value.dump(), lowest, highest));
+                 }
+                 static_cast<T&>(target).*member = read;
+                 return true;
              }});
         return *this;
     }

@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,11 +43,25 @@ struct FieldCodec<bool> {
     }
 };
 
+namespace field_detail {
+// Whether a whole number of the file fits T: the JSON library would wrap it silently.
+template <class T>
+bool FitsInteger(const nlohmann::json& j) {
+    return j.is_number_unsigned() ? std::in_range<T>(j.get<std::uint64_t>())
+                                  : std::in_range<T>(j.get<std::int64_t>());
+}
+}  // namespace field_detail
+
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
     static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
-        if (!j.is_number_integer() && !j.is_number_unsigned()) {
+        if (!j.is_number_integer()) {
             return ctx.Fail("expected a whole number");
+        }
+        if (!field_detail::FitsInteger<T>(j)) {
+            return ctx.Fail(fmt::format("{} is out of range ({} to {})", j.dump(),
+                                        +std::numeric_limits<T>::min(),
+                                        +std::numeric_limits<T>::max()));
         }
         out = j.get<T>();
         return true;
@@ -60,7 +75,13 @@ struct FieldCodec<T> {
         if (!j.is_number()) {
             return ctx.Fail("expected a number");
         }
-        out = j.get<T>();
+        // Beyond the type's range the value would read as infinity.
+        const double value = j.get<double>();
+        if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<T>::max()))) {
+            return ctx.Fail(fmt::format("{} is out of range (at most {} either way)", j.dump(),
+                                        std::numeric_limits<T>::max()));
+        }
+        out = static_cast<T>(value);
         return true;
     }
 };
@@ -82,11 +103,14 @@ template <NamedEnum E>
 struct FieldCodec<E> {
     static bool Read(const nlohmann::json& j, E& out, ReadContext& ctx) {
         if (j.is_number_integer()) {
-            const auto value = static_cast<E>(j.get<std::underlying_type_t<E>>());
-            if (EnumName(value).empty()) {
+            using Underlying = std::underlying_type_t<E>;
+            const auto value = field_detail::FitsInteger<Underlying>(j)
+                                   ? static_cast<E>(j.get<Underlying>())
+                                   : std::optional<E>();
+            if (!value || EnumName(*value).empty()) {
                 return ctx.Fail(fmt::format("{} is not a member number", j.dump()));
             }
-            out = value;
+            out = *value;
             return true;
         }
         if (j.is_string()) {
@@ -107,16 +131,19 @@ struct FieldCodec<E> {
 };
 
 namespace field_detail {
-template <int N>
+template <size_t N>
 bool ReadFloats(const nlohmann::json& j, float* out, ReadContext& ctx, const char* what) {
     if (!j.is_array() || j.size() != N) {
         return ctx.Fail(fmt::format("expected {} as an array of {} numbers", what, N));
     }
-    for (int i = 0; i < N; ++i) {
-        if (!j[static_cast<size_t>(i)].is_number()) {
+    for (size_t i = 0; i < N; ++i) {
+        if (!j[i].is_number()) {
             return ctx.Fail(fmt::format("expected {} as an array of {} numbers", what, N));
         }
-        out[i] = j[static_cast<size_t>(i)].get<float>();
+        ReadContext::Scope scope(ctx, i);
+        if (!FieldCodec<float>::Read(j[i], out[i], ctx)) {
+            return false;
+        }
     }
     return true;
 }

@@ -28,6 +28,8 @@ private:
     nlohmann::json root_;
     bool checked_ = false;
     bool checking_ = false;
+    // Objects a copy builds, known once checked.
+    long long objectCount_ = 0;
 };
 
 using TemplateRef = std::shared_ptr<ObjectTemplate>;

@@ -75,13 +75,29 @@ GameObject* ReadContext::ResolveObject(std::string_view path) const {
 }
 
 void ReadContext::Defer(std::function<bool(ReadContext&)> fixup) {
-    fixups_.push_back({file_, pointer_, referenceBase_, std::move(fixup)});
+    fixups_.push_back({file_, pointer_, referenceBase_, field_, std::move(fixup)});
+    if (field_ != nullptr) {
+        fieldsWithFixups_.insert(field_);
+    }
+}
+
+ReadContext::FieldScope::FieldScope(ReadContext& context, const void* field)
+    : context_(context), previousField_(context.field_) {
+    context_.field_ = field;
+    if (context_.fieldsWithFixups_.erase(field) > 0) {
+        std::erase_if(context_.fixups_, [field](const Fixup& f) { return f.field == field; });
+    }
+}
+
+ReadContext::FieldScope::~FieldScope() {
+    context_.field_ = previousField_;
 }
 
 bool ReadContext::RunFixups() {
     // Fixups may not add more fixups; take the list so that this is safe either way.
     std::vector<Fixup> fixups = std::move(fixups_);
     fixups_.clear();
+    fieldsWithFixups_.clear();
     for (auto& f : fixups) {
         FileScope scope(*this, f.file, f.base);
         pointer_ = f.pointer;

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace orbrace {
@@ -69,11 +70,44 @@ public:
     void Defer(std::function<bool(ReadContext&)> fixup);
     bool RunFixups();
 
+    // Marks the reading of one field's value. Fix-ups deferred meanwhile write into that
+    // field's storage; reading the field again (a placement overriding a template's value)
+    // replaces the storage, so the earlier value's fix-ups are dropped, not run into freed
+    // memory.
+    class FieldScope {
+    public:
+        FieldScope(ReadContext& context, const void* field);
+        ~FieldScope();
+        FieldScope(const FieldScope&) = delete;
+        FieldScope& operator=(const FieldScope&) = delete;
+
+    private:
+        ReadContext& context_;
+        const void* previousField_;
+    };
+
+    // How deep the object being read nests, counting the objects of the templates it is in.
+    int ObjectDepth() const { return objectDepth_; }
+    // One level deeper until the scope ends.
+    class ObjectScope {
+    public:
+        explicit ObjectScope(ReadContext& context) : context_(context) { ++context_.objectDepth_; }
+        ~ObjectScope() { --context_.objectDepth_; }
+        ObjectScope(const ObjectScope&) = delete;
+        ObjectScope& operator=(const ObjectScope&) = delete;
+
+    private:
+        ReadContext& context_;
+    };
+    // A template checked while `outer` reads nests below the object `outer` is at.
+    void NestBelow(const ReadContext& outer) { objectDepth_ = outer.objectDepth_; }
+
 private:
     struct Fixup {
         std::string file;
         std::string pointer;
         GameObject* base;
+        const void* field;
         std::function<bool(ReadContext&)> run;
     };
 
@@ -85,6 +119,10 @@ private:
     GameObject* referenceBase_ = nullptr;
     std::string error_;
     std::vector<Fixup> fixups_;
+    const void* field_ = nullptr;
+    // Fields with deferred fix-ups, so that reading a field without any costs no search.
+    std::unordered_set<const void*> fieldsWithFixups_;
+    int objectDepth_ = 0;
 };
 
 }  // namespace orbrace

@@ -1,6 +1,8 @@
 #include "platform/core/SceneReader.h"
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include <fmt/format.h>
@@ -30,6 +32,92 @@ bool IsObjectKey(const std::string& key) {
         }
     }
     return false;
+}
+
+// "line L, column C" of a byte offset into `text`.
+std::string Place(std::string_view text, size_t offset) {
+    offset = std::min(offset, text.size());
+    const std::string_view before = text.substr(0, offset);
+    const size_t line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+    const size_t lineStart =
+        before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+    return fmt::format("line {}, column {}", line, offset - lineStart + 1);
+}
+
+// Where arrays and objects first nest more than `limit` deep, if they do. The parser copes
+// with any depth, but the readers of the parsed value recurse.
+std::optional<size_t> FindTooDeep(std::string_view text, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') {
+                ++i;
+            } else if (c == '"') {
+                inString = false;
+            }
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) {
+                return i;
+            }
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+// The JSON library's own document builder, noting where an error ends: its number overflow
+// error says no place of its own.
+class PlacingDomParser : public nlohmann::detail::json_sax_dom_parser<nlohmann::json> {
+public:
+    explicit PlacingDomParser(nlohmann::json& root)
+        : nlohmann::detail::json_sax_dom_parser<nlohmann::json>(root, false) {}
+
+    template <class Exception>
+    bool parse_error(size_t end, const std::string& token, const Exception& error) {
+        errorEnd = end;
+        errorToken = token;
+        errorId = error.id;
+        errorText = error.what();
+        return nlohmann::detail::json_sax_dom_parser<nlohmann::json>::parse_error(end, token,
+                                                                                  error);
+    }
+
+    size_t errorEnd = 0;
+    std::string errorToken;
+    int errorId = 0;
+    std::string errorText;
+};
+
+// The library's id of "number overflow": a number beyond the range of a double.
+constexpr int JSON_NUMBER_OVERFLOW = 406;
+
+Result<nlohmann::json> ParseText(const std::string& text, const std::string& fileLabel) {
+    using R = Result<nlohmann::json>;
+    if (auto tooDeep = FindTooDeep(text, SceneReader::MAX_JSON_DEPTH)) {
+        return R::Failure(fmt::format("{}: {}: arrays and objects nested more than {} deep",
+                                      fileLabel, Place(text, *tooDeep),
+                                      SceneReader::MAX_JSON_DEPTH));
+    }
+    nlohmann::json document;
+    PlacingDomParser parser(document);
+    try {
+        if (nlohmann::json::sax_parse(text, &parser)) {
+            return document;
+        }
+    } catch (const nlohmann::json::exception& e) {
+        return R::Failure(fmt::format("{}: not valid JSON: {}", fileLabel, e.what()));
+    }
+    if (parser.errorId == JSON_NUMBER_OVERFLOW) {
+        const size_t start = parser.errorEnd - std::min(parser.errorEnd, parser.errorToken.size());
+        return R::Failure(fmt::format("{}: {}: the number {} is too large", fileLabel,
+                                      Place(text, start), parser.errorToken));
+    }
+    return R::Failure(fmt::format("{}: not valid JSON: {}", fileLabel, parser.errorText));
 }
 
 }  // namespace
@@ -74,12 +162,7 @@ Result<nlohmann::json> SceneReader::ParseFile(const std::filesystem::path& file)
     }
     std::stringstream buffer;
     buffer << in.rdbuf();
-    try {
-        return nlohmann::json::parse(buffer.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        return Result<nlohmann::json>::Failure(
-            fmt::format("{}: not valid JSON: {}", file.string(), e.what()));
-    }
+    return ParseText(buffer.str(), file.string());
 }
 
 Status SceneReader::BuildScene(const nlohmann::json& document, const std::string& fileLabel,
@@ -102,6 +185,10 @@ Status SceneReader::BuildScene(const nlohmann::json& document, const std::string
             ctx.Fail("expected an array of objects");
             return Status::Failure(ctx.Error());
         }
+        long long objects = 0;
+        if (!CountList(*it, ctx, objects)) {
+            return Status::Failure(ctx.Error());
+        }
         for (size_t i = 0; i < it->size(); ++i) {
             ReadContext::Scope element(ctx, i);
             if (ReadObject((*it)[i], ctx, nullptr) == nullptr) {
@@ -113,6 +200,53 @@ Status SceneReader::BuildScene(const nlohmann::json& document, const std::string
         return Status::Failure(ctx.Error());
     }
     return {};
+}
+
+std::optional<long long> SceneReader::CountObjects(const nlohmann::json& j, ReadContext& ctx,
+                                                   bool placement) {
+    if (!j.is_object()) {
+        return 0;  // reported, with its place, when it is read
+    }
+    // A template's own root is the object that places it, a level already entered.
+    std::optional<ReadContext::ObjectScope> level;
+    if (placement) {
+        if (ctx.ObjectDepth() >= MAX_OBJECT_DEPTH) {
+            ctx.Fail(fmt::format("objects nested more than {} deep", MAX_OBJECT_DEPTH));
+            return std::nullopt;
+        }
+        level.emplace(ctx);
+    }
+    long long count = 1;
+    if (auto it = j.find("template"); placement && it != j.end() && it->is_string()) {
+        ReadContext::Scope scope(ctx, "template");
+        const TemplateRef objectTemplate = LoadTemplate(it->get<std::string>(), ctx);
+        if (!objectTemplate) {
+            return std::nullopt;
+        }
+        count = objectTemplate->objectCount_;
+    }
+    if (auto it = j.find("children"); it != j.end() && it->is_array()) {
+        ReadContext::Scope scope(ctx, "children");
+        if (!CountList(*it, ctx, count)) {
+            return std::nullopt;
+        }
+    }
+    return count;
+}
+
+bool SceneReader::CountList(const nlohmann::json& list, ReadContext& ctx, long long& count) {
+    for (size_t i = 0; i < list.size(); ++i) {
+        ReadContext::Scope element(ctx, i);
+        const auto objects = CountObjects(list[i], ctx, true);
+        if (!objects) {
+            return false;
+        }
+        count += *objects;
+        if (count > MAX_OBJECTS) {
+            return ctx.Fail(fmt::format("more than {} objects", MAX_OBJECTS));
+        }
+    }
+    return true;
 }
 
 GameObject& SceneReader::NewObject(const std::string& name, Scene& scene, GameObject* parent) {
@@ -132,6 +266,11 @@ GameObject* SceneReader::ReadObject(const nlohmann::json& j, ReadContext& ctx, G
         ctx.Fail("expected an object");
         return nullptr;
     }
+    if (ctx.ObjectDepth() >= MAX_OBJECT_DEPTH) {
+        ctx.Fail(fmt::format("objects nested more than {} deep", MAX_OBJECT_DEPTH));
+        return nullptr;
+    }
+    ReadContext::ObjectScope level(ctx);
     for (const auto& [key, value] : j.items()) {
         if (!IsObjectKey(key) && !IsCommentKey(key)) {
             ReadContext::Scope scope(ctx, key);
@@ -230,7 +369,10 @@ bool SceneReader::ReadObjectBody(const nlohmann::json& j, GameObject& object, Re
         ReadContext::Scope scope(ctx, "scale");
         glm::vec3 s{1.0f};
         if (it->is_number()) {
-            s = glm::vec3(it->get<float>());
+            if (!FieldCodec<float>::Read(*it, s.x, ctx)) {
+                return false;
+            }
+            s = glm::vec3(s.x);
         } else if (!FieldCodec<glm::vec3>::Read(*it, s, ctx)) {
             return false;
         }
@@ -391,11 +533,15 @@ bool SceneReader::CheckTemplate(ObjectTemplate& objectTemplate, ReadContext& out
     objectTemplate.checking_ = true;
     Scene scratch("(template check)", -1);
     ReadContext ctx(objectTemplate.File(), scratch, outer.GetAssets(), outer.Registry());
+    // Checks of the templates it places run inside this one: their nesting adds up.
+    ctx.NestBelow(outer);
     GameObject& root = NewObject(objectTemplate.Name(), scratch, nullptr);
     bool ok = false;
     {
         ReadContext::FileScope file(ctx, objectTemplate.File(), &root);
-        ok = ReadObjectBody(objectTemplate.Json(), root, ctx, true);
+        const auto count = CountObjects(objectTemplate.Json(), ctx, false);
+        ok = count && ReadObjectBody(objectTemplate.Json(), root, ctx, true);
+        objectTemplate.objectCount_ = count.value_or(0);
     }
     ok = ok && ctx.RunFixups();
     objectTemplate.checking_ = false;

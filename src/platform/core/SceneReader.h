@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -22,6 +23,18 @@ class Scene;
 // error naming the file and the JSON pointer of the offending value.
 class SceneReader {
 public:
+    // Bounds on what a file may ask for, far above any real scene (a race track is a few
+    // thousand objects nested a handful deep), so that a hostile file is refused with an error
+    // instead of running out of stack or memory.
+    // Arrays and objects of any JSON asset, nested:
+    static constexpr int MAX_JSON_DEPTH = 256;
+    // Scene objects nested, counting the objects of the templates they sit in:
+    static constexpr int MAX_OBJECT_DEPTH = 64;
+    // Objects one scene file, template or template copy builds, its templates' objects included:
+    static constexpr int MAX_OBJECTS = 50000;
+
+    // Reads a JSON asset; every failure (unreadable, not JSON, a number beyond a double, too
+    // deep) is one message naming the file and the line.
     static Result<nlohmann::json> ParseFile(const std::filesystem::path& file);
     // Builds `document` into `scene`, which must still be building.
     static Status BuildScene(const nlohmann::json& document, const std::string& fileLabel,
@@ -35,6 +48,14 @@ public:
     static GameObject& BuildTemplateInstance(const ObjectTemplate& objectTemplate, Scene& scene);
 
 private:
+    // How many objects reading `j` builds, its templates' objects included; nullopt after
+    // ctx.Fail, also when that is more than MAX_OBJECTS. Loads and checks the templates it
+    // names, so that a file that fans out is refused before any of it is built. `placement`:
+    // `j` may place a template (false for the body of a template itself).
+    static std::optional<long long> CountObjects(const nlohmann::json& j, ReadContext& ctx,
+                                                 bool placement);
+    // Adds the objects of the array `list` of objects to `count`; false after ctx.Fail.
+    static bool CountList(const nlohmann::json& list, ReadContext& ctx, long long& count);
     static GameObject* ReadObject(const nlohmann::json& j, ReadContext& ctx, GameObject* parent);
     static bool ReadObjectBody(const nlohmann::json& j, GameObject& object, ReadContext& ctx,
                                bool fromTemplate);

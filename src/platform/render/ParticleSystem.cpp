@@ -48,13 +48,13 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
         .Field("endSize", &ParticleSystem::endSize)
         .Field("gravityModifier", &ParticleSystem::gravityModifier)
         .Field("drag", &ParticleSystem::drag)
-        .Field("emissionRate", &ParticleSystem::emissionRate)
+        .Field("emissionRate", &ParticleSystem::emissionRate, 0.0f, MAX_EMISSION_RATE)
         .Field("bursts", &ParticleSystem::bursts)
         .Field("shape", &ParticleSystem::shape)
         .Field("shapeRadius", &ParticleSystem::shapeRadius)
         .Field("coneAngle", &ParticleSystem::coneAngle)
         .Field("orbitalSpeed", &ParticleSystem::orbitalSpeed)
-        .Field("maxParticles", &ParticleSystem::maxParticles)
+        .Field("maxParticles", &ParticleSystem::maxParticles, 0, MAX_PARTICLES)
         .Field("additive", &ParticleSystem::additive)
         .Field("material", &ParticleSystem::material)
         .Method("Play", &ParticleSystem::Play)
@@ -129,7 +129,8 @@ void ParticleSystem::Stop() {
 }
 
 void ParticleSystem::Emit(int count) {
-    for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
+    const int capacity = Capacity();
+    for (int i = 0; i < count && static_cast<int>(particles_.size()) < capacity; ++i) {
         SpawnOne();
     }
 }
@@ -193,7 +194,10 @@ void ParticleSystem::Update() {
         Emit(bursts[nextBurst_].count);
         ++nextBurst_;
     }
-    emitDebt_ += emissionRate * dt;
+    // Never more due than a full system holds, so that the count fits an int whatever rate
+    // code sets (fmax also turns a NaN rate into nothing due).
+    emitDebt_ =
+        std::fmin(std::fmax(emitDebt_ + emissionRate * dt, 0.0f), static_cast<float>(Capacity()));
     const int due = static_cast<int>(emitDebt_);
     emitDebt_ -= static_cast<float>(due);
     Emit(due);

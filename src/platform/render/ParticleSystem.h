@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -45,6 +46,11 @@ public:
         float lifetime;
         float size;
     };
+
+    // The most a scene file may ask for. A particle is 36 bytes, so a full system stays under
+    // 4 MB; the presets ask for no more than a few hundred.
+    static constexpr int MAX_PARTICLES = 100000;
+    static constexpr float MAX_EMISSION_RATE = 100000.0f;  // particles per second
 
     static void Reflect(TypeBuilder<ParticleSystem>& t);
 
@@ -92,6 +98,8 @@ public:
 
 private:
     void SpawnOne();
+    // maxParticles within 0..MAX_PARTICLES, whatever code set it to.
+    int Capacity() const { return std::clamp(maxParticles, 0, MAX_PARTICLES); }
 
     ParticlePreset preset_ = ParticlePreset::None;
     std::vector<Particle> particles_;

@@ -66,6 +66,7 @@ public:
             .Field("probe", &FieldHolder::probe)
             .Field("spawnPoints", &FieldHolder::spawnPoints)
             .Field("colors", &FieldHolder::colors)
+            .Field("landmarks", &FieldHolder::landmarks)
             .Field("piece", &FieldHolder::piece);
     }
 
@@ -81,6 +82,7 @@ public:
     Ref<Probe> probe;
     std::vector<Ref<Transform>> spawnPoints;
     std::map<TestElement, glm::vec4> colors;
+    std::map<std::string, Ref<GameObject>> landmarks;
     TemplateRef piece;
 };
 

@@ -72,6 +72,22 @@ TEST_F(SceneFileTest, InstantiateCopiesATemplateAndAwakensIt) {
     EXPECT_EQ(copy.Parent(), &parent);
 }
 
+TEST_F(SceneFileTest, APlacementsListsOfReferencesReplaceTheTemplatesLists) {
+    Scene& scene = t.LoadScene("OverriddenReferenceLists");
+    const auto* h = scene.Find("Gate")->GetComponent<FieldHolder>();
+    ASSERT_NE(h, nullptr);
+    auto transformOf = [&](const char* path) { return &scene.Find(path)->GetTransform(); };
+    ASSERT_EQ(h->spawnPoints.size(), 4u);
+    EXPECT_EQ(h->spawnPoints[0].Get(), transformOf("Gate/Middle"));
+    EXPECT_EQ(h->spawnPoints[1].Get(), transformOf("Gate/Right"));
+    EXPECT_EQ(h->spawnPoints[2].Get(), transformOf("Gate/Left"));
+    EXPECT_FALSE(h->spawnPoints[3]);
+    const std::map<std::string, Ref<GameObject>> expected{{"c", scene.Find("Gate/Middle")},
+                                                          {"d", scene.Find("Gate/Left")},
+                                                          {"e", scene.Find("Gate/Right")}};
+    EXPECT_EQ(h->landmarks, expected) << "the template's \"a\" and \"b\" are gone";
+}
+
 struct BadScene {
     const char* scene;
     const char* pointer;  // JSON pointer that the error must name
@@ -110,8 +126,66 @@ INSTANTIATE_TEST_SUITE_P(
         BadScene{"BadBadOverride", "/objects/0/overrides/Nowhere:Probe",
                  "no object at \"Nowhere\""},
         BadScene{"BadUnknownObjectKey", "/objects/0/postion", "unknown key \"postion\""},
-        BadScene{"BadJson", "BadJson.json", "not valid JSON"}),
+        BadScene{"BadJson", "BadJson.json", "not valid JSON"},
+        BadScene{"BadCountOutOfRange", "/objects/0/components/0/count",
+                 "4294967297 is out of range"},
+        BadScene{"BadEnumOutOfRange", "/objects/0/components/0/element",
+                 "4294967298 is not a member number"},
+        BadScene{"BadFloatOutOfRange", "/objects/0/components/0/speed", "out of range"},
+        BadScene{"BadVectorOutOfRange", "/objects/0/components/0/offset/1", "out of range"},
+        BadScene{"BadScaleOutOfRange", "/objects/0/scale", "out of range"},
+        BadScene{"BadNumberTooLarge", "line 1", "too large"},
+        BadScene{"BadTemplateNumberTooLarge", "NumberTooLarge.json: line 2", "too large"},
+        BadScene{"BadMaxParticles", "/objects/0/components/0/maxParticles", "at most 100000"},
+        BadScene{"BadEmissionRate", "/objects/0/components/0/emissionRate", "at most 100000"},
+        BadScene{"BadNegativeEmissionRate", "/objects/0/components/0/emissionRate", "at least 0"}),
     [](const auto& info) { return std::string(info.param.scene); });
+
+// Reads `text` as one field value of type T.
+template <class T>
+bool ReadsAs(TestEngine& t, const char* text) {
+    Scene scene("(codec)", -1);
+    ReadContext ctx("codec.json", scene, t.engine.GetAssets(), t.engine.Registry());
+    T value{};
+    return FieldCodec<T>::Read(nlohmann::json::parse(text), value, ctx);
+}
+
+TEST_F(SceneFileTest, NumbersOutsideTheRangeOfTheFieldsTypeAreRefused) {
+    struct Case {
+        const char* text;
+        bool (*reads)(TestEngine&, const char*);
+        bool ok;
+    };
+    const Case cases[] = {
+        {"2147483647", ReadsAs<int>, true},
+        {"-2147483648", ReadsAs<int>, true},
+        {"2147483648", ReadsAs<int>, false},
+        {"-2147483649", ReadsAs<int>, false},
+        {"4294967297", ReadsAs<int>, false},
+        {"18446744073709551615", ReadsAs<int>, false},
+        {"4294967295", ReadsAs<uint32_t>, true},
+        {"4294967296", ReadsAs<uint32_t>, false},
+        {"-1", ReadsAs<uint32_t>, false},
+        {"255", ReadsAs<uint8_t>, true},
+        {"256", ReadsAs<uint8_t>, false},
+        {"9223372036854775807", ReadsAs<int64_t>, true},
+        {"9223372036854775808", ReadsAs<int64_t>, false},
+        {"3.4e38", ReadsAs<float>, true},
+        {"-3.4e38", ReadsAs<float>, true},
+        {"3.5e38", ReadsAs<float>, false},
+        {"-1e39", ReadsAs<float>, false},
+        {"1e-50", ReadsAs<float>, true},
+        {"1e300", ReadsAs<double>, true},
+        {"[0, 1e39, 0]", ReadsAs<glm::vec3>, false},
+        {"[1, 1, 1, 1e39]", ReadsAs<glm::vec4>, false},
+        {"2", ReadsAs<TestElement>, true},
+        {"4294967298", ReadsAs<TestElement>, false},
+        {"-4294967294", ReadsAs<TestElement>, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.reads(t, c.text), c.ok) << c.text;
+    }
+}
 
 TEST_F(SceneFileTest, SceneNamesNeverReachOutsideTheSceneFolder) {
     for (const char* name : {"../scenes/Valid", "/etc/passwd", "Valid.json", "", "sub/Valid"}) {

@@ -48,6 +48,16 @@ TEST_F(Particles, FreezeWhileTheTimeScaleIsZero) {
     EXPECT_EQ(system->Particles().front().position, before);
 }
 
+TEST_F(Particles, AHugeEmissionRateSetInCodeFillsUpToTheCapacity) {
+    system->bursts.clear();
+    system->maxParticles = 40;
+    system->emissionRate = 3e38f;
+    t.Frame();
+    EXPECT_EQ(system->Particles().size(), 40u);
+    t.Frame();
+    EXPECT_EQ(system->Particles().size(), 40u);
+}
+
 TEST_F(Particles, ColourAndSizeBlendOverLife) {
     system->startColor = {1, 0, 0, 1};
     system->endColor = {0, 0, 1, 0};

@@ -7,6 +7,7 @@
 
 #include "cards/CardZone.h"
 #include "input/InputHandler.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Ease.h"
 #include "platform/ui/Button.h"
@@ -30,6 +31,7 @@ void Card::Reflect(TypeBuilder<Card>& t) {
     t.Field("cardType", &Card::type)
         .Field("highlightRectArray", &Card::highlightRectArray)
         .Field("button", &Card::button)
+        .Field("playSfx", &Card::playSfx)
         .Method("TryToUse", &Card::TryToUse);
 }
 
@@ -80,8 +82,25 @@ void Card::Remove() {
         return;
     }
     valid = false;
-    PlayRemoveAnimation(REMOVE_ANIMATION_DURATION,
-                        [self = Ref<GameObject>(&GetGameObject())] { Destroy(self.Get()); });
+    if (playSfx) {
+        playSfx->Play();
+    }
+    PlayRemoveAnimation(REMOVE_ANIMATION_DURATION, [self = Ref<Card>(this)] {
+        if (self) {
+            self->DestroyKeepingSound();
+        }
+    });
+}
+
+void Card::DestroyKeepingSound() {
+    AudioSource* sound = playSfx.Get();
+    if (sound != nullptr && sound->IsPlaying() && &sound->GetGameObject() != &GetGameObject()) {
+        // Let the play sound end: its object moves next to the card and goes a little later.
+        GameObject& holder = sound->GetGameObject();
+        holder.GetTransform().SetParent(GetTransform().Parent());
+        Destroy(&holder, SOUND_TAIL_SECONDS);
+    }
+    Destroy(&GetGameObject());
 }
 
 void Card::Highlight() {

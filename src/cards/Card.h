@@ -10,6 +10,7 @@
 namespace orbrace {
 
 enum class CardType;
+class AudioSource;
 class Button;
 class CanvasGroup;
 class CardZone;
@@ -25,6 +26,8 @@ public:
     static constexpr float ENTRY_START_LOCAL_Y = -1500.0f;
     // Seconds of game time of the fade-out.
     static constexpr float REMOVE_ANIMATION_DURATION = 0.2f;
+    // Seconds of game time a play sound may go on after its card has gone.
+    static constexpr float SOUND_TAIL_SECONDS = 1.0f;
 
     static void Reflect(TypeBuilder<Card>& t);
 
@@ -49,12 +52,16 @@ public:
     CardType type{};
     std::vector<Ref<RectTransform>> highlightRectArray;
     Ref<Button> button;
+    // Optional: played when the card's effect takes place. It may sit on a child object,
+    // which then outlives the card until the sound has ended.
+    Ref<AudioSource> playSfx;
     Ref<CardZone> zone;
     Ref<CanvasGroup> group;
     TweenHandle movementTween;
 
 private:
     void OnButtonPressed();
+    void DestroyKeepingSound();
 
     float targetLocalY = 1.0f;
     bool valid = true;

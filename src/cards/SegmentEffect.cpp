@@ -5,6 +5,7 @@
 #include "cards/Squirt.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/ParticleSystem.h"
 #include "race/CardType.h"
 #include "race/Segment.h"
 
@@ -32,6 +33,10 @@ Segment* SegmentEffect::GetSegment() {
 
 void SegmentEffect::Activate() {
     GetGameObject().SetActive(true);
+    // Particles start afresh with every card, also on an object that was already active.
+    for (ParticleSystem* particles : GetComponentsInChildren<ParticleSystem>()) {
+        particles->Play();
+    }
     if (activationSfx) {
         activationSfx->Play();
     }

@@ -1,14 +1,19 @@
-// Renders the "Quiro" studio logo animation into an MP4 file:
-//   orbrace_make_logo_video [OUTPUT.mp4 | -] [--size 1280x720] [--font PATH] [--still PNG]
-// --still also writes the finished logo (the picture at 3.5 s) as a PNG, for the still logo.
+// Paints the "Quiro" studio logo and writes everything made from it:
+//   orbrace_make_logo_video [--assets DIR] [--size 1280x720] [--font PATH]
+// into DIR (default assets): the layer textures textures/StudioLogo/*.png, the still logo
+// textures/StudioLogoStill.png, the scene scenes/StudioLogo.json that animates the layers, and
+// the logo video raw/Videos/QuiroLogo.mp4 composited from the same layers and timings.
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include <fmt/format.h>
 
-#include "logo/LogoPainter.h"
+#include "logo/StudioLogoArt.h"
 #include "logo/VideoEncoder.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -17,59 +22,86 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
+namespace {
+
+namespace fs = std::filesystem;
+using orbrace::tools::LogoLayer;
+using orbrace::tools::StudioLogoArt;
+
+bool WriteLayer(const LogoLayer& layer, const fs::path& file) {
+    std::vector<uint8_t> rgba(layer.rgba.size() * 4);
+    for (size_t i = 0; i < layer.rgba.size(); ++i) {
+        for (int k = 0; k < 4; ++k) {
+            const float v = std::clamp(layer.rgba[i][k], 0.0f, 1.0f);
+            rgba[i * 4 + static_cast<size_t>(k)] = static_cast<uint8_t>(std::lround(v * 255.0f));
+        }
+    }
+    return stbi_write_png(file.c_str(), layer.width, layer.height, 4, rgba.data(),
+                          layer.width * 4) != 0;
+}
+
+int Fail(const std::string& message) {
+    fmt::print(stderr, "{}\n", message);
+    return 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    std::string output = "assets/raw/Videos/QuiroLogo.mp4";
+    fs::path assets = "assets";
     std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
-    std::string still;
     int width = 1280;
     int height = 720;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--font") == 0 && i + 1 < argc) {
             font = argv[++i];
-        } else if (std::strcmp(argv[i], "--still") == 0 && i + 1 < argc) {
-            still = argv[++i];
+        } else if (std::strcmp(argv[i], "--assets") == 0 && i + 1 < argc) {
+            assets = argv[++i];
         } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
             std::sscanf(argv[++i], "%dx%d", &width, &height);
         } else {
-            output = argv[i];
+            return Fail(fmt::format("unknown argument {}", argv[i]));
         }
     }
+    StudioLogoArt art;
+    if (!art.Paint(font)) {
+        return Fail(fmt::format("cannot read the font {}", font));
+    }
+    const fs::path layers = assets / "textures" / "StudioLogo";
+    fs::create_directories(layers);
+    for (const LogoLayer& layer : art.Layers()) {
+        if (!WriteLayer(layer, layers / (layer.name + ".png"))) {
+            return Fail(fmt::format("cannot write {}", (layers / layer.name).string()));
+        }
+    }
+    const fs::path still = assets / "textures" / "StudioLogoStill.png";
+    const auto stillRgb = art.Still(width, height);
+    if (stbi_write_png(still.c_str(), width, height, 3, stillRgb.data(), width * 3) == 0) {
+        return Fail(fmt::format("cannot write {}", still.string()));
+    }
+    const fs::path scene = assets / "scenes" / "StudioLogo.json";
+    std::ofstream(scene) << art.SceneJson("textures/StudioLogo");
+
+    const fs::path video = assets / "raw" / "Videos" / "QuiroLogo.mp4";
+    fs::create_directories(video.parent_path());
     constexpr int FPS = 30;
-    constexpr double LENGTH = 4.5;  // seconds
-    orbrace::tools::LogoPainter painter(width, height, LENGTH);
-    if (!painter.LoadFont(font)) {
-        fmt::print(stderr, "cannot read the font {}\n", font);
-        return 1;
-    }
-    if (!still.empty()) {
-        const auto rgb = painter.Paint(3.5);
-        if (stbi_write_png(still.c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
-            fmt::print(stderr, "cannot write {}\n", still);
-            return 1;
-        }
-    }
-    if (output == "-") {
-        return 0;
-    }
-    std::filesystem::create_directories(std::filesystem::path(output).parent_path());
     orbrace::tools::VideoEncoder encoder;
-    if (std::string error = encoder.Open(output, width, height, FPS); !error.empty()) {
-        fmt::print(stderr, "{}\n", error);
-        return 1;
+    if (std::string error = encoder.Open(video.string(), width, height, FPS); !error.empty()) {
+        return Fail(error);
     }
-    const int frames = static_cast<int>(LENGTH * FPS);
+    const int frames = static_cast<int>(std::ceil(StudioLogoArt::Length() * FPS));
     for (int f = 0; f < frames; ++f) {
-        if (std::string error = encoder.Write(painter.Paint(static_cast<double>(f) / FPS));
+        if (std::string error =
+                encoder.Write(art.Frame(static_cast<double>(f) / FPS, width, height));
             !error.empty()) {
-            fmt::print(stderr, "{}\n", error);
-            return 1;
+            return Fail(error);
         }
     }
     if (std::string error = encoder.Finish(); !error.empty()) {
-        fmt::print(stderr, "{}\n", error);
-        return 1;
+        return Fail(error);
     }
-    fmt::print("{}: {} frames {}x{} at {} fps ({}), {} bytes\n", output, frames, width, height, FPS,
-               encoder.CodecName(), std::filesystem::file_size(output));
+    fmt::print("{}: {} frames {}x{} at {} fps ({}), {} bytes; layers in {}; scene {}\n",
+               video.string(), frames, width, height, FPS, encoder.CodecName(),
+               fs::file_size(video), layers.string(), scene.string());
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "race/QuickRaceData.h"
 #include "race/RaceRegistration.h"
 #include "race_ui/RaceUiRegistration.h"
+#include "sandbox/SandboxRegistration.h"
 #include "scores/ScoresRegistration.h"
 #include "studio_intro/StudioIntroRegistration.h"
 #include "util/UtilRegistration.h"
@@ -47,6 +48,7 @@ void GameSetup::RegisterComponents(ComponentRegistry& registry) {
     RegisterScoresComponents(registry);
     RegisterAdvertComponents(registry);
     RegisterStudioIntroComponents(registry);
+    RegisterSandboxComponents(registry);
 }
 
 GameHooks GameSetup::Hooks() {

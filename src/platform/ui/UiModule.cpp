@@ -9,7 +9,6 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/LabelGrowDemo.h"
 #include "platform/ui/PointerEventTrigger.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichTextLabel.h"
@@ -27,7 +26,6 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<RichTextLabel>("RichTextLabel");
     registry.Register<Button>("Button");
     registry.Register<PointerEventTrigger>("PointerEventTrigger");
-    registry.Register<LabelGrowDemo>("LabelGrowDemo");
 }
 
 Status InstallUi(Engine& engine, const AppOptions& /*options*/) {

@@ -1,4 +1,4 @@
-#include "platform/ui/LabelGrowDemo.h"
+#include "sandbox/LabelGrowDemo.h"
 
 #include <algorithm>
 #include <cmath>

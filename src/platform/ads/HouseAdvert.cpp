@@ -17,7 +17,7 @@ namespace orbrace {
 
 namespace {
 constexpr const char* SKIP_TEXT = "Skip";
-constexpr float SKIP_FONT_SIZE = 44.0f;          // canvas units
+constexpr float SKIP_FONT_SIZE = 48.0f;          // canvas units
 constexpr glm::vec2 SKIP_MARGIN{-60.0f, 50.0f};  // from the bottom-right corner
 constexpr int JOYSTICK_BUTTONS = 20;
 
@@ -58,7 +58,7 @@ HouseAdvert& HouseAdvert::Create(const std::string& video, std::function<void(Ou
     skipText.SetText(SKIP_TEXT);
     skipText.SetFontSize(SKIP_FONT_SIZE);
     skipText.SetAlignment(TextAlignment::BottomRight);
-    skipText.SetColor({1.0f, 1.0f, 1.0f, 0.85f});
+    skipText.SetColor(glm::vec4(1.0f));
     skip.SetActive(false);
 
     auto& player = root.AddComponent<VideoPlayer>();

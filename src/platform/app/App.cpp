@@ -49,17 +49,28 @@ void OpenPreferences(const AppOptions& options) {
     }
 }
 
+// A windowed game keeps its log in a file for a look after a problem; a headless run is a
+// test or a script, whose log is on stderr unless --log-file names a file.
+void OpenLogFile(const AppOptions& options) {
+    if (!options.logFile.empty()) {
+        Log::OpenFile(options.logFile);
+    } else if (!options.headless) {
+        if (const auto file = Log::DefaultFile(); !file.empty()) {
+            Log::OpenFile(file);
+        }
+    }
+}
+
 }  // namespace
 
 int App::Run(const AppOptions& options, const GameHooks& hooks) {
     Log::Level level = Log::Level::Info;
     Log::ParseLevel(options.logLevel, level);
     Log::SetLevel(level);
-    Log::OpenFile();
+    OpenLogFile(options);
     if (options.seed) {
         Random::Seed(*options.seed);
     }
-    OpenPreferences(options);
 
     Engine engine(AssetPaths::Discover(options.executable), options.headless);
     RegisterPlatformComponents(engine.Registry());
@@ -70,6 +81,9 @@ int App::Run(const AppOptions& options, const GameHooks& hooks) {
         Log::Error("{}", installed.ErrorMessage());
         return 1;
     }
+    // Only once the services stand, so that a start that cannot open its window leaves no
+    // store behind; nothing reads preferences before the first scene.
+    OpenPreferences(options);
     if (options.mode && hooks.applyMode) {
         hooks.applyMode(*options.mode);
     }

@@ -24,6 +24,8 @@ struct AppOptions {
     std::optional<long> frames;
     std::string prefsPath;
     std::string logLevel = "info";
+    // Empty: the default log file for a windowed game, none for a headless run.
+    std::string logFile;
     // Window and presentation.
     int windowWidth = 1280;
     int windowHeight = 720;

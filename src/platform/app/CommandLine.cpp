@@ -1,10 +1,57 @@
 #include "platform/app/CommandLine.h"
 
-#include <iostream>
+#include <charconv>
+#include <cstdint>
+#include <limits>
+#include <sstream>
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "platform/core/AssetPaths.h"
+
 namespace orbrace {
+
+namespace {
+
+// A whole number from `low` to `high` written in plain digits; a sign where none may be, a
+// fraction, trailing text or a value past either end is a usage error that names the range.
+template <class T>
+T ParseWhole(const std::string& option, const std::string& text, T low, T high) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value < low || value > high) {
+        throw CLI::ValidationError(option,
+                                   fmt::format("expected a whole number from {} to {}", low, high));
+    }
+    return value;
+}
+
+constexpr long LONG_MAXIMUM = std::numeric_limits<long>::max();
+
+// Options that only make sense together, checked once every value is known.
+void CheckCombinations(const AppOptions& options, bool sceneGiven) {
+    // A scene is named, never a path: the name is looked up in the asset folders only.
+    if (sceneGiven && (!AssetPaths::IsValidAssetName(options.scene) ||
+                       options.scene.find('/') != std::string::npos)) {
+        throw CLI::ValidationError("--scene",
+                                   "expected the name of a scene in assets/scenes, as Sandbox");
+    }
+    if (options.screenshotPath.empty()) {
+        return;
+    }
+    if (options.headless) {
+        throw CLI::ValidationError("--screenshot", "needs a window; it cannot go with --headless");
+    }
+    if (options.frames && *options.frames < options.screenshotFrame) {
+        throw CLI::ValidationError(
+            "--frames", fmt::format("the run would end at frame {}, before --screenshot-frame {}",
+                                    *options.frames, options.screenshotFrame));
+    }
+}
+
+}  // namespace
 
 bool CommandLine::ParseMode(const std::string& text, ModeOption& mode, std::string& error) {
     if (text == "quick") {
@@ -54,25 +101,38 @@ std::variant<AppOptions, CommandLine::Exit> CommandLine::Parse(int argc, char** 
 
     std::string mode;
     std::string window;
-    long frames = 0;
-    uint64_t seed = 0;
+    // Numbers are read as text and converted here, so that every bad value gets one short
+    // line naming its range (and none wraps around or saturates).
+    std::string frames;
+    std::string seed;
+    std::string screenshotFrame;
+    std::string volume;
     app.add_flag("--headless", options.headless,
                  "Run with no window and no audio device, on a virtual clock of 1/60 s frames");
-    app.add_option("--scene", options.scene, "Scene to start with (a name in assets/scenes)");
+    auto* sceneOption =
+        app.add_option("--scene", options.scene, "Scene to start with (a name in assets/scenes)");
     app.add_option("--mode", mode, "quick | marathon[:LEVEL[:ELEMENT]]");
-    auto* seedOption = app.add_option("--seed", seed, "Seed of the random generator");
-    auto* framesOption = app.add_option("--frames", frames, "Quit after this many frames")
-                             ->check(CLI::PositiveNumber);
+    auto* seedOption =
+        app.add_option("--seed", seed, "Seed of the random generator")->type_name("N");
+    auto* framesOption =
+        app.add_option("--frames", frames, "Quit after this many frames")->type_name("N");
     app.add_option("--prefs", options.prefsPath, "Preference store file");
     app.add_option("--log-level", options.logLevel, "info | warning | error")
         ->check(CLI::IsMember({"info", "warning", "error"}));
+    app.add_option("--log-file", options.logFile,
+                   "Log file, rolled over at 1 MiB (default: none with --headless, else "
+                   "$XDG_STATE_HOME/orbrace/orbrace.log)");
     app.add_option("--window", window, "Window size as WIDTHxHEIGHT (default 1280x720)");
     app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
     app.add_option("--screenshot", options.screenshotPath, "Save a frame as PNG and quit");
-    app.add_option("--screenshot-frame", options.screenshotFrame,
-                   "Frame to save with --screenshot (default 60)")
-        ->check(CLI::PositiveNumber);
-    app.add_option("--volume", options.volume, "Volume 0..100")->check(CLI::Range(0, 100));
+    auto* screenshotFrameOption = app.add_option("--screenshot-frame", screenshotFrame,
+                                                 "Frame to save with --screenshot (default 60)")
+                                      ->type_name("N");
+    auto* volumeOption = app.add_option("--volume", volume, "Volume 0..100")->type_name("N");
+    // One line per usage error: the message names the option, --help tells the rest.
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return std::string(e.what()) + " (see --help)\n";
+    });
 
     try {
         app.parse(argc, argv);
@@ -95,18 +155,26 @@ std::variant<AppOptions, CommandLine::Exit> CommandLine::Parse(int argc, char** 
             options.windowWidth = w;
             options.windowHeight = h;
         }
+        if (seedOption->count() > 0) {
+            options.seed =
+                ParseWhole<uint64_t>("--seed", seed, 0, std::numeric_limits<uint64_t>::max());
+        }
+        if (framesOption->count() > 0) {
+            options.frames = ParseWhole<long>("--frames", frames, 1, LONG_MAXIMUM);
+        }
+        if (screenshotFrameOption->count() > 0) {
+            options.screenshotFrame =
+                ParseWhole<long>("--screenshot-frame", screenshotFrame, 1, LONG_MAXIMUM);
+        } else if (!options.screenshotPath.empty()) {
+            options.screenshotFrame = 60;
+        }
+        if (volumeOption->count() > 0) {
+            options.volume = ParseWhole<int>("--volume", volume, 0, 100);
+        }
+        CheckCombinations(options, sceneOption->count() > 0);
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
         return Exit{e.get_exit_code() == 0 ? 0 : (code == 0 ? 0 : 2)};
-    }
-    if (seedOption->count() > 0) {
-        options.seed = seed;
-    }
-    if (framesOption->count() > 0) {
-        options.frames = frames;
-    }
-    if (!options.screenshotPath.empty() && options.screenshotFrame < 0) {
-        options.screenshotFrame = 60;
     }
     return options;
 }

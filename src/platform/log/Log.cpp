@@ -1,12 +1,13 @@
 #include "platform/log/Log.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
 
-#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -22,6 +23,7 @@ struct CapturedLine {
 // The logger is the process's one log, as the game's diagnostics are process-wide.
 struct LogState {
     std::shared_ptr<spdlog::logger> logger;
+    std::shared_ptr<spdlog::sinks::sink> fileSink;
     std::mutex captureMutex;
     int captureDepth = 0;
     std::vector<CapturedLine> captured;
@@ -62,33 +64,47 @@ const char* LevelName(Log::Level level) {
     return "info";
 }
 
-std::filesystem::path StateDirectory() {
-    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg != nullptr && xdg[0] == '/') {
-        return std::filesystem::path(xdg) / "orbrace";
-    }
-    if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
-        return std::filesystem::path(home) / ".local" / "state" / "orbrace";
-    }
-    return {};
-}
-
 }  // namespace
 
-void Log::OpenFile() {
-    const std::filesystem::path dir = StateDirectory();
-    if (dir.empty()) {
+std::filesystem::path Log::DefaultFile() {
+    std::filesystem::path dir;
+    if (const char* xdg = std::getenv("XDG_STATE_HOME"); xdg != nullptr && xdg[0] == '/') {
+        dir = std::filesystem::path(xdg) / "orbrace";
+    } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+        dir = std::filesystem::path(home) / ".local" / "state" / "orbrace";
+    } else {
+        return {};
+    }
+    return dir / "orbrace.log";
+}
+
+void Log::OpenFile(const std::filesystem::path& file, std::size_t maxBytes) {
+    CloseFile();
+    std::error_code ec;
+    if (file.has_parent_path()) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+    }
+    try {
+        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), maxBytes,
+                                                                           KEPT_OLD_FILES);
+        sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l: %v");
+        LogState& state = State();
+        state.fileSink = sink;
+        state.logger->sinks().push_back(std::move(sink));
+    } catch (const spdlog::spdlog_ex& e) {
+        Warning("Cannot open the log file {}: {}", file.string(), e.what());
+    }
+}
+
+void Log::CloseFile() {
+    LogState& state = State();
+    if (!state.fileSink) {
         return;
     }
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    try {
-        auto sink =
-            std::make_shared<spdlog::sinks::basic_file_sink_mt>((dir / "orbrace.log").string());
-        sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l: %v");
-        State().logger->sinks().push_back(sink);
-    } catch (const spdlog::spdlog_ex& e) {
-        Warning("Cannot open the log file in {}: {}", dir.string(), e.what());
-    }
+    state.fileSink->flush();
+    auto& sinks = state.logger->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), state.fileSink), sinks.end());
+    state.fileSink.reset();
 }
 
 void Log::SetLevel(Level level) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,9 +14,20 @@ class Log {
 public:
     enum class Level { Info, Warning, Error };
 
-    // Opens the log file under $XDG_STATE_HOME/orbrace/ (or ~/.local/state/orbrace/) in
-    // addition to stderr; without a call, lines go to stderr only.
-    static void OpenFile();
+    // The file rolls over to NAME.1.EXT when a line would take it past this size, and the
+    // oldest of the kept files goes, so the log never holds more than a few megabytes.
+    static constexpr std::size_t MAX_FILE_BYTES = 1024 * 1024;
+    static constexpr std::size_t KEPT_OLD_FILES = 2;
+
+    // $XDG_STATE_HOME/orbrace/orbrace.log (or ~/.local/state/orbrace/orbrace.log); empty when
+    // neither is set.
+    static std::filesystem::path DefaultFile();
+    // Writes the log to `file` (its folder made when missing) in addition to stderr, in place
+    // of any file opened before; without a call, lines go to stderr only. A file that cannot
+    // be opened is a warning on stderr.
+    static void OpenFile(const std::filesystem::path& file, std::size_t maxBytes = MAX_FILE_BYTES);
+    // Back to stderr only.
+    static void CloseFile();
     static void SetLevel(Level level);
     static bool ParseLevel(std::string_view name, Level& level);
 

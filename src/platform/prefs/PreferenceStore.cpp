@@ -8,6 +8,8 @@
 #include <optional>
 #include <system_error>
 
+#include <unistd.h>
+
 #include <fmt/chrono.h>
 #include <sqlite3.h>
 
@@ -27,7 +29,8 @@ const char* const SCHEMA =
     // instead of converting 3.0 to 3.
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 
-enum class OpenOutcome { Ok, Corrupt, Unreadable, ReadOnly, Failed };
+// OtherShape: a sound database whose `prefs` cannot hold the store's values.
+enum class OpenOutcome { Ok, Corrupt, Unreadable, OtherShape, ReadOnly, Failed };
 
 struct OpenAttempt {
     OpenOutcome outcome = OpenOutcome::Failed;
@@ -65,40 +68,112 @@ OpenOutcome ClassifyFailure(int rc) {
     return IsCorruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Failed;
 }
 
+// SQLite's rule for the type a declared column type gives its values.
+enum class Affinity { Text, Numeric, Integer, Real, Blob };
+
+Affinity AffinityOf(std::string declared) {
+    for (char& c : declared) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    const auto has = [&](const char* part) { return declared.find(part) != std::string::npos; };
+    if (has("INT")) {
+        return Affinity::Integer;
+    }
+    if (has("CHAR") || has("CLOB") || has("TEXT")) {
+        return Affinity::Text;
+    }
+    if (declared.empty() || has("BLOB")) {
+        return Affinity::Blob;
+    }
+    if (has("REAL") || has("FLOA") || has("DOUB")) {
+        return Affinity::Real;
+    }
+    return Affinity::Numeric;
+}
+
+// True when there is no `prefs` yet (it is made), or it is a table of exactly a text primary
+// key `key` and a `value` that keeps each value's own type and may be NULL (a NaN is stored as
+// NULL). Any other layout would refuse writes, or convert what it stores so that reads come
+// back wrong.
+bool PrefsFit(sqlite3* db) {
+    std::string type;
+    if (Exec(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", &type) != SQLITE_OK) {
+        return false;
+    }
+    if (type.empty()) {
+        return true;
+    }
+    if (type != "table") {
+        return false;
+    }
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &raw, nullptr) != SQLITE_OK) {
+        return false;
+    }
+    bool key = false;
+    bool value = false;
+    int columns = 0;
+    while (sqlite3_step(raw) == SQLITE_ROW) {
+        ++columns;
+        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(raw, 1));
+        const auto* declared = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
+        const Affinity affinity = AffinityOf(declared != nullptr ? declared : "");
+        const bool notNull = sqlite3_column_int(raw, 3) != 0;
+        const int primaryKey = sqlite3_column_int(raw, 5);
+        const std::string column = name != nullptr ? name : "";
+        if (column == "key") {
+            key = primaryKey == 1 && (affinity == Affinity::Text || affinity == Affinity::Blob);
+        } else if (column == "value") {
+            value = primaryKey == 0 && !notNull && affinity == Affinity::Blob;
+        }
+    }
+    sqlite3_finalize(raw);
+    return columns == 2 && key && value;
+}
+
 bool Readable(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return in.good();
 }
 
-// Journal and sync settings that make each committed write survive a killed process and a
-// power loss, then a check that the file really is a sound database.
+// First a check, changing nothing yet, that the file really is a sound database with room
+// for the store; then the journal and sync settings that make each committed write survive a
+// killed process and a power loss.
 OpenAttempt Configure(OpenAttempt attempt) {
-    std::string mode;
-    int rc = Exec(attempt.db, "PRAGMA journal_mode=WAL", &mode);
-    if (rc == SQLITE_OK) {
-        // Where WAL is not available SQLite keeps the rollback journal, which is safe too.
-        rc = Exec(attempt.db, "PRAGMA synchronous=FULL");
-    }
     std::string check;
-    if (rc == SQLITE_OK) {
-        rc = Exec(attempt.db, "PRAGMA quick_check", &check);
-    }
-    if (rc != SQLITE_OK) {
-        attempt.outcome = ClassifyFailure(rc);
-        attempt.reason = ErrorText(attempt.db, rc);
-        return attempt;
-    }
-    if (check != "ok") {
+    int rc = Exec(attempt.db, "PRAGMA quick_check", &check);
+    if (rc == SQLITE_OK && check != "ok") {
         attempt.outcome = OpenOutcome::Corrupt;
         attempt.reason = "integrity check: " + check;
         return attempt;
     }
-    rc = Exec(attempt.db, SCHEMA);
+    if (rc == SQLITE_OK && !PrefsFit(attempt.db)) {
+        attempt.outcome = OpenOutcome::OtherShape;
+        attempt.reason = "its prefs table has another shape";
+        return attempt;
+    }
+    std::string mode;
+    if (rc == SQLITE_OK) {
+        rc = Exec(attempt.db, "PRAGMA journal_mode=WAL", &mode);
+    }
+    if (rc == SQLITE_OK) {
+        // Where WAL is not available SQLite keeps the rollback journal, which is safe too.
+        rc = Exec(attempt.db, "PRAGMA synchronous=FULL");
+    }
+    if (rc == SQLITE_OK) {
+        rc = Exec(attempt.db, SCHEMA);
+    }
     attempt.outcome = rc == SQLITE_OK ? OpenOutcome::Ok : ClassifyFailure(rc);
     if (rc != SQLITE_OK) {
         attempt.reason = ErrorText(attempt.db, rc);
     }
     return attempt;
+}
+
+// Why a file that opened cannot be written, in a player's words where the cause is plain.
+std::string WhyNotWritable(const fs::path& file, const std::string& reason) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    return access(folder.c_str(), W_OK) != 0 ? "its folder is read-only" : reason;
 }
 
 OpenAttempt TryOpen(const fs::path& file) {
@@ -148,9 +223,9 @@ std::string Timestamp() {
     return fmt::format("{:%Y%m%d-%H%M%S}", fmt::localtime(std::time(nullptr)));
 }
 
-// Renames `file` (and its write-ahead log) out of the way; the new name, or empty on failure.
-fs::path MoveAside(const fs::path& file, std::string& reason) {
-    const std::string base = file.string() + ".corrupt-" + Timestamp();
+// Renames `file` (and its write-ahead log) to FILE.WHY-DATE; the new name, or empty on failure.
+fs::path MoveAside(const fs::path& file, const char* why, std::string& reason) {
+    const std::string base = file.string() + "." + why + "-" + Timestamp();
     fs::path aside = base;
     std::error_code error;
     for (int n = 2; fs::exists(aside, error); ++n) {
@@ -259,24 +334,27 @@ PreferenceStore::~PreferenceStore() {
 
 void PreferenceStore::OpenFile(const fs::path& file) {
     OpenAttempt attempt = TryOpen(file);
-    if (attempt.outcome == OpenOutcome::Corrupt || attempt.outcome == OpenOutcome::Unreadable) {
+    if (attempt.outcome == OpenOutcome::Corrupt || attempt.outcome == OpenOutcome::Unreadable ||
+        attempt.outcome == OpenOutcome::OtherShape) {
         sqlite3_close_v2(attempt.db);
+        const bool otherShape = attempt.outcome == OpenOutcome::OtherShape;
+        const char* problem = otherShape ? "does not fit" : "is unreadable";
         std::string moveFailure;
-        const fs::path aside = MoveAside(file, moveFailure);
+        const fs::path aside = MoveAside(file, otherShape ? "other-shape" : "corrupt", moveFailure);
         if (aside.empty()) {
             Log::Error(
-                "Preference store {} is unreadable ({}) and could not be moved aside ({}); "
+                "Preference store {} {} ({}) and could not be moved aside ({}); "
                 "preferences will not be kept this run",
-                file.string(), attempt.reason, moveFailure);
+                file.string(), problem, attempt.reason, moveFailure);
             OpenMemory();
             return;
         }
-        Log::Error(
-            "Preference store {} is unreadable ({}); moved it to {} and started a fresh store",
-            file.string(), attempt.reason, aside.string());
+        Log::Error("Preference store {} {} ({}); moved it to {} and started a fresh store",
+                   file.string(), problem, attempt.reason, aside.string());
         attempt = TryOpen(file);
     }
     Database db(attempt.db);
+    std::error_code error;
     switch (attempt.outcome) {
         case OpenOutcome::Ok:
             if (Adopt(std::move(db), file)) {
@@ -285,8 +363,16 @@ void PreferenceStore::OpenFile(const fs::path& file) {
             attempt.reason = "its table does not fit";
             break;
         case OpenOutcome::ReadOnly:
-            OpenReadOnlyCopy(std::move(db), file);
+            OpenReadOnlyCopy(std::move(db), file, attempt.reason);
             return;
+        case OpenOutcome::Failed:
+            // The file is there but cannot be made ready for writing (a read-only folder has no
+            // room for the journal): what it holds is still the player's.
+            if (fs::is_regular_file(file, error)) {
+                OpenReadOnlyCopy(std::move(db), file, WhyNotWritable(file, attempt.reason));
+                return;
+            }
+            break;
         default:
             break;
     }
@@ -336,6 +422,11 @@ bool PreferenceStore::OpenMemoryCopyOf(sqlite3* source) {
     if (rc == SQLITE_OK) {
         rc = Exec(db.get(), SCHEMA);
     }
+    if (rc == SQLITE_OK && source != nullptr && copied && !PrefsFit(db.get())) {
+        Log::Error("The preference store read has a prefs table of another shape; starting empty");
+        OpenMemory();
+        return true;
+    }
     if (rc != SQLITE_OK || !Adopt(std::move(db), {})) {
         // Nothing left to fall back to: reads give their defaults and writes are dropped.
         Log::Error("Could not create an in-memory preference store: {}", sqlite3_errstr(rc));
@@ -344,9 +435,10 @@ bool PreferenceStore::OpenMemoryCopyOf(sqlite3* source) {
     return copied;
 }
 
-void PreferenceStore::OpenReadOnlyCopy(Database db, const fs::path& file) {
-    Log::Error("Preference store {} is read-only; changes will not be kept this run",
-               file.string());
+void PreferenceStore::OpenReadOnlyCopy(Database db, const fs::path& file,
+                                       const std::string& reason) {
+    Log::Error("Preference store {} cannot be written ({}); changes will not be kept this run",
+               file.string(), reason);
     // Keep what the file holds readable even though nothing new can be written to it.
     if (OpenMemoryCopyOf(db.get())) {
         return;

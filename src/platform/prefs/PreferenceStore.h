@@ -12,9 +12,11 @@ namespace orbrace {
 
 // Int and float values under string keys, kept in an SQLite file. Every write is committed
 // on its own before the call returns, so a crash or a kill loses nothing already written;
-// nobody ever needs to flush. Opening never fails: a corrupt or unreadable file is moved
-// aside and replaced by a fresh store, and when no file can be used at all the store lives
-// in memory for this run. Failures are logged. Main thread only.
+// nobody ever needs to flush. Opening never fails: a corrupt or unreadable file, or a sound
+// database whose `prefs` table has another layout, is moved aside (FILE.corrupt-DATE,
+// FILE.other-shape-DATE) and replaced by a fresh store; a file that can be read but not
+// written (read-only, or in a read-only folder) is read into memory; when no file can be
+// used at all the store lives in memory for this run. Failures are logged. Main thread only.
 //
 // Types: a key holds the type of its last write. GetFloat of an int value returns the int
 // converted (exact up to 2^24); GetInt of a float value returns the default, because
@@ -61,7 +63,9 @@ private:
     void OpenMemory();
     // An in-memory store holding what `source` holds; false when `source` could not be read.
     bool OpenMemoryCopyOf(sqlite3* source);
-    void OpenReadOnlyCopy(Database db, const std::filesystem::path& file);
+    // An in-memory copy of a file that cannot be written; `reason` says why, in the log.
+    void OpenReadOnlyCopy(Database db, const std::filesystem::path& file,
+                          const std::string& reason);
     // Runs a write whose parameters are bound; logs a failure. `key` only names it in the log.
     void RunWrite(sqlite3_stmt* statement, std::string_view key, std::string_view what);
 

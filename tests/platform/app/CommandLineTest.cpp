@@ -1,8 +1,15 @@
 #include <sys/wait.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
+#include <variant>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -78,19 +85,94 @@ TEST(GameBinary, RunsAHeadlessSceneForAGivenNumberOfFrames) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
 }
 
-TEST(GameBinary, UsageErrorsExitWithTwo) {
-    for (const char* args : {"--bogus", "--mode marathon:0", "--frames -3", "--log-level loud",
-                             "--window 12by7", "--volume 101",
-                             // Frame 0 never comes: the run would never save nor quit.
-                             "--screenshot shot.png --screenshot-frame 0 --frames 1",
-                             "--screenshot shot.png --screenshot-frame -2 --frames 1"}) {
-        const Outcome run = RunGame(std::string("--headless ") + args);
-        EXPECT_EQ(run.exitCode, 2) << args << "\n" << run.output;
+struct UsageCase {
+    const char* arguments;
+    // Texts the one error line must hold: the option, and its range where it has one.
+    const char* option;
+    const char* detail;
+};
+
+// Every bad command line is refused before anything starts, with exit code 2 and one short
+// line that names the option (a long or silent answer leaves a script's author guessing).
+TEST(GameBinary, UsageErrorsExitWithTwoAndOneShortLineNamingTheOption) {
+    const UsageCase cases[] = {
+        {"--headless --bogus", "--bogus", ""},
+        {"--headless --mode marathon:0", "--mode", ""},
+        {"--headless --log-level loud", "--log-level", ""},
+        {"--headless --window 12by7", "--window", ""},
+        {"--headless --volume 101", "--volume", "0 to 100"},
+        {"--headless --volume -1", "--volume", "0 to 100"},
+        {"--headless --seed -1", "--seed", "0 to 18446744073709551615"},
+        {"--headless --seed 99999999999999999999999", "--seed", "0 to 18446744073709551615"},
+        {"--headless --seed 12x", "--seed", "0 to 18446744073709551615"},
+        {"--headless --frames -3", "--frames", "1 to 9223372036854775807"},
+        {"--headless --frames -1", "--frames", "1 to 9223372036854775807"},
+        {"--headless --frames 0", "--frames", "1 to 9223372036854775807"},
+        {"--headless --frames abc", "--frames", "1 to 9223372036854775807"},
+        {"--headless --frames 9223372036854775808", "--frames", "1 to 9223372036854775807"},
+        {"--headless --frames 2.5", "--frames", "1 to 9223372036854775807"},
+        // Frame 0 never comes: the run would never save nor quit.
+        {"--screenshot shot.png --screenshot-frame 0 --frames 1", "--screenshot-frame",
+         "1 to 9223372036854775807"},
+        {"--screenshot shot.png --screenshot-frame -2 --frames 1", "--screenshot-frame",
+         "1 to 9223372036854775807"},
+        // The run would end before the picture is taken.
+        {"--screenshot shot.png --screenshot-frame 10 --frames 9", "--frames", ""},
+        {"--screenshot shot.png --frames 59", "--frames", ""},
+        {"--headless --screenshot shot.png", "--screenshot", "--headless"},
+        {"--headless --scene ../etc", "--scene", ""},
+        {"--headless --scene /etc/passwd", "--scene", ""},
+        {"--headless --scene Sandbox.json", "--scene", ""},
+        {"--headless --scene ''", "--scene", ""},
+    };
+    for (const UsageCase& c : cases) {
+        // A line taken as valid would play on with no end: stop it, so the check fails.
+        const Outcome run = RunGame(c.arguments, "timeout 20");
+        EXPECT_EQ(run.exitCode, 2) << c.arguments << "\n" << run.output;
+        const size_t end = run.output.find('\n');
+        EXPECT_EQ(end + 1, run.output.size()) << c.arguments << ": not one line\n" << run.output;
+        EXPECT_LE(end, 100u) << c.arguments << ": too long\n" << run.output;
+        const std::string line = run.output.substr(0, end);
+        EXPECT_NE(line.find(c.option), std::string::npos) << c.arguments << "\n" << line;
+        EXPECT_NE(line.find(c.detail), std::string::npos) << c.arguments << "\n" << line;
     }
     EXPECT_EQ(RunGame("--help").exitCode, 0);
     const Outcome version = RunGame("--version");
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_NE(version.output.find(ORBRACE_VERSION), std::string::npos);
+}
+
+// Arguments as a writable argv, the way main receives them.
+std::variant<AppOptions, CommandLine::Exit> Parse(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "orbrace");
+    std::vector<char*> argv;
+    for (std::string& a : arguments) {
+        argv.push_back(a.data());
+    }
+    return CommandLine::Parse(static_cast<int>(argv.size()), argv.data());
+}
+
+TEST(CommandLineParse, TakesTheEndsOfEveryRange) {
+    const auto parsed = Parse({"--seed", "18446744073709551615", "--frames", "9223372036854775807",
+                               "--volume", "0", "--screenshot", "a.png", "--screenshot-frame",
+                               "9223372036854775807", "--scene", "Race Track_2-b"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
+    const auto& options = std::get<AppOptions>(parsed);
+    EXPECT_EQ(options.seed, std::optional<uint64_t>(UINT64_MAX));
+    EXPECT_EQ(options.frames, std::optional<long>(INT64_MAX));
+    EXPECT_EQ(options.screenshotFrame, INT64_MAX);
+    EXPECT_EQ(options.volume, 0);
+    EXPECT_EQ(options.scene, "Race Track_2-b");
+
+    const auto low = Parse({"--seed", "0", "--frames", "1", "--volume", "100"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(low));
+    EXPECT_EQ(std::get<AppOptions>(low).seed, std::optional<uint64_t>(0));
+    EXPECT_EQ(std::get<AppOptions>(low).frames, std::optional<long>(1));
+    EXPECT_EQ(std::get<AppOptions>(low).volume, 100);
+    // The picture of the last frame is still taken: the frame is drawn before the run ends.
+    const auto lastFrame = Parse({"--screenshot", "a.png", "--frames", "60"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(lastFrame));
+    EXPECT_EQ(std::get<AppOptions>(lastFrame).screenshotFrame, 60);
 }
 
 TEST(GameBinary, AMissingSceneExitsWithOne) {
@@ -124,6 +206,40 @@ TEST(GameBinary, WithoutADisplayTheWindowedGameSaysSoAndSuggestsHeadless) {
         RunGame("--scene Sandbox --frames 5", "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Headless runs are scripts and tests: their log is on stderr unless they name a file, so
+// thousands of them leave nothing behind. A windowed game keeps its file.
+TEST(GameBinary, HeadlessRunsLogToAFileOnlyWhenNamed) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "orbrace-cli-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    const std::string state = "XDG_STATE_HOME=" + dir.string();
+    const std::filesystem::path defaultLog = dir / "orbrace" / "orbrace.log";
+
+    Outcome run = RunGame("--headless --scene Sandbox --frames 2", state);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Scene \"Sandbox\" loaded"), std::string::npos) << run.output;
+    EXPECT_FALSE(std::filesystem::exists(defaultLog));
+
+    const std::filesystem::path named = dir / "logs" / "run.log";
+    run = RunGame("--headless --scene Sandbox --frames 2 --log-file " + named.string(), state);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(ReadFile(named).find("Scene \"Sandbox\" loaded"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(defaultLog));
+
+    run = RunGame("--scene Sandbox --frames 2",
+                  "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= " + state);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(ReadFile(defaultLog).find("--headless"), std::string::npos);
+
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <sys/wait.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -39,6 +41,25 @@ TEST(AppPreferences, HeadlessRunsTouchAStoreOnlyWhenNamed) {
     }
     EXPECT_EQ(aside, 1);
     EXPECT_TRUE(fs::exists(named));
+
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
+// A start that cannot open its window ends before the game runs, so it leaves no store
+// behind (and a later start with a display finds no store it did not write).
+TEST(AppPreferences, AWindowedStartWithoutADisplayCreatesNoStore) {
+    std::string pattern = (fs::temp_directory_path() / "orbrace-app-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    const std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER= XDG_DATA_HOME='" + dir.string() +
+        "' XDG_STATE_HOME='" + dir.string() + "' '" + ORBRACE_BINARY +
+        "' --frames 1 >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_FALSE(fs::exists(dir / "orbrace" / "prefs.sqlite3"));
 
     std::error_code ignored;
     fs::remove_all(dir, ignored);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -298,6 +299,88 @@ TEST_F(PreferenceStoreTest, DamagedPagesAreFoundAndMovedAside) {
     EXPECT_EQ(store.GetInt("after"), 1);
 }
 
+// Runs `sql` on the SQLite file `file`; the error text, empty when it ran.
+std::string RunSql(const fs::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    char* message = nullptr;
+    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+    std::string error = message != nullptr ? message : "";
+    sqlite3_free(message);
+    sqlite3_close(db);
+    return error;
+}
+
+struct ShapeCase {
+    const char* name;
+    const char* sql;
+};
+
+// A sound database whose `prefs` is not a table the store can keep its values in (another
+// program's file, or a store from a build that laid it out differently).
+class OtherShape : public PreferenceStoreTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(OtherShape, IsMovedAsideLoggedAndReplacedSoWritesLast) {
+    ASSERT_EQ(RunSql(file, GetParam().sql), "");
+    const std::string before = ReadAll(file);
+    {
+        Log::Capture log;
+        PreferenceStore store(file);
+        EXPECT_FALSE(store.InMemory());
+        EXPECT_EQ(log.Count(Log::Level::Error), 1) << log.Text();
+        EXPECT_TRUE(log.Contains("another shape")) << log.Text();
+        EXPECT_TRUE(log.Contains("started a fresh store")) << log.Text();
+        store.SetInt("count", 7);
+        store.SetFloat("best", 1.5f);
+    }
+    std::vector<fs::path> aside;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("prefs.sqlite3.other-shape-", 0) == 0 && name.find("-wal") == name.npos) {
+            aside.push_back(entry.path());
+        }
+    }
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_TRUE(ReadAll(aside[0]) == before) << "the file moved aside was changed";
+
+    Log::Capture log;
+    PreferenceStore reopened(file);
+    EXPECT_EQ(reopened.GetInt("count", -1), 7);
+    EXPECT_EQ(reopened.GetFloat("best", -1.0f), 1.5f);
+    EXPECT_EQ(log.Count(Log::Level::Error), 0) << log.Text();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OtherShape,
+    ::testing::Values(
+        ShapeCase{"OtherColumns", "CREATE TABLE prefs (name TEXT, number INTEGER)"},
+        // Without a unique key a write cannot replace the earlier value.
+        ShapeCase{"NoUniqueKey", "CREATE TABLE prefs (key TEXT, value)"},
+        // Every insert fails at run time, though the statements prepare.
+        ShapeCase{"ExtraRequiredColumn",
+                  "CREATE TABLE prefs (key TEXT PRIMARY KEY, value, note TEXT NOT NULL)"},
+        // A declared type converts values, so an int would read back as a float.
+        ShapeCase{"TypedValue", "CREATE TABLE prefs (key TEXT PRIMARY KEY, value REAL)"},
+        ShapeCase{"View", "CREATE VIEW prefs AS SELECT 'count' AS key, 1 AS value"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Tables of its own kind are used as they are, whatever else the file holds.
+TEST_F(PreferenceStoreTest, AFittingTableIsUsedAsItIs) {
+    ASSERT_EQ(RunSql(file,
+                     "CREATE TABLE notes (text); CREATE TABLE prefs (key TEXT PRIMARY KEY, value); "
+                     "INSERT INTO prefs VALUES ('count', 4), ('best', 2.5)"),
+              "");
+    Log::Capture log;
+    PreferenceStore store(file);
+    EXPECT_FALSE(store.InMemory());
+    EXPECT_EQ(log.Count(Log::Level::Error), 0) << log.Text();
+    EXPECT_EQ(store.GetInt("count", -1), 4);
+    EXPECT_EQ(store.GetFloat("best", -1.0f), 2.5f);
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        EXPECT_EQ(entry.path().filename().string().find(".other-shape-"), std::string::npos);
+    }
+}
+
 TEST_F(PreferenceStoreTest, UnusablePlaceFallsBackToMemory) {
     WriteAll(dir / "a-file", "x");
     Log::Capture log;
@@ -308,8 +391,8 @@ TEST_F(PreferenceStoreTest, UnusablePlaceFallsBackToMemory) {
     EXPECT_EQ(store.GetInt("k"), 4);
 }
 
-// Checks of a read-only store, run in a child that cannot write the file; the exit code
-// names the first check that failed.
+// Checks of a store that cannot be written, run in a child that cannot write it; the exit
+// code names the first check that failed.
 int CheckReadOnlyStore(const fs::path& file) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
         return 10;  // root writes read-only files, so drop to nobody
@@ -329,14 +412,28 @@ int CheckReadOnlyStore(const fs::path& file) {
     return store.GetInt("new") == 1 ? 0 : 4;
 }
 
-TEST_F(PreferenceStoreTest, ReadOnlyFileKeepsItsValuesReadable) {
+struct ReadOnlyCase {
+    const char* name;
+    mode_t fileMode;
+    mode_t folderMode;
+    // The journal the file was left with: the store's own WAL, or SQLite's default.
+    const char* journal;
+};
+
+// A store that can be read is read, whether the file or only its folder is read-only (SQLite
+// needs the folder for its journal and its shared-memory index).
+class ReadOnlyStore : public PreferenceStoreTest,
+                      public ::testing::WithParamInterface<ReadOnlyCase> {};
+
+TEST_P(ReadOnlyStore, KeepsItsValuesReadable) {
     {
         PreferenceStore store(file);
         store.SetInt("kept", 9);
         store.SetFloat("kept too", 2.5f);
     }
-    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
-    ASSERT_EQ(chmod(dir.c_str(), 0555), 0);
+    ASSERT_EQ(RunSql(file, std::string("PRAGMA journal_mode=") + GetParam().journal), "");
+    ASSERT_EQ(chmod(file.c_str(), GetParam().fileMode), 0);
+    ASSERT_EQ(chmod(dir.c_str(), GetParam().folderMode), 0);
     const std::string before = ReadAll(file);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
@@ -350,6 +447,14 @@ TEST_F(PreferenceStoreTest, ReadOnlyFileKeepsItsValuesReadable) {
     EXPECT_EQ(ReadAll(file), before);
     EXPECT_TRUE(AsideFiles().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyStore,
+                         ::testing::Values(ReadOnlyCase{"File", 0444, 0555, "WAL"},
+                                           ReadOnlyCase{"FileInWritableFolder", 0444, 0777, "WAL"},
+                                           ReadOnlyCase{"Folder", 0666, 0555, "WAL"},
+                                           ReadOnlyCase{"FolderRollbackJournal", 0666, 0555,
+                                                        "DELETE"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class ScopedEnv {
 public:

@@ -192,6 +192,76 @@ def symbol(name, size=256):
     return pixel
 
 
+
+# --- Orb skins ----------------------------------------------------------------------------
+# Wrapped round the orb sphere (longitude along x, latitude along y): the element's symbol
+# eight times, in two staggered rings, on the element's colour. The skins also differ in
+# brightness (air lightest, earth darkest), so the orbs can be told apart without colour.
+SKINS = {
+    "Fire": ((0.86, 0.22, 0.06), (0.98, 0.48, 0.10), (1.0, 0.88, 0.35)),
+    "Water": ((0.06, 0.22, 0.62), (0.12, 0.42, 0.85), (0.72, 0.92, 1.0)),
+    "Earth": ((0.22, 0.15, 0.07), (0.38, 0.27, 0.12), (0.58, 0.82, 0.32)),
+    "Air": ((0.80, 0.86, 0.94), (0.95, 0.97, 1.0), (0.36, 0.46, 0.64)),
+}
+
+
+def noise(x, y, seed):
+    """Cheap value noise in 0..1 on integer lattice points, smoothly interpolated."""
+    def h(ix, iy):
+        n = (ix * 374761393 + iy * 668265263 + seed * 2147483647) & 0xFFFFFFFF
+        n = (n ^ (n >> 13)) * 1274126177 & 0xFFFFFFFF
+        return (n & 0xFFFF) / 65535.0
+    ix, iy = math.floor(x), math.floor(y)
+    fx, fy = x - ix, y - iy
+    fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+    a = h(ix, iy) + (h(ix + 1, iy) - h(ix, iy)) * fx
+    b = h(ix, iy + 1) + (h(ix + 1, iy + 1) - h(ix, iy + 1)) * fx
+    return a + (b - a) * fy
+
+
+def orb_skin(element, width=512, height=256):
+    dark, light, mark = SKINS[element]
+    # Symbol centres: (longitude, latitude) in radians; each symbol spans SPAN radians.
+    span = 1.05
+    centres = [(i * math.pi / 2, 0.42) for i in range(4)] + \
+              [(i * math.pi / 2 + math.pi / 4, -0.42) for i in range(4)]
+
+    def pixel(x, y):
+        lon = (x + 0.5) / width * 2 * math.pi
+        lat = math.pi / 2 - (y + 0.5) / height * math.pi
+        n = noise(x / 24.0, y / 24.0, 7) * 0.6 + noise(x / 7.0, y / 7.0, 3) * 0.4
+        k = 0.5 + 0.5 * math.sin(lat * 3.0) * 0.3 + (n - 0.5) * 0.6
+        k = max(0.0, min(1.0, k))
+        base = tuple(dark[i] + (light[i] - dark[i]) * k for i in range(3))
+        a = 0.0
+        for clon, clat in centres:
+            dl = (lon - clon + math.pi) % (2 * math.pi) - math.pi
+            u = dl * math.cos(lat) / span + 0.5
+            v = (clat - lat) / span + 0.5
+            if 0 <= u <= 1 and 0 <= v <= 1:
+                a = max(a, symbol_alpha(element, u, v, 2.0 / height / span))
+        return tuple(base[i] + (mark[i] - base[i]) * a for i in range(3)) + (1.0,)
+    return pixel
+
+
+# --- Track ----------------------------------------------------------------------------------
+
+def track_floor(x, y, size=256):
+    # Large pale stone slabs with dark joints and a little grain.
+    u, v = x / size * 4, y / size * 4
+    joint = min(abs(u - round(u)), abs(v - round(v)))
+    j = max(0.0, min(1.0, (joint - 0.02) * 60))
+    n = noise(x / 9.0, y / 9.0, 11) * 0.5 + noise(x / 3.0, y / 3.0, 5) * 0.5
+    c = (0.80 + 0.12 * n) * (0.55 + 0.45 * j)
+    return (c, c * 0.98, c * 0.94, 1.0)
+
+
+def finish_checks(x, y, width=256, height=64):
+    cell = (x * 8 // width + y * 2 // height) % 2
+    c = 0.95 if cell else 0.06
+    return (c, c, c, 1.0)
+
+
 if __name__ == "__main__":
     write_png("assets/textures/OrbRaceIcon.png", 256, 256, icon)
     write_png("assets/textures/Checker.png", 256, 256, checker)
@@ -200,3 +270,7 @@ if __name__ == "__main__":
     write_png("assets/textures/VideoScreen.png", 64, 36, lambda x, y: (0.02, 0.02, 0.05, 1.0))
     for element in SYMBOLS:
         write_png(f"assets/textures/Symbol{element}.png", 256, 256, symbol(element))
+    for element in SKINS:
+        write_png(f"assets/textures/OrbSkin{element}.png", 512, 256, orb_skin(element))
+    write_png("assets/textures/TrackFloor.png", 256, 256, track_floor)
+    write_png("assets/textures/TrackFinish.png", 256, 64, finish_checks)

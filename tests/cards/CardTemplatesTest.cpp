@@ -1,4 +1,3 @@
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,13 +20,6 @@
 namespace orbrace {
 namespace {
 
-// The game's own template files, read as the scenes read them.
-TemplateRef GameTemplate(const std::string& name) {
-    std::ifstream file(test::GameAssets() / "templates" / (name + ".json"));
-    EXPECT_TRUE(file.good()) << name;
-    return std::make_shared<ObjectTemplate>(name, name + ".json", nlohmann::json::parse(file));
-}
-
 class CardTemplatesTest : public test::CardsFixture {};
 
 TEST_F(CardTemplatesTest, EachCardTemplateDealsACardOfItsTypeWithItsFace) {
@@ -43,7 +35,7 @@ TEST_F(CardTemplatesTest, EachCardTemplateDealsACardOfItsTypeWithItsFace) {
         {"CardEarthquake", CardType::Earthquake}};
     for (const auto& [name, type] : cards) {
         SCOPED_TRACE(name);
-        zone.Add(GameTemplate(name));
+        zone.Add(test::GameTemplate(name));
         Card& card = *zone.cardList.back();
         EXPECT_EQ(card.type, type);
         EXPECT_TRUE(card.button);
@@ -69,7 +61,7 @@ TEST_F(CardTemplatesTest, SegmentEffectTemplatesAnswerTheirCardAndSoundOnActivat
          {Case{"EffectSquirt", CardType::Squirt}, Case{"EffectCyclone", CardType::Cyclone},
           Case{"EffectEarthquake", CardType::Earthquake}}) {
         SCOPED_TRACE(c.name);
-        GameObject& copy = scene->Instantiate(*GameTemplate(c.name));
+        GameObject& copy = scene->Instantiate(*test::GameTemplate(c.name));
         EXPECT_FALSE(copy.ActiveSelf()) << "effects wait for their card";
         SegmentEffect* effect = copy.GetComponent<SegmentEffect>();
         ASSERT_NE(effect, nullptr);
@@ -84,7 +76,7 @@ TEST_F(CardTemplatesTest, SegmentEffectTemplatesAnswerTheirCardAndSoundOnActivat
 TEST_F(CardTemplatesTest, ExplosionAndTeleportTemplatesPlayOnceWithTheirSound) {
     for (const char* name : {"EffectExplosion", "EffectTeleport"}) {
         SCOPED_TRACE(name);
-        GameObject& copy = scene->Instantiate(*GameTemplate(name));
+        GameObject& copy = scene->Instantiate(*test::GameTemplate(name));
         const auto* particles = copy.GetComponent<ParticleSystem>();
         ASSERT_NE(particles, nullptr);
         EXPECT_TRUE(particles->IsPlaying());

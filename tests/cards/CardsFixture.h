@@ -1,5 +1,6 @@
 #pragma once
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,13 @@
 #include "support/TestEngine.h"
 
 namespace orbrace::test {
+
+// The game's own template file, read as a scene reads it.
+inline TemplateRef GameTemplate(const std::string& name) {
+    std::ifstream file(GameAssets() / "templates" / (name + ".json"));
+    EXPECT_TRUE(file.good()) << name;
+    return std::make_shared<ObjectTemplate>(name, name + ".json", nlohmann::json::parse(file));
+}
 
 // A running race without track or canvas: a race manager in the Ocurring state at time
 // scale 1, and orbs added by hand (weightless bodies, so only the card effects move them).

@@ -1,7 +1,6 @@
 // The hands and card effects on the game's own race canvas, with real card templates and
 // the racers set up as the race manager sets them up: one or several humans, each with the
 // next free hand, the others computer players.
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,17 +21,11 @@
 namespace orbrace {
 namespace {
 
-TemplateRef GameTemplate(const std::string& name) {
-    std::ifstream file(test::GameAssets() / "templates" / (name + ".json"));
-    EXPECT_TRUE(file.good()) << name;
-    return std::make_shared<ObjectTemplate>(name, name + ".json", nlohmann::json::parse(file));
-}
-
 class CardsOnRaceCanvasTest : public test::CardsFixture {
 protected:
     void SetUp() override {
         CardsFixture::SetUp();
-        scene->Instantiate(*GameTemplate("RaceCanvas"));
+        scene->Instantiate(*test::GameTemplate("RaceCanvas"));
         canvas = scene->FindObjectOfType<CanvasController>();
         ASSERT_NE(canvas, nullptr);
         manager->canvasController = Ref<CanvasController>(canvas);
@@ -68,7 +61,7 @@ TEST_F(CardsOnRaceCanvasTest, OffTrackCardTellsAHumanAndKeepsTheCardButSilentlyC
     ASSERT_FALSE(manager->IsMultiplayer());
     Orb& human = *manager->nonNullOrbArray[0];
     CardZone& hand = *human.cardZone;
-    hand.Add(GameTemplate("CardSquirt"));  // the Water orb is on no segment
+    hand.Add(test::GameTemplate("CardSquirt"));  // the Water orb is on no segment
     t.Frame();
     Card& card = *hand.cardList.at(0);
 
@@ -102,8 +95,8 @@ TEST_F(CardsOnRaceCanvasTest, EachHumanPlaysFromTheirOwnHandWithTheirOwnDevice) 
     EXPECT_EQ(first.player, 1);
     EXPECT_EQ(second.player, 2);
     for (CardZone* hand : {&first, &second}) {
-        hand->Add(GameTemplate("CardExplode"));
-        hand->Add(GameTemplate("CardExplode"));
+        hand->Add(test::GameTemplate("CardExplode"));
+        hand->Add(test::GameTemplate("CardExplode"));
     }
     t.Frame();
     ASSERT_TRUE(first.ValidSelection());

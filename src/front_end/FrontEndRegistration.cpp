@@ -6,8 +6,11 @@
 #include "front_end/MenuCameraController.h"
 #include "front_end/MenuOption.h"
 #include "front_end/MenuPanel.h"
+#include "front_end/MenuTrackDrive.h"
 #include "front_end/MusicController.h"
+#include "front_end/RowStack.h"
 #include "front_end/SceneLoader.h"
+#include "front_end/ScreenAnchoredModel.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace orbrace {
@@ -21,6 +24,9 @@ void RegisterFrontEndComponents(ComponentRegistry& registry) {
     registry.Register<MenuPanel>("MenuPanel");
     registry.Register<MenuOption>("MenuOption");
     registry.Register<MenuCameraController>("MenuCameraController");
+    registry.Register<MenuTrackDrive>("MenuTrackDrive");
+    registry.Register<ScreenAnchoredModel>("ScreenAnchoredModel");
+    registry.Register<RowStack>("RowStack");
 }
 
 }  // namespace orbrace

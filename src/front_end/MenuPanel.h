@@ -10,7 +10,8 @@ class MenuPanel final : public Component {
 public:
     MenuPanelType type = MenuPanelType::None;
 
-    static void Reflect(TypeBuilder<MenuPanel>& t) { t.Field("type", &MenuPanel::type); }
+    // A scene file names a component by its "type" key, so the field is read as "panelType".
+    static void Reflect(TypeBuilder<MenuPanel>& t) { t.Field("panelType", &MenuPanel::type); }
 };
 
 }  // namespace orbrace

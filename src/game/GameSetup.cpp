@@ -29,12 +29,9 @@ void GameSetup::ApplyMode(const ModeOption& mode) {
     GameManager::modeData = std::move(marathon);
 }
 
-std::string GameSetup::FirstScene(const AppOptions& /*options*/) {
-    // Until the menus arrive the game opens on a quick race at its player selection.
-    if (!GameManager::modeData) {
-        GameManager::modeData = std::make_unique<QuickRaceData>();
-    }
-    return GameManager::GAME_SCENE;
+std::string GameSetup::FirstScene(const AppOptions& options) {
+    // --mode goes straight to a race; otherwise the game opens on the intro.
+    return options.mode ? GameManager::GAME_SCENE : "Intro";
 }
 
 void GameSetup::RegisterComponents(ComponentRegistry& registry) {

@@ -9,6 +9,7 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libsqlite3-dev
   nlohmann-json3-dev libfmt-dev libspdlog-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libx11-dev libxtst-dev
   xvfb xauth libgl1-mesa-dri
 )
 

@@ -56,10 +56,12 @@ void ConnectPointerToWorld(Engine& engine) {
 Status InstallPlatform(Engine& engine, const AppOptions& options) {
     // The order is the frame order of the services' hooks: input is read before the
     // pointer events it causes, routines resume before tweens advance, drawing comes last.
+    // Sound opens after the window, so a missing display is the first thing a player reads;
+    // its only hook reads keys that the input manager has read already.
     using Installer = Status (*)(Engine&, const AppOptions&);
-    const Installer installers[] = {InstallInput,   InstallUi,    InstallPhysics,
-                                    InstallRoutine, InstallTween, InstallVideo,
-                                    InstallAudio,   InstallAds,   InstallRender};
+    const Installer installers[] = {InstallInput,   InstallUi,     InstallPhysics,
+                                    InstallRoutine, InstallTween,  InstallVideo,
+                                    InstallAds,     InstallRender, InstallAudio};
     for (Installer install : installers) {
         if (Status s = install(engine, options); !s) {
             return s;

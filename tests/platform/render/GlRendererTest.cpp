@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -15,6 +14,7 @@
 #include "platform/render/Texture.h"
 #include "platform/render/sdl/SdlWindow.h"
 #include "platform/ui/Screen.h"
+#include "support/Processes.h"
 #include "support/TestEngine.h"
 
 namespace orbrace {
@@ -22,23 +22,11 @@ namespace {
 
 constexpr const char* IN_XVFB = "ORBRACE_GL_TEST_IN_XVFB";
 
-std::filesystem::path FindXvfbRun() {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path != nullptr ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        if (!dir.empty() && std::filesystem::exists(std::filesystem::path(dir) / "xvfb-run")) {
-            return std::filesystem::path(dir) / "xvfb-run";
-        }
-    }
-    return {};
-}
-
 // The drawing needs a display: the test runs itself again inside a virtual X server, where
 // the GlRendererInXvfb cases do the work, each in a process of its own (SDL does not always
 // reopen its X11 video driver within one process when the machine is busy).
 TEST(GlRenderer, ReuploadsMaterialsAndTexturesWhenTheyChange) {
-    const std::filesystem::path xvfb = FindXvfbRun();
+    const std::filesystem::path xvfb = test::FindOnPath("xvfb-run");
     if (xvfb.empty()) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }

@@ -3,26 +3,13 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 #include "platform/core/Assets.h"
 #include "platform/render/Texture.h"
+#include "support/Processes.h"
 
 namespace orbrace {
 namespace {
-
-std::filesystem::path FindOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path != nullptr ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        const std::filesystem::path candidate = std::filesystem::path(dir) / program;
-        if (!dir.empty() && std::filesystem::exists(candidate)) {
-            return candidate;
-        }
-    }
-    return {};
-}
 
 float Luminance(const std::vector<uint8_t>& rgba, int width, int x, int y) {
     const size_t i =
@@ -32,7 +19,7 @@ float Luminance(const std::vector<uint8_t>& rgba, int width, int x, int y) {
 
 // The real binary draws the Sandbox in a virtual X server and saves frame 120.
 TEST(Screenshot, SandboxFrameIsAFullPictureWithReadableText) {
-    const std::filesystem::path xvfb = FindOnPath("xvfb-run");
+    const std::filesystem::path xvfb = test::FindOnPath("xvfb-run");
     if (xvfb.empty()) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,28 @@ std::vector<uint8_t> Resample16(const Mix_Chunk& source, int channels, float pit
     return bytes;
 }
 
+// ALSA prints every step of a failed device search to stderr (eight lines on a machine with
+// no sound card) before SDL can report the failure; our warning says it in one line. SDL
+// loads ALSA at run time, so its error handler is reached the same way. The library stays
+// loaded for the process: unloading it would forget the handler.
+void DropAlsaMessage(const char* /*file*/, int /*line*/, const char* /*function*/, int /*err*/,
+                     const char* /*format*/, ...) {}
+
+void SilenceAlsa() {
+#if defined(__linux__)
+    static void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (alsa == nullptr) {
+        return;
+    }
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set != nullptr) {
+        set(DropAlsaMessage);
+    }
+#endif
+}
+
 }  // namespace
 
 void SdlAudioBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
@@ -62,6 +85,7 @@ void SdlAudioBackend::MusicDeleter::operator()(Mix_Music* music) const {
 
 Result<std::unique_ptr<SdlAudioBackend>> SdlAudioBackend::Create() {
     using R = Result<std::unique_ptr<SdlAudioBackend>>;
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return R::Failure(fmt::format("SDL audio: {}", SDL_GetError()));
     }

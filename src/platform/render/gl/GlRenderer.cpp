@@ -51,6 +51,26 @@ void SetVec3(GlProgram& program, const char* name, const glm::vec3& v) {
     glUniform3fv(program.Uniform(name), 1, glm::value_ptr(v));
 }
 
+// A name for an F12 picture in the pictures folder that no earlier picture has: the local
+// time to the millisecond, and a number after it when that is taken too.
+std::string FreshScreenshotPath() {
+    const char* dir = std::getenv("XDG_PICTURES_DIR");
+    const std::filesystem::path folder = (dir != nullptr && *dir != '\0') ? dir : ".";
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() %
+        1000;
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&seconds));
+    const std::string base = fmt::format("orbrace-{}-{:03}", stamp, millis);
+    std::filesystem::path path = folder / (base + ".png");
+    for (int n = 2; std::filesystem::exists(path); ++n) {
+        path = folder / fmt::format("{}-{}.png", base, n);
+    }
+    return path.string();
+}
+
 }  // namespace
 
 Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const AppOptions& options) {
@@ -156,6 +176,13 @@ bool GlRenderer::Init() {
         shadowFbo_ = 0;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    GLint most = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &most);
+    sceneSamples_ = std::min(WANTED_SAMPLES, static_cast<int>(most));
+    if (sceneSamples_ < 2) {
+        sceneSamples_ = 0;
+        Log::Info("Multisampling is not available here; edges are not smoothed");
+    }
     Screen::SetSize(window_->Width(), window_->Height());
     return true;
 }
@@ -178,6 +205,7 @@ GlRenderer::~GlRenderer() {
     if (shadowFbo_ != 0) {
         glDeleteFramebuffers(1, &shadowFbo_);
     }
+    DeleteSceneTarget();
     // Programs go before the window (and its context).
     standard_.reset();
     unlit_.reset();
@@ -195,6 +223,62 @@ bool GlRenderer::RequestScreenshot(const std::string& path) {
 
 void GlRenderer::PollInput() {
     SdlWindow::PumpEvents();
+}
+
+// The scene is drawn into a multisampled framebuffer of our own and resolved into the
+// window: a multisampled window visual is not offered by every driver, and some (Mesa's
+// software one on a virtual X server) offer one that does not smooth anything.
+GLuint GlRenderer::SceneTarget(int width, int height) {
+    if (sceneSamples_ == 0) {
+        return 0;
+    }
+    if (sceneFbo_ != 0 && sceneSize_ == glm::ivec2(width, height)) {
+        return sceneFbo_;
+    }
+    DeleteSceneTarget();
+    sceneSize_ = {width, height};
+    glGenRenderbuffers(1, &sceneColor_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, sceneSamples_, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &sceneDepth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, sceneSamples_, GL_DEPTH_COMPONENT24, width,
+                                     height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &sceneFbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+        Log::Info("{}x multisampling is refused here; edges are not smoothed", sceneSamples_);
+        DeleteSceneTarget();
+        sceneSamples_ = 0;
+        return 0;
+    }
+    return sceneFbo_;
+}
+
+void GlRenderer::ResolveScene(GLuint target, int width, int height) {
+    if (target == 0) {
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void GlRenderer::DeleteSceneTarget() {
+    if (sceneFbo_ != 0) {
+        glDeleteFramebuffers(1, &sceneFbo_);
+    }
+    const GLuint buffers[] = {sceneColor_, sceneDepth_};
+    glDeleteRenderbuffers(2, buffers);
+    sceneFbo_ = 0;
+    sceneColor_ = 0;
+    sceneDepth_ = 0;
 }
 
 // --- resources ------------------------------------------------------------------------
@@ -381,7 +465,8 @@ void GlRenderer::Render() {
 
     Camera* camera = Camera::Main();
     Light* light = Light::Main();
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLuint target = camera != nullptr ? SceneTarget(width, height) : 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
@@ -394,6 +479,7 @@ void GlRenderer::Render() {
         shadowsOn_ = false;
         if (light != nullptr && light->shadows && shadowFbo_ != 0) {
             DrawShadowMap(*light, *camera);
+            glBindFramebuffer(GL_FRAMEBUFFER, target);
             glViewport(0, 0, width, height);
         }
         const glm::vec4 bg = camera->backgroundColor;
@@ -404,6 +490,7 @@ void GlRenderer::Render() {
         }
         DrawMeshes(*camera, viewProjection, light);
         DrawBillboards(*camera, viewProjection);
+        ResolveScene(target, width, height);
     }
     stats_.sceneMs = MillisecondsSince(sceneStart);
 
@@ -420,13 +507,9 @@ void GlRenderer::Render() {
         const bool saved = SaveFramebuffer(options_.screenshotPath);
         Engine::Current().RequestQuit(saved ? 0 : 1);
     }
-    if (window_->TakeScreenshotKey() && pendingScreenshot_.empty()) {
-        const char* dir = std::getenv("XDG_PICTURES_DIR");
-        const std::time_t now = std::time(nullptr);
-        char stamp[32];
-        std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-        const std::filesystem::path folder = (dir != nullptr && *dir != '\0') ? dir : ".";
-        pendingScreenshot_ = (folder / fmt::format("orbrace-{}.png", stamp)).string();
+    // A press while another picture is asked for waits for the next frame.
+    if (pendingScreenshot_.empty() && window_->TakeScreenshotKey()) {
+        pendingScreenshot_ = FreshScreenshotPath();
     }
     if (!pendingScreenshot_.empty()) {
         SaveFramebuffer(pendingScreenshot_);

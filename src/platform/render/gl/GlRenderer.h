@@ -130,6 +130,11 @@ private:
     void DrawMeshes(const Camera& camera, const glm::mat4& viewProjection, const Light* light);
     void DrawBillboards(const Camera& camera, const glm::mat4& viewProjection);
     void DrawOverlay();
+    // The framebuffer the scene is drawn into this frame (0: the window's own).
+    GLuint SceneTarget(int width, int height);
+    // Into the window, ready for the overlay and a screenshot.
+    void ResolveScene(GLuint target, int width, int height);
+    void DeleteSceneTarget();
     // Makes the file's folder when missing; false (and logged) when nothing was written.
     bool SaveFramebuffer(const std::string& path);
     void PurgeDeadResources();
@@ -164,6 +169,13 @@ private:
     GLuint shadowFbo_ = 0;
     GLuint shadowDepth_ = 0;
     static constexpr int SHADOW_SIZE = 2048;
+    // Samples per pixel of the scene (edges of orbs and steps); 0 draws straight to the window.
+    static constexpr int WANTED_SAMPLES = 4;
+    int sceneSamples_ = 0;
+    GLuint sceneFbo_ = 0;
+    GLuint sceneColor_ = 0;
+    GLuint sceneDepth_ = 0;
+    glm::ivec2 sceneSize_{0};
 
     // Per-frame work lists, kept to reuse their memory.
     std::vector<DrawItem> opaque_;

@@ -7,6 +7,8 @@
 #include "platform/app/AppOptions.h"
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/render/Texture.h"
+#include "platform/render/sdl/X11Display.h"
 #include "platform/ui/Screen.h"
 
 namespace orbrace {
@@ -25,6 +27,37 @@ Listeners& TheListeners() {
 }
 
 SdlWindow* current = nullptr;
+
+constexpr const char* NO_DISPLAY = "No display to open a window on";
+constexpr const char* HEADLESS_HINT = "run with --headless to play without one";
+constexpr const char* ICON = "textures/OrbRaceIcon.png";
+
+// SDL's own messages go into the game's log rather than straight to stderr. Our log has no
+// level below information, so only SDL's warnings and errors are kept.
+void WriteSdlMessage(void* /*userdata*/, int /*category*/, SDL_LogPriority priority,
+                     const char* message) {
+    if (priority >= SDL_LOG_PRIORITY_WARN) {
+        Log::Warning("SDL: {}", message != nullptr ? message : "");
+    }
+}
+
+void RouteSdlLog() {
+    SDL_LogSetOutputFunction(WriteSdlMessage, nullptr);
+}
+
+// The X display to use when the session has X but no Wayland. SDL would otherwise try its
+// Wayland driver after an X server that does not answer, and the Wayland client library
+// prints a complaint about the session before our own message can say what is wrong.
+const char* X11OnlyDisplay() {
+#if defined(__linux__)
+    const char* display = SDL_getenv("DISPLAY");
+    if (display != nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
+        SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        return display;
+    }
+#endif
+    return nullptr;
+}
 
 }  // namespace
 
@@ -64,14 +97,18 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options) {
     // complaints first; the answer is known without it.
     if (SDL_getenv("DISPLAY") == nullptr && SDL_getenv("WAYLAND_DISPLAY") == nullptr &&
         SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
-        return R::Failure(
-            "No display to open a window on; run with --headless to play without one");
+        return R::Failure(fmt::format("{}; {}", NO_DISPLAY, HEADLESS_HINT));
     }
 #endif
+    RouteSdlLog();
+    const char* x11 = X11OnlyDisplay();
+    if (x11 != nullptr) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        return R::Failure(fmt::format(
-            "No display to open a window on ({}); run with --headless to play without one",
-            SDL_GetError()));
+        const std::string why =
+            x11 != nullptr ? fmt::format("no X server answers at {}", x11) : SDL_GetError();
+        return R::Failure(fmt::format("{} ({}); {}", NO_DISPLAY, why, HEADLESS_HINT));
     }
     // Without a display SDL falls back to its offscreen or dummy driver; that is no window
     // for a player, so it is used only when asked for by name in SDL_VIDEODRIVER.
@@ -80,44 +117,84 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options) {
     const char* asked = SDL_getenv("SDL_VIDEODRIVER");
     if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return R::Failure(
-            "No display to open a window on; run with --headless to play without one");
+        return R::Failure(fmt::format("{}; {}", NO_DISPLAY, HEADLESS_HINT));
     }
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    if (!w->CreateWithContext(options)) {
+        const std::string error = SDL_GetError();
+        const bool noWindow = w->window_ == nullptr;
+        if (w->window_ != nullptr) {
+            SDL_DestroyWindow(w->window_);
+            w->window_ = nullptr;
+        }
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (noWindow) {
+            return R::Failure(
+                fmt::format("No window could be opened ({}); {}", error, HEADLESS_HINT));
+        }
+        return R::Failure(fmt::format(
+            "No OpenGL 3.3 context ({}); run with --headless to play without a window", error));
+    }
+    w->SetIcon();
+    if (SDL_GL_SetSwapInterval(1) != 0) {
+        const std::string why = SDL_GetError();
+        SDL_DisplayMode mode{};
+        const int reported =
+            SDL_GetWindowDisplayMode(w->window_, &mode) == 0 ? mode.refresh_rate : 0;
+        w->pacer_.emplace(reported);
+        Log::Info("Vsync is not available here ({}); frames are paced to {} Hz", why,
+                  w->pacer_->Hz());
+    }
+    w->windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
+                    options.windowHeight};
+    if (options.fullscreen) {
+        w->SetFullscreen(true);
+    }
+    X11Display::WatchConnection(w->window_);
+    w->listenerId_ = AddEventListener([raw = w.get()](const SDL_Event& e) { raw->OnEvent(e); });
+    current = w.get();
+    return R(std::move(w));
+}
+
+bool SdlWindow::CreateWithContext(const AppOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    std::unique_ptr<SdlWindow> w(new SdlWindow());
     // No high-DPI drawable: pixels of the picture and of mouse events stay the same unit.
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-    if (options.fullscreen) {
-        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-        w->fullscreen_ = true;
+    // Fullscreen comes after the window exists, by the same path as F11, so that leaving it
+    // goes back to the size asked for.
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
+    window_ = SDL_CreateWindow("Orb Race", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               options.windowWidth, options.windowHeight, flags);
+    if (window_ == nullptr) {
+        return false;
     }
-    w->window_ = SDL_CreateWindow("Orb Race", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.windowWidth, options.windowHeight, flags);
-    if (w->window_ == nullptr) {
-        const std::string error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return R::Failure(fmt::format(
-            "No window could be opened ({}); run with --headless to play without one", error));
+    context_ = SDL_GL_CreateContext(window_);
+    return context_ != nullptr;
+}
+
+void SdlWindow::SetIcon() {
+    if (!Engine::HasCurrent()) {
+        return;
     }
-    w->context_ = SDL_GL_CreateContext(w->window_);
-    if (w->context_ == nullptr) {
-        const std::string error = SDL_GetError();
-        SDL_DestroyWindow(w->window_);
-        w->window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return R::Failure(fmt::format(
-            "No OpenGL 3.3 context ({}); run with --headless to play without a window", error));
+    auto icon = Engine::Current().GetAssets().Load<Texture>(ICON);
+    if (!icon) {
+        Log::Warning("The window has no icon: {}", icon.ErrorMessage());
+        return;
     }
-    if (SDL_GL_SetSwapInterval(1) != 0) {
-        Log::Info("Vsync is not available here ({}); frames are not paced", SDL_GetError());
+    Texture& image = *icon.Value();
+    // SDL copies the pixels into the window's icon property; the surface only borrows them.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint8_t*>(image.Pixels().data()), image.Width(), image.Height(), 32,
+        image.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        Log::Warning("The window has no icon: {}", SDL_GetError());
+        return;
     }
-    w->listenerId_ = AddEventListener([raw = w.get()](const SDL_Event& e) { raw->OnEvent(e); });
-    current = w.get();
-    return R(std::move(w));
+    SDL_SetWindowIcon(window_, surface);
+    SDL_FreeSurface(surface);
 }
 
 SdlWindow::~SdlWindow() {
@@ -150,20 +227,63 @@ int SdlWindow::Height() const {
 
 void SdlWindow::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
-}
-
-void SdlWindow::ToggleFullscreen() {
-    fullscreen_ = !fullscreen_;
-    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::Warning("Fullscreen cannot be changed: {}", SDL_GetError());
-        fullscreen_ = !fullscreen_;
+    if (pacer_) {
+        pacer_->Pace();
     }
 }
 
+void SdlWindow::ToggleFullscreen() {
+    SetFullscreen(!fullscreen_);
+}
+
+void SdlWindow::SetFullscreen(bool on) {
+    if (on == fullscreen_) {
+        return;
+    }
+    if (on) {
+        SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+        SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    }
+    if (!ChangeFullscreen(on)) {
+        Log::Warning("Fullscreen cannot be changed: {}", SDL_GetError());
+        return;
+    }
+    fullscreen_ = on;
+    // SDL knows the new drawable size at once; the resize event comes a frame later.
+    Screen::SetSize(Width(), Height());
+}
+
+bool SdlWindow::ChangeFullscreen(bool on) {
+    if (on) {
+        borderlessFullscreen_ = !X11Display::DesktopFullscreenWorks(window_);
+        if (!borderlessFullscreen_) {
+            return SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0;
+        }
+        SDL_Rect display{};
+        if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) {
+            return false;
+        }
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, display.x, display.y);
+        SDL_SetWindowSize(window_, display.w, display.h);
+        SDL_RaiseWindow(window_);
+        return true;
+    }
+    if (!borderlessFullscreen_ && SDL_SetWindowFullscreen(window_, 0) != 0) {
+        return false;
+    }
+    SDL_SetWindowBordered(window_, SDL_TRUE);
+    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
+    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    return true;
+}
+
 bool SdlWindow::TakeScreenshotKey() {
-    const bool pressed = screenshotKey_;
-    screenshotKey_ = false;
-    return pressed;
+    if (screenshotKeys_ == 0) {
+        return false;
+    }
+    --screenshotKeys_;
+    return true;
 }
 
 void SdlWindow::OnEvent(const SDL_Event& event) {
@@ -180,7 +300,7 @@ void SdlWindow::OnEvent(const SDL_Event& event) {
         if (event.key.keysym.sym == SDLK_F11) {
             ToggleFullscreen();
         } else if (event.key.keysym.sym == SDLK_F12) {
-            screenshotKey_ = true;
+            ++screenshotKeys_;
         }
     }
 }

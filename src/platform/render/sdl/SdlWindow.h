@@ -4,11 +4,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
 
 #include "platform/core/Result.h"
+#include "platform/render/sdl/FramePacer.h"
 
 namespace orbrace {
 
@@ -17,6 +19,7 @@ struct AppOptions;
 // The game's window with its OpenGL 3.3 core context. Events are pumped once per frame
 // and handed to every listener, so the input and audio backends see the same SDL events
 // the window does (the window itself only reacts to quit, resize, F11 and F12).
+// Without vsync, the swap sleeps out the rest of the display's frame (see FramePacer).
 class SdlWindow {
 public:
     using EventListener = std::function<void(const SDL_Event&)>;
@@ -40,19 +43,31 @@ public:
     int Width() const;
     int Height() const;
     void SwapBuffers();
+    // F11: fullscreen on the window's display, and back to the size and place it had.
     void ToggleFullscreen();
-    // True once after F12 was pressed.
+    bool Fullscreen() const { return fullscreen_; }
+    // True once for each F12 press (a press not taken yet waits for the next call).
     bool TakeScreenshotKey();
+    // True when the swap does not wait for the display and the window sleeps instead.
+    bool PacesFrames() const { return pacer_.has_value(); }
 
 private:
     SdlWindow() = default;
     void OnEvent(const SDL_Event& event);
+    bool CreateWithContext(const AppOptions& options);
+    void SetIcon();
+    void SetFullscreen(bool on);
+    bool ChangeFullscreen(bool on);
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     int listenerId_ = -1;
     bool fullscreen_ = false;
-    bool screenshotKey_ = false;
+    // Without a window manager, fullscreen is a borderless window over the display.
+    bool borderlessFullscreen_ = false;
+    SDL_Rect windowed_{};
+    int screenshotKeys_ = 0;
+    std::optional<FramePacer> pacer_;
 };
 
 }  // namespace orbrace

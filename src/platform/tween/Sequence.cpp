@@ -127,6 +127,13 @@ int Sequence::KillNestedByTarget(const void* target, bool complete) {
             killed += tween.KillNestedByTarget(target, complete);
         }
     }
+    // A sequence of nothing but that target's tweens is that target's animation: it stops
+    // too, instead of running on empty (forever, when it loops).
+    const bool emptied = std::all_of(items_.begin(), items_.end(),
+                                     [](const Item& i) { return i.tween && !i.tween->IsActive(); });
+    if (killed > 0 && emptied && IsActive()) {
+        Kill(complete);
+    }
     return killed;
 }
 

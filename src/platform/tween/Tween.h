@@ -57,7 +57,8 @@ public:
 
     // Kills the tweens nested in this one (at any depth) whose target key is `target`;
     // returns how many. A nested tween whose completion already ran this round is only
-    // stopped, so that completing never runs an action twice.
+    // stopped, so that completing never runs an action twice. A sequence left with only
+    // killed tweens (and no callbacks) is killed as well.
     virtual int KillNestedByTarget(const void* /*target*/, bool /*complete*/) { return 0; }
 
     // False once the linked object is gone (the tween must then stop silently).

@@ -175,6 +175,26 @@ TEST_F(TargetTweenTest, MoveByAddsToOtherMovementsOfThePosition) {
     EXPECT_NEAR(tr.Position().z, 3.0f, 1e-4f);
 }
 
+TEST_F(TargetTweenTest, LoopedShakesOfMoveByDoNotDrift) {
+    // Up 0.2 in 0.1 s, down again in 0.15 s, forever: after whole rounds the platform is
+    // back where it was, whatever the frames.
+    Transform& platform = scene->CreateObject("Platform").GetTransform();
+    platform.SetPosition({0.0f, 1.0f, 0.0f});
+    const SequenceHandle shake = Tweens::NewSequence();
+    shake.Append(platform.MoveBy({0.0f, 0.2f, 0.0f}, 0.1f))
+        .Append(platform.MoveBy({0.0f, -0.2f, 0.0f}, 0.15f));
+    shake.SetLoops(-1);
+    for (int round = 1; round <= 8; ++round) {
+        Run(0.25);
+        EXPECT_NEAR(platform.Position().y, 1.0f, 1e-5f) << round;
+    }
+    Run(0.125);  // the way down, 0.025 s in
+    EXPECT_GT(platform.Position().y, 1.0f);
+    // Both moves are the platform's: killing them ends the shake.
+    EXPECT_EQ(platform.KillTweens(), 2);
+    EXPECT_FALSE(shake.IsActive());
+}
+
 TEST_F(TargetTweenTest, DestroyingTheTargetStopsItsTweensAloneOrInASequence) {
     // Destroying only the component, or its whole object.
     for (const bool wholeObject : {false, true}) {
@@ -230,13 +250,19 @@ TEST_F(TargetTweenTest, KillByTargetReachesIntoSequences) {
 TEST_F(TargetTweenTest, KillByTargetNeverRunsANestedCompletionTwice) {
     Transform& card = scene->CreateObject("Card").GetTransform();
     int done = 0;
+    int after = 0;
     const SequenceHandle sequence = Tweens::NewSequence();
-    sequence.Append(card.TweenLocalY(1.0f, 0.25f).OnComplete([&] { ++done; })).AppendInterval(1.0f);
+    sequence.Append(card.TweenLocalY(1.0f, 0.25f).OnComplete([&] { ++done; }))
+        .AppendInterval(1.0f)
+        .AppendCallback([&] { ++after; });
     Run(0.5);
     ASSERT_EQ(done, 1);
     EXPECT_EQ(card.KillTweens(true), 1);
     EXPECT_EQ(done, 1);
-    EXPECT_TRUE(sequence.IsActive());
+    EXPECT_TRUE(sequence.IsActive()) << "its callback is still to come";
+    Run(1.0);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(done, 1);
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ void CameraController::Reflect(TypeBuilder<CameraController>& t) {
         .Field("initialAnimationYBonus", &CameraController::initialAnimationYBonus)
         .Field("initialAnimationSpinCount", &CameraController::initialAnimationSpinCount)
         .Field("characterSelectionAngle", &CameraController::characterSelectionAngle)
-        .Field("characterSelectionBonusPos", &CameraController::characterSelectionBonusPos);
+        .Field("characterSelectionBonusPos", &CameraController::characterSelectionBonusPos)
+        .Field("followOrbHeight", &CameraController::followOrbHeight);
 }
 
 void CameraController::Awake() {
@@ -157,17 +158,18 @@ float CameraController::GetMaxDistanceBetweenOrbs(std::span<const OrbSample> orb
     return largest;
 }
 
-glm::vec3 CameraController::GetOrbMidPoint(std::span<const OrbSample> orbs) {
+glm::vec3 CameraController::GetOrbMidPoint(std::span<const OrbSample> orbs, bool withHeight) {
     if (orbs.empty()) {
         return glm::vec3(0.0f);
     }
-    glm::vec2 low(orbs.front().position.x, orbs.front().position.z);
-    glm::vec2 high = low;
+    glm::vec3 low = orbs.front().position;
+    glm::vec3 high = low;
     for (const OrbSample& orb : orbs) {
-        low = glm::min(low, glm::vec2(orb.position.x, orb.position.z));
-        high = glm::max(high, glm::vec2(orb.position.x, orb.position.z));
+        low = glm::min(low, orb.position);
+        high = glm::max(high, orb.position);
     }
-    return {(high.x + low.x) / 2.0f, 0.0f, (high.y + low.y) / 2.0f};
+    const glm::vec3 mid = (high + low) / 2.0f;
+    return {mid.x, withHeight ? mid.y : 0.0f, mid.z};
 }
 
 glm::vec3 CameraController::PivotPos(std::span<const OrbSample> orbs) const {
@@ -176,7 +178,8 @@ glm::vec3 CameraController::PivotPos(std::span<const OrbSample> orbs) const {
         int humans = 0;
         for (const OrbSample& orb : orbs) {
             if (!orb.isCPU) {
-                sum += glm::vec3(orb.position.x, 0.0f, orb.position.z);
+                sum += glm::vec3(orb.position.x, followOrbHeight ? orb.position.y : 0.0f,
+                                 orb.position.z);
                 ++humans;
             }
         }
@@ -184,7 +187,7 @@ glm::vec3 CameraController::PivotPos(std::span<const OrbSample> orbs) const {
             return sum / static_cast<float>(humans);
         }
     }
-    return pivotBonusPos + GetOrbMidPoint(orbs);
+    return pivotBonusPos + GetOrbMidPoint(orbs, followOrbHeight);
 }
 
 glm::vec3 CameraController::TargetPos(std::span<const OrbSample> orbs) const {

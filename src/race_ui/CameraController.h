@@ -41,6 +41,10 @@ public:
     glm::vec3 characterSelectionBonusPos{0.0f};
     glm::vec3 initialAnimationPos{0.0f};
     glm::vec3 initialAnimationTargetPos{0.0f};
+    // Follow the orbs' height too, not only their place on the ground plane: for a track that
+    // falls far from start to goal, where one fixed height cannot keep the pack in view. Off,
+    // the pivot lies at height 0 and pivotBonusPos.y alone sets the camera's height.
+    bool followOrbHeight = false;
 
     static void Reflect(TypeBuilder<CameraController>& t);
 
@@ -59,8 +63,9 @@ public:
 
     // The follow maths on given orbs, so that it can be checked without a race.
     static float GetMaxDistanceBetweenOrbs(std::span<const OrbSample> orbs);
-    // Centre of the orbs' bounding rectangle on the ground plane, at height 0.
-    static glm::vec3 GetOrbMidPoint(std::span<const OrbSample> orbs);
+    // Centre of the orbs' bounding rectangle on the ground plane, at height 0 (with
+    // `withHeight`, at the middle of their heights).
+    static glm::vec3 GetOrbMidPoint(std::span<const OrbSample> orbs, bool withHeight = false);
     glm::vec3 PivotPos(std::span<const OrbSample> orbs) const;
     glm::vec3 TargetPos(std::span<const OrbSample> orbs) const;
     // One frame of following: from `current` towards `target` by deltaTime × 1.2, at most all

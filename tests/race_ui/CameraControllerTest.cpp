@@ -90,6 +90,16 @@ INSTANTIATE_TEST_SUITE_P(
         PivotCase{"ComputersOnly", {{{0, 0, 0}, true}, {{100, 0, 0}, true}}, {50, 2, -3}, 25.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(CameraControllerTest, FollowingTheOrbsHeightKeepsTheSameRulesAboveTheGround) {
+    CameraController& camera = MakeCamera();
+    camera.followOrbHeight = true;
+    const std::vector<OrbSample> pack{{{0, 60, 0}, false}, {{20, 50, 0}, true}};
+    ExpectNear(camera.PivotPos(pack), {10, 57, -3}, "mid height plus the bonus");
+    const std::vector<OrbSample> spread{
+        {{0, 60, 0}, true}, {{50, 40, 0}, true}, {{4, 30, 2}, false}, {{8, 20, 6}, false}};
+    ExpectNear(camera.PivotPos(spread), {6, 25, 4}, "the humans' mean, without the bonus");
+}
+
 // The bearing of the camera seen from the centre it circles, in degrees from +z towards +x.
 float Bearing(const glm::vec3& position) {
     return glm::degrees(std::atan2(position.x, position.z));

@@ -1,0 +1,146 @@
+// The race scene played headless as a player would: the opening spin, the player selection,
+// the race with its HUD, hands and camera.
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "cards/CardZone.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RichTextLabel.h"
+#include "race/GameManager.h"
+#include "race/MarathonData.h"
+#include "race/Orb.h"
+#include "race/PlayerType.h"
+#include "race/QuickRaceData.h"
+#include "race_ui/Alert.h"
+#include "race_ui/CameraController.h"
+#include "race_ui/CanvasController.h"
+#include "race_ui/HUD.h"
+#include "race_ui/PlayerHUD.h"
+#include "race_ui/PlayerSelectScreen.h"
+#include "support/TestEngine.h"
+
+namespace orbrace {
+namespace {
+
+class RaceScene : public ::testing::Test {
+protected:
+    void SetUp() override { PlayerPrefs::DeleteAll(); }
+    void TearDown() override {
+        GameManager::modeData.reset();
+        PlayerPrefs::DeleteAll();
+        Time::SetTimeScale(1.0f);
+    }
+
+    void Load(std::unique_ptr<ModeData> mode) {
+        GameManager::modeData = std::move(mode);
+        script = &t.Script();
+        scene = &t.LoadScene("Game");
+        manager = GameManager::I();
+        ASSERT_NE(manager, nullptr);
+        canvas = scene->FindObjectOfType<CanvasController>();
+        camera = scene->FindObjectOfType<CameraController>();
+        ASSERT_NE(canvas, nullptr) << "the race scene has its canvas";
+        ASSERT_NE(camera, nullptr) << "the race scene has its camera";
+    }
+    // Frames until the camera's opening spin has handed over to the selection.
+    int WaitForTheSelection() {
+        int frames = 0;
+        while (manager->state != GameState::SelectPlayer && frames < 60 * 20) {
+            t.Frame();
+            ++frames;
+        }
+        EXPECT_EQ(manager->state, GameState::SelectPlayer);
+        return frames;
+    }
+    void Click(const GameObject& object) {
+        script->Click(EventSystem::ScreenPointOf(object));
+        t.Frames(3);
+    }
+    std::string Text(const Ref<RichTextLabel>& label) { return label ? label->GetText() : "?"; }
+
+    test::TestEngine t;
+    ScriptedInput* script = nullptr;
+    Scene* scene = nullptr;
+    GameManager* manager = nullptr;
+    CanvasController* canvas = nullptr;
+    CameraController* camera = nullptr;
+};
+
+TEST_F(RaceScene, TheSpinHandsOverOnRealTimeAndTheSelectionStartsARaceWithItsInterface) {
+    Load(std::make_unique<QuickRaceData>());
+    t.Frame();
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "frozen until the race starts";
+    const int frames = WaitForTheSelection() + 1;
+    const float expected = 0.98f * camera->initialAnimationDuration * 60.0f;
+    EXPECT_NEAR(frames, expected, 3.0f) << "0.98 of the spin, on real time";
+    EXPECT_NEAR(glm::dot(camera->GetTransform().Forward(),
+                         glm::normalize(camera->initialAnimationTargetPos -
+                                        camera->GetTransform().Position())),
+                1.0f, 1e-3f)
+        << "the selection view looks at the start";
+
+    PlayerSelectScreen& selection = *canvas->playerSelectScreen;
+    ASSERT_TRUE(selection.GetGameObject().ActiveInHierarchy());
+    t.Frames(20);
+    EXPECT_EQ(selection.Group()->Alpha(), 1.0f);
+    // The first run: the player on orb 1, easy computers on the others.
+    Click(selection.confirmButton->GetGameObject());
+    ASSERT_EQ(manager->state, GameState::Ocurring);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerInput2", -1), static_cast<int>(PlayerType::CPUEasy));
+
+    t.Frames(30);
+    EXPECT_FALSE(selection.GetGameObject().ActiveSelf()) << "faded out and gone";
+    EXPECT_TRUE(canvas->hud->GetGameObject().ActiveInHierarchy());
+    EXPECT_EQ(canvas->hud->Group()->Alpha(), 1.0f);
+    EXPECT_TRUE(canvas->pauseButtonParent->ActiveInHierarchy());
+    EXPECT_TRUE(canvas->cardZoneArray[1]->GetGameObject().ActiveInHierarchy())
+        << "the human's hand";
+    for (int slot = 2; slot <= 4; ++slot) {
+        EXPECT_FALSE(canvas->cardZoneArray[static_cast<size_t>(slot)]->GetGameObject().ActiveSelf())
+            << "computers hold no hand: " << slot;
+    }
+    EXPECT_TRUE(canvas->alert->Enabled()) << "a single player is warned";
+
+    HUD& hud = *canvas->hud;
+    EXPECT_EQ(Text(hud.levelText), "Quick Race");
+    EXPECT_EQ(Text(hud.timeText), HUD::TimeText(manager->CurrentTime()));
+    EXPECT_GT(manager->CurrentTime(), 0.4f);
+    const auto players = scene->FindObjectsOfType<PlayerHUD>();
+    ASSERT_EQ(players.size(), 4u);
+    for (PlayerHUD* player : players) {
+        ASSERT_TRUE(player->player) << "every racer slot has its racer";
+        EXPECT_EQ(Text(player->cardText), "1") << "one card each at race time 0";
+        EXPECT_EQ(Text(player->accelerationText), "98%");
+    }
+}
+
+TEST_F(RaceScene, TheCameraFollowsThePackOnceTheRaceRuns) {
+    auto marathon = std::make_unique<MarathonData>();
+    marathon->level = 2;
+    marathon->element = Element::Water;  // a later race: it starts right after the spin
+    Load(std::move(marathon));
+    ASSERT_TRUE(t.FramesUntil([&] { return manager->state == GameState::Ocurring; }, 60 * 20));
+    t.Frames(2);
+    EXPECT_EQ(Text(canvas->hud->levelText), "Level 2");
+    t.Frames(60 * 3);
+    std::vector<CameraController::OrbSample> orbs;
+    for (const Ref<Orb>& orb : manager->nonNullOrbArray) {
+        orbs.push_back({orb->GetTransform().Position(), orb->IsCPU()});
+    }
+    const glm::vec3 target = camera->TargetPos(orbs);
+    EXPECT_LT(glm::distance(camera->GetTransform().Position(), target), 8.0f)
+        << "three seconds behind the pack";
+    EXPECT_NEAR(glm::dot(camera->GetTransform().Forward(),
+                         camera->initialRot * glm::vec3(0.0f, 0.0f, 1.0f)),
+                1.0f, 1e-4f)
+        << "turned back to the scene's orientation";
+}
+
+}  // namespace
+}  // namespace orbrace

@@ -93,7 +93,15 @@ void CardZone::RefreshCardList() {
 
 void CardZone::RefreshPosition() {
     const RectTransform* range = rangeRect.Get();
-    if (range == nullptr || cardList.empty()) {
+    if (range == nullptr) {
+        if (!_warnedNoRange) {
+            Log::Warning("CardZone \"{}\" (player {}) has no rangeRect: its cards stay unsorted",
+                         GetGameObject().Name(), player);
+            _warnedNoRange = true;
+        }
+        return;
+    }
+    if (cardList.empty()) {
         return;
     }
     const float count = static_cast<float>(cardList.size());

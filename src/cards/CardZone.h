@@ -58,6 +58,8 @@ private:
     void RefreshHighlight();
     void Highlight(Card* card);
     Card* GetNextValidCardOnList(Card* currentCard, int indexIncrement) const;
+
+    bool _warnedNoRange = false;
 };
 
 }  // namespace orbrace

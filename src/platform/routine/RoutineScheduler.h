@@ -27,10 +27,13 @@ public:
     // The engine's scheduler.
     static RoutineScheduler& Instance();
 
-    // Starts a frame routine owned by `owner` or a task bound to the active scene; the frame
-    // runs at once up to its first pause. An empty handle when the owner is not active.
+    // Starts a frame routine owned by `owner`, a task owned by `owner` or a task bound to the
+    // active scene; the frame runs at once up to its first pause. An empty handle when the
+    // owner is not active (routines) or already destroyed (tasks).
     RoutineHandle StartOwned(Component& owner, std::coroutine_handle<> root,
                              RoutinePromiseBase& promise);
+    RoutineHandle StartOwnedTask(Component& owner, std::coroutine_handle<> root,
+                                 RoutinePromiseBase& promise);
     RoutineHandle StartInScene(std::coroutine_handle<> root, RoutinePromiseBase& promise);
     void Stop(const RoutineHandle& handle);
     void StopAll(const Component& owner);
@@ -45,6 +48,7 @@ public:
 
     void AfterUpdate() override;
     void EndOfFrame() override;
+    void ComponentDestroyed(Component& component) override;
     void SceneUnloading(Scene& scene) override;
     void SceneActivating(Scene& scene) override;
 

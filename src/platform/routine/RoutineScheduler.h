@@ -17,8 +17,9 @@ class SceneManager;
 // Runs the frame routines and tasks. Paused routines resume after the components' Update
 // (in the order they were started), those waiting on a custom condition right after them,
 // so that a condition sees what the others did this frame, and end-of-frame waits after
-// drawing. Routines whose owner is gone and tasks whose scene is gone are destroyed where
-// they wait, never resumed.
+// drawing. Routines and tasks are destroyed where they wait, never resumed: those owned by a
+// component while it is destroyed (before it is freed), routines whose object has stopped
+// being active at their next pass, and tasks without an owner when their scene unloads.
 class RoutineScheduler final : public EngineSystem {
 public:
     explicit RoutineScheduler(SceneManager& scenes);

@@ -99,7 +99,7 @@ BENCHMARK_CAPTURE(BM_BuildScene, collider, Contents::WithCollider)
     ->Arg(40000)
     ->Unit(benchmark::kMillisecond);
 // Each iteration first steps the physics world once with every collider in it (untimed,
-// but seconds at 40k), so the count is fixed.
+// but long at 40k), so the count is fixed.
 BENCHMARK_CAPTURE(BM_LeaveScene, collider, Contents::WithCollider)
     ->Arg(10000)
     ->Arg(40000)

@@ -49,14 +49,7 @@ RoutineHandle RoutineScheduler::StartOwned(Component& owner, std::coroutine_hand
         root.destroy();
         return {};
     }
-    auto state = std::make_shared<RoutineState>();
-    state->root = root;
-    state->hasOwner = true;
-    state->followsActivation = true;
-    state->owner = Ref<Component>(owner);
-    state->ownerDeactivations = owner.GetGameObject().DeactivationCount();
-    owner.AddOwnedRoutine();
-    return Launch(std::move(state), promise);
+    return LaunchOwned(owner, true, root, promise);
 }
 
 RoutineHandle RoutineScheduler::StartOwnedTask(Component& owner, std::coroutine_handle<> root,
@@ -67,10 +60,18 @@ RoutineHandle RoutineScheduler::StartOwnedTask(Component& owner, std::coroutine_
         root.destroy();
         return {};
     }
+    return LaunchOwned(owner, false, root, promise);
+}
+
+RoutineHandle RoutineScheduler::LaunchOwned(Component& owner, bool followsActivation,
+                                            std::coroutine_handle<> root,
+                                            RoutinePromiseBase& promise) {
     auto state = std::make_shared<RoutineState>();
     state->root = root;
     state->hasOwner = true;
+    state->followsActivation = followsActivation;
     state->owner = Ref<Component>(owner);
+    state->ownerDeactivations = owner.GetGameObject().DeactivationCount();
     owner.AddOwnedRoutine();
     return Launch(std::move(state), promise);
 }

@@ -55,6 +55,8 @@ public:
 
 private:
     RoutineHandle Launch(std::shared_ptr<RoutineState> state, RoutinePromiseBase& promise);
+    RoutineHandle LaunchOwned(Component& owner, bool followsActivation,
+                              std::coroutine_handle<> root, RoutinePromiseBase& promise);
     void RunPhase(RoutineState::Phase phase);
     bool MayRun(const RoutineState& state) const;
     bool IsDue(RoutineState& state, long frame);

@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 
@@ -64,6 +65,11 @@ void Component::RunDestroy() {
     owner_->GetScene().MarkStructureChanged();
     if (awoken_) {
         OnDestroy();
+    }
+    // Routine frames may hold locals that reach this component: they go while it is still
+    // in memory (OnDestroy may have started one too).
+    if (ownedRoutines_ > 0 && Engine::HasCurrent()) {
+        Engine::Current().ComponentDestroyed(*this);
     }
     MarkDestroyed();
 }

@@ -55,6 +55,15 @@ public:
     // Set by whoever creates the component knowing its type (AddComponent, the registry).
     void SetFrameHooks(uint8_t hooks) { frameHooks_ = hooks; }
     bool HasAwoken() const { return awoken_; }
+    // Kept by the routine scheduler: routines and tasks this component owns that have not
+    // ended. While there are any, its destruction tells the engine's systems, which drop
+    // them before the component is freed.
+    void AddOwnedRoutine() { ++ownedRoutines_; }
+    void RemoveOwnedRoutine() {
+        if (ownedRoutines_ > 0) {
+            --ownedRoutines_;
+        }
+    }
 
     template <class T>
     T* GetComponent() const;
@@ -100,6 +109,7 @@ private:
     bool started_ = false;
     bool reportedEnabled_ = false;
     bool destroyed_ = false;
+    uint32_t ownedRoutines_ = 0;
 
     // Unknown types get every hook.
     uint8_t frameHooks_ = ALL_FRAME_HOOKS;

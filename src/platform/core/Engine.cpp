@@ -117,7 +117,12 @@ void Engine::Step(double realDeltaSeconds) {
         s->PollInput();
     }
     scenes_->UpdateOperations();
+    // The one start pass (see the lifecycle rule in Engine.h): what is made from here on
+    // starts in the next frame, and the per-frame hooks skip it until then.
     RunStarts();
+    for (auto& s : systems_) {
+        s->PointerEvents();
+    }
     for (int i = 0; i < fixedSteps; ++i) {
         Time::SetInFixedStep(true);
         RefreshRunning();
@@ -127,7 +132,6 @@ void Engine::Step(double realDeltaSeconds) {
         }
         Time::SetInFixedStep(false);
     }
-    RunStarts();
     RefreshRunning();
     Dispatch(updating_, [](Component& c) { c.Update(); });
     for (auto& s : systems_) {
@@ -193,6 +197,12 @@ void Engine::Shutdown() {
     }
     persistent.DestroyAll();
     persistent.FreeDestroyed();
+}
+
+void Engine::ComponentDestroyed(Component& component) {
+    for (auto& s : systems_) {
+        s->ComponentDestroyed(component);
+    }
 }
 
 void Engine::RequestQuit(int exitCode) {

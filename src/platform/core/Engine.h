@@ -14,6 +14,28 @@ namespace orbrace {
 // Runs frames: owns the component registry, the asset cache, the scene manager and the
 // services (systems) that take part in each frame. One engine exists at a time; scene code
 // reaches it through Current().
+//
+// Frame order: poll input -> background loads -> Start of new components -> pointer events
+// -> fixed steps (time scale x real delta, 0.02 s of game time each, at most 0.333 s per
+// frame; for each: FixedUpdate, physics step, trigger events) -> Update -> resumed routines
+// and tasks, tweens -> LateUpdate -> deferred destroys -> render -> end-of-frame waits ->
+// scene switch.
+//
+// Lifecycle rule. Awake and OnEnable run when a component is created, inside Instantiate,
+// AddComponent or the activation that makes its object active in the scene. Start runs once,
+// before the component's first Update, in the frame's one start pass, which comes before
+// anything else of the frame reaches components. So:
+//   - a component created between frames (the scene just loaded, or switched to at the end
+//     of the last frame) starts in the next frame, before that frame's pointer events, fixed
+//     steps and Update;
+//   - a component created during a frame (in FixedUpdate, a trigger or pointer callback,
+//     Update, a routine or task, a tween callback, LateUpdate, another's Start) starts in the
+//     next frame; until then it gets no FixedUpdate, Update or LateUpdate, but its Awake and
+//     OnEnable have run, so whoever made it can lay it out before its Start;
+//   - a component that is disabled, or whose object is inactive, at the start pass waits for
+//     the first start pass at which it runs.
+// Trigger and pointer callbacks reach a component made earlier in the same frame, which
+// has not started yet: such callbacks must not rely on Start.
 class Engine {
 public:
     explicit Engine(AssetPaths assets, bool headless = true);
@@ -53,6 +75,9 @@ public:
     // Unloads every scene; the systems stay until the engine goes.
     void Shutdown();
 
+    // Tells the systems that `component` is being destroyed (see EngineSystem).
+    void ComponentDestroyed(Component& component);
+
     void RequestQuit(int exitCode = 0);
     bool QuitRequested() const { return quitRequested_; }
     int ExitCode() const { return exitCode_; }
@@ -69,6 +94,7 @@ private:
     void RefreshRunning();
     template <class Hook>
     void Dispatch(const std::vector<Component*>& list, Hook&& hook);
+    // The frame's start pass: Start of every running component that has not started.
     void RunStarts();
 
     bool headless_;

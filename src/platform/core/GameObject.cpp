@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
 
 namespace orbrace {
@@ -119,18 +120,26 @@ void GameObject::MarkDestroyedRecursive() {
     for (size_t i = 0; i < components_.size(); ++i) {
         components_[i]->RunDestroy();
     }
-    // A snapshot: a child's OnDestroy may take its own object out of the list at once, which
-    // would shift the next sibling past an index loop.
+    // Snapshots: a child's OnDestroy may take its own object out of the list at once, which
+    // would shift the next sibling past an index loop. It may also make a new child here,
+    // which goes too: another round takes the children still standing.
     std::vector<GameObject*> children;
-    children.reserve(children_.size());
-    for (const auto& child : children_) {
-        children.push_back(child.get());
-    }
-    for (GameObject* child : children) {
-        // One taken out at once is still in memory (the scene's graveyard) until the frame
-        // ends; one moved elsewhere by a hook is no longer part of what goes.
-        if (child->parent_ == this && !child->destroyed_) {
-            child->MarkDestroyedRecursive();
+    while (true) {
+        children.clear();
+        for (const auto& child : children_) {
+            if (!child->destroyed_) {
+                children.push_back(child.get());
+            }
+        }
+        if (children.empty()) {
+            break;
+        }
+        for (GameObject* child : children) {
+            // One taken out at once is still in memory (the scene's graveyard) until the frame
+            // ends; one moved elsewhere by a hook is no longer part of what goes.
+            if (child->parent_ == this && !child->destroyed_) {
+                child->MarkDestroyedRecursive();
+            }
         }
     }
     destroyed_ = true;
@@ -159,6 +168,25 @@ void DestroyImmediate(Component* component) {
     if (component != nullptr && component->IsAlive()) {
         component->GetGameObject().GetScene().DestroyNow(*component);
     }
+}
+
+namespace {
+Scene& SceneToInstantiateIn(const Transform* parent) {
+    if (parent != nullptr) {
+        return parent->GetGameObject().GetScene();
+    }
+    SceneManager& scenes = SceneManager::Instance();
+    return scenes.ActiveScene() != nullptr ? *scenes.ActiveScene() : scenes.PersistentScene();
+}
+}  // namespace
+
+GameObject& Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& position,
+                        const glm::quat& rotation, Transform* parent) {
+    return SceneToInstantiateIn(parent).Instantiate(objectTemplate, position, rotation, parent);
+}
+
+GameObject& Instantiate(const ObjectTemplate& objectTemplate, Transform* parent) {
+    return SceneToInstantiateIn(parent).Instantiate(objectTemplate, parent);
 }
 
 }  // namespace orbrace

@@ -12,6 +12,7 @@
 
 namespace orbrace {
 
+class ObjectTemplate;
 class Scene;
 
 // A named node of a scene: an active flag, a Transform, components and child objects. The
@@ -166,5 +167,14 @@ void Destroy(Component* component, float delaySeconds = 0.0f);
 // Destroys at once: OnDisable and OnDestroy run now and Refs read empty when it returns.
 void DestroyImmediate(GameObject* object);
 void DestroyImmediate(Component* component);
+
+// Copies a template into the scene of `parent`, or into the active scene when there is none
+// (the persistent one while no scene is active), from anywhere: a component's hooks, a
+// callback, a routine. `position` and `rotation` are in world space. The copy's Awake and
+// OnEnable run inside the call when it is active; its Start comes in the next frame.
+//   GameObject& card = Instantiate(*cardTemplate, &handTransform);
+GameObject& Instantiate(const ObjectTemplate& objectTemplate, const glm::vec3& position,
+                        const glm::quat& rotation, Transform* parent = nullptr);
+GameObject& Instantiate(const ObjectTemplate& objectTemplate, Transform* parent = nullptr);
 
 }  // namespace orbrace

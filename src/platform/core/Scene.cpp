@@ -158,13 +158,22 @@ void Scene::ProcessDestroys(float gameTime) {
 }
 
 void Scene::DestroyAll() {
-    std::vector<GameObject*> roots;
-    for (const auto& r : roots_) {
-        roots.push_back(r.get());
+    // The roots stay in place while they go, in scene order, and leave together at the end:
+    // taking each out of the front of the list on its own would cost the square of their
+    // number. An index walk also reaches objects made by an OnDestroy meanwhile, which go
+    // with the scene; ReleaseRoot keeps the index right when a hook takes a root out.
+    MarkStructureChanged();
+    for (nextRootToDestroy_ = 0; nextRootToDestroy_ < roots_.size();) {
+        GameObject& root = *roots_[nextRootToDestroy_++];
+        if (!root.destroyed()) {
+            root.MarkDestroyedRecursive();
+        }
     }
-    for (GameObject* r : roots) {
-        DestroyNow(*r);
+    nextRootToDestroy_ = 0;
+    for (auto& root : roots_) {
+        Retire(std::move(root));
     }
+    roots_.clear();
     // What is still alive has moved to another scene (the persistent one).
     for (auto& p : pending_) {
         Scene* owner = nullptr;
@@ -229,6 +238,9 @@ std::unique_ptr<GameObject> Scene::ReleaseRoot(GameObject& object) {
         return nullptr;
     }
     MarkStructureChanged();
+    if (static_cast<size_t>(it - roots_.begin()) < nextRootToDestroy_) {
+        --nextRootToDestroy_;
+    }
     std::unique_ptr<GameObject> owned = std::move(*it);
     roots_.erase(it);
     return owned;

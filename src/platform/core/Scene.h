@@ -73,8 +73,8 @@ public:
     void GoLive();
     // Runs the end-of-frame and timed destructions due at `gameTime`.
     void ProcessDestroys(float gameTime);
-    // Destroys every object (scene unload). Timed destroys of objects that have moved to
-    // another scene go on there.
+    // Destroys every object (scene unload), with those made by their OnDestroy meanwhile.
+    // Timed destroys of objects that have moved to another scene go on there.
     void DestroyAll();
     // Game time restarts at 0 with the next scene: timed destroys still waiting keep the
     // seconds they have left. `elapsedSeconds` is the game time the clock restarts from.
@@ -112,6 +112,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
     uint64_t structureVersion_ = 0;
+    // While DestroyAll walks the roots: the index of the next one to destroy (0 otherwise).
+    size_t nextRootToDestroy_ = 0;
 };
 
 }  // namespace orbrace

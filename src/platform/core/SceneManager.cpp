@@ -138,7 +138,9 @@ void SceneManager::UpdateOperations() {
     std::vector<std::pair<std::shared_ptr<AsyncOperation>, std::string>> failures;
 
     // One stage per frame, so that progress is seen to rise and the frame count of a load
-    // is the same on every run.
+    // is the same on every run. A load displaced by a newer one is failed after the walk,
+    // with the others (see Replace).
+    walkingLoads_ = true;
     for (auto it = loads_.begin(); it != loads_.end();) {
         BackgroundLoad& load = **it;
         bool finished = false;
@@ -168,6 +170,10 @@ void SceneManager::UpdateOperations() {
         }
         it = finished ? loads_.erase(it) : it + 1;
     }
+    walkingLoads_ = false;
+    for (auto& displaced : std::exchange(displaced_, {})) {
+        failures.push_back(std::move(displaced));
+    }
     for (auto& [operation, error] : failures) {
         operation->Fail(std::move(error));
     }
@@ -178,7 +184,12 @@ void SceneManager::Replace(std::unique_ptr<Scene> scene,
     // The newest request wins; whoever waits on the one it displaces is told, not left
     // waiting for ever.
     if (pending_ && pending_->operation) {
-        pending_->operation->Fail("replaced by loading \"" + scene->Name() + "\"");
+        std::string error = "replaced by loading \"" + scene->Name() + "\"";
+        if (walkingLoads_) {
+            displaced_.emplace_back(std::move(pending_->operation), std::move(error));
+        } else {
+            pending_->operation->Fail(std::move(error));
+        }
     }
     pending_ = std::make_unique<PendingSwitch>();
     pending_->scene = std::move(scene);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -108,6 +109,10 @@ private:
     std::unique_ptr<PendingSwitch> pending_;
     std::vector<std::unique_ptr<BackgroundLoad>> loads_;
     std::vector<std::shared_ptr<AsyncOperation>> unloads_;
+    // Operations displaced while UpdateOperations walks the loads, failed after the walk:
+    // their callbacks may start loads, which must not grow the list under the walk.
+    bool walkingLoads_ = false;
+    std::vector<std::pair<std::shared_ptr<AsyncOperation>, std::string>> displaced_;
     int nextSceneId_ = 1;
 };
 

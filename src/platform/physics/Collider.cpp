@@ -9,7 +9,15 @@ namespace orbrace {
 
 Collider::Collider() : proxy_(std::make_unique<ColliderProxy>()) {}
 
-Collider::~Collider() = default;
+Collider::~Collider() {
+    // Normally gone already (OnDisable, or the scene's unload); the world must never keep a
+    // collider that no longer exists.
+    if (proxy_->registered) {
+        if (PhysicsWorld* world = PhysicsWorld::Find()) {
+            world->Remove(*this);
+        }
+    }
+}
 
 void Collider::SetTrigger(bool isTrigger) {
     if (isTrigger_ != isTrigger) {

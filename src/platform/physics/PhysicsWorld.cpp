@@ -728,19 +728,45 @@ void PhysicsWorld::ReportTriggers() {
 
 void PhysicsWorld::SceneUnloading(Scene& scene) {
     // The scene's objects leave without exit events; taking them out here spares the
-    // world one removal per component while the scene is torn down.
-    std::vector<Collider*> colliders = state_->colliders;
-    for (Collider* c : colliders) {
-        if (&c->GetGameObject().GetScene() == &scene) {
-            Remove(*c);
+    // world one removal per component while the scene is torn down. One pass over each
+    // list: removing them one by one would cost the square of their number.
+    PhysicsWorldState& s = *state_;
+    const auto inScene = [&scene](const Component& c) {
+        return &c.GetGameObject().GetScene() == &scene;
+    };
+    for (Collider* c : s.colliders) {
+        if (inScene(*c)) {
+            s.TearDown(*c);
+            c->Proxy().registered = false;
         }
     }
-    std::vector<Rigidbody*> bodies = state_->bodies;
-    for (Rigidbody* b : bodies) {
-        if (&b->GetGameObject().GetScene() == &scene) {
-            Remove(*b);
+    std::erase_if(s.colliders, [](Collider* c) { return !c->Proxy().registered; });
+    // Pairs only ever name registered colliders, so those just taken out are still there.
+    std::erase_if(s.pairs, [](const TriggerPair& p) {
+        return !p.triggerCollider->Proxy().registered || !p.otherCollider->Proxy().registered;
+    });
+    bool bodyRemoved = false;
+    for (Rigidbody* b : s.bodies) {
+        if (inScene(*b)) {
+            s.DetachBody(*b);
+            b->Proxy().registered = false;
+            bodyRemoved = true;
         }
     }
+    if (!bodyRemoved) {
+        return;
+    }
+    std::erase_if(s.bodies, [](Rigidbody* b) { return !b->Proxy().registered; });
+    // A collider left in the world cannot move with a body of the scene (an object and its
+    // ancestors share a scene), but what it was built against is gone: rebuild.
+    for (Collider* c : s.colliders) {
+        const ColliderProxy& cp = c->Proxy();
+        Rigidbody* owner = cp.attachedTo != nullptr ? cp.attachedTo : cp.triggerOwner;
+        if (owner != nullptr && !owner->Proxy().registered) {
+            s.TearDown(*c);
+        }
+    }
+    s.structureDirty = true;
 }
 
 void PhysicsWorld::SyncForQuery() {

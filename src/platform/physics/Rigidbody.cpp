@@ -15,7 +15,14 @@ constexpr float MIN_MASS = 1e-7f;
 
 Rigidbody::Rigidbody() : proxy_(std::make_unique<BodyProxy>()) {}
 
-Rigidbody::~Rigidbody() = default;
+Rigidbody::~Rigidbody() {
+    // As for colliders: the world must never keep a body that no longer exists.
+    if (proxy_->registered) {
+        if (PhysicsWorld* world = PhysicsWorld::Find()) {
+            world->Remove(*this);
+        }
+    }
+}
 
 void Rigidbody::SetMass(float mass) {
     mass_ = std::max(mass, MIN_MASS);

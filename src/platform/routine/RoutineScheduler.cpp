@@ -49,11 +49,30 @@ RoutineHandle RoutineScheduler::StartOwned(Component& owner, std::coroutine_hand
         root.destroy();
         return {};
     }
+    return LaunchOwned(owner, true, root, promise);
+}
+
+RoutineHandle RoutineScheduler::StartOwnedTask(Component& owner, std::coroutine_handle<> root,
+                                               RoutinePromiseBase& promise) {
+    if (!owner.IsAlive()) {
+        Log::Warning("Task not started: its owner on \"{}\" has been destroyed",
+                     owner.GetGameObject().Name());
+        root.destroy();
+        return {};
+    }
+    return LaunchOwned(owner, false, root, promise);
+}
+
+RoutineHandle RoutineScheduler::LaunchOwned(Component& owner, bool followsActivation,
+                                            std::coroutine_handle<> root,
+                                            RoutinePromiseBase& promise) {
     auto state = std::make_shared<RoutineState>();
     state->root = root;
     state->hasOwner = true;
+    state->followsActivation = followsActivation;
     state->owner = Ref<Component>(owner);
     state->ownerDeactivations = owner.GetGameObject().DeactivationCount();
+    owner.AddOwnedRoutine();
     return Launch(std::move(state), promise);
 }
 
@@ -86,7 +105,7 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 void RoutineScheduler::StopAll(const Component& owner) {
     for (size_t i = 0; i < states_.size(); ++i) {
         RoutineState& state = *states_[i];
-        if (state.hasOwner && state.owner.Get() == &owner) {
+        if (state.followsActivation && state.owner.Get() == &owner) {
             RequestStop(state);
         }
     }
@@ -143,7 +162,8 @@ bool RoutineScheduler::MayRun(const RoutineState& state) const {
     if (state.hasOwner) {
         const Component* owner = state.owner.Get();
         return owner != nullptr &&
-               owner->GetGameObject().DeactivationCount() == state.ownerDeactivations;
+               (!state.followsActivation ||
+                owner->GetGameObject().DeactivationCount() == state.ownerDeactivations);
     }
     return scenes_.IsSceneLoaded(state.sceneId);
 }
@@ -189,6 +209,9 @@ void RoutineScheduler::Finish(RoutineState& state) {
     }
     // Drops what the wait holds (predicates and their captures) with the frame.
     state.wait = Wait();
+    if (Component* owner = state.owner.Get()) {
+        owner->RemoveOwnedRoutine();
+    }
     state.owner.Reset();
 }
 
@@ -239,6 +262,17 @@ void RoutineScheduler::EndOfFrame() {
     RunPhase(RoutineState::Phase::EndOfFrame);
     inEndOfFrame_ = false;
     Compact();
+}
+
+void RoutineScheduler::ComponentDestroyed(Component& component) {
+    // Index loop: a frame's locals may start or stop routines while they are destroyed.
+    for (size_t i = 0; i < states_.size(); ++i) {
+        RoutineState& state = *states_[i];
+        if (!state.finished && state.hasOwner && state.owner.Get() == &component) {
+            RequestStop(state);
+        }
+    }
+    // No compaction here: this may run inside any walk over the states.
 }
 
 void RoutineScheduler::SceneUnloading(Scene& scene) {

@@ -17,8 +17,9 @@ class SceneManager;
 // Runs the frame routines and tasks. Paused routines resume after the components' Update
 // (in the order they were started), those waiting on a custom condition right after them,
 // so that a condition sees what the others did this frame, and end-of-frame waits after
-// drawing. Routines whose owner is gone and tasks whose scene is gone are destroyed where
-// they wait, never resumed.
+// drawing. Routines and tasks are destroyed where they wait, never resumed: those owned by a
+// component while it is destroyed (before it is freed), routines whose object has stopped
+// being active at their next pass, and tasks without an owner when their scene unloads.
 class RoutineScheduler final : public EngineSystem {
 public:
     explicit RoutineScheduler(SceneManager& scenes);
@@ -27,10 +28,13 @@ public:
     // The engine's scheduler.
     static RoutineScheduler& Instance();
 
-    // Starts a frame routine owned by `owner` or a task bound to the active scene; the frame
-    // runs at once up to its first pause. An empty handle when the owner is not active.
+    // Starts a frame routine owned by `owner`, a task owned by `owner` or a task bound to the
+    // active scene; the frame runs at once up to its first pause. An empty handle when the
+    // owner is not active (routines) or already destroyed (tasks).
     RoutineHandle StartOwned(Component& owner, std::coroutine_handle<> root,
                              RoutinePromiseBase& promise);
+    RoutineHandle StartOwnedTask(Component& owner, std::coroutine_handle<> root,
+                                 RoutinePromiseBase& promise);
     RoutineHandle StartInScene(std::coroutine_handle<> root, RoutinePromiseBase& promise);
     void Stop(const RoutineHandle& handle);
     void StopAll(const Component& owner);
@@ -45,11 +49,14 @@ public:
 
     void AfterUpdate() override;
     void EndOfFrame() override;
+    void ComponentDestroyed(Component& component) override;
     void SceneUnloading(Scene& scene) override;
     void SceneActivating(Scene& scene) override;
 
 private:
     RoutineHandle Launch(std::shared_ptr<RoutineState> state, RoutinePromiseBase& promise);
+    RoutineHandle LaunchOwned(Component& owner, bool followsActivation,
+                              std::coroutine_handle<> root, RoutinePromiseBase& promise);
     void RunPhase(RoutineState::Phase phase);
     bool MayRun(const RoutineState& state) const;
     bool IsDue(RoutineState& state, long frame);

@@ -29,8 +29,9 @@ struct RoutineState {
     Phase phase = Phase::Update;
 
     // A frame routine runs while its component exists and its object has not stopped
-    // being active since the start.
+    // being active since the start; an owned task only while its component exists.
     bool hasOwner = false;
+    bool followsActivation = false;
     Ref<Component> owner;
     unsigned ownerDeactivations = 0;
     // A task runs while the scene that was active at its start is loaded.

@@ -35,8 +35,10 @@ struct TaskPromise<void> : RoutinePromiseBase {
 // (`T v = co_await Load();`, inside another task or a frame routine, whose chain it joins)
 // or started without waiting (`StartTask(Load())`). A started task belongs to the scene that
 // was active when it started: when that scene is unloaded the task is destroyed where it
-// waits and never resumed. A task is tied to no object: it reaches scene objects through
-// Refs and tests them after each wait.
+// waits and never resumed. Such a task is tied to no object: it reaches scene objects
+// through Refs and tests them after each wait. A member task that uses `this` is started
+// with its component as owner instead (`StartTask(*this, Spin())`, see Routines.h), and is
+// destroyed with that component.
 template <class T = void>
 class Task {
 public:

@@ -99,7 +99,7 @@ PointerEventData EventSystem::MakeEvent(const glm::vec2& position,
     return event;
 }
 
-void EventSystem::PollInput() {
+void EventSystem::PointerEvents() {
     if (!source_) {
         return;
     }

@@ -36,7 +36,7 @@ public:
     void SetPointerSource(PointerSource source) { source_ = std::move(source); }
     void SetWorldPicker(WorldPicker picker) { picker_ = std::move(picker); }
 
-    void PollInput() override;
+    void PointerEvents() override;
 
     // The raycast target under a screen point (pixels, top-left origin), or nullptr.
     static Graphic* Raycast(const glm::vec2& screenPoint);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "CoreTestComponents.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "support/TestEngine.h"
 
 namespace orbrace::test {
@@ -101,6 +104,90 @@ TEST_F(LifecycleTest, AnOnDestroyThatRemovesItsObjectAtOnceLeavesNoSiblingUndest
     DestroyImmediate(&parent);
     EXPECT_FALSE(secondRef);
     EXPECT_EQ(EntriesOf("Second").back(), "OnDestroy");
+}
+
+// Makes an object with a collider from its OnDestroy, where the case says.
+class MakesOnDestroy final : public Component {
+public:
+    std::function<Transform*(MakesOnDestroy&)> parentOf;
+    void OnDestroy() override {
+        GameObject& made = GetGameObject().GetScene().CreateObject("Made", parentOf(*this));
+        made.AddComponent<Probe>();
+        made.AddComponent<SphereCollider>();
+    }
+};
+
+// An object made while its scene is torn down goes with it: its collider leaves the physics
+// world, its OnDestroy runs, and nothing is left behind pointing at freed memory.
+TEST_F(LifecycleTest, AnObjectMadeWhileItsSceneIsDestroyedGoesWithIt) {
+    struct Case {
+        const char* name;
+        std::function<Transform*(MakesOnDestroy&)> parentOf;
+    };
+    const Case cases[] = {
+        {"at the top level", [](MakesOnDestroy&) { return nullptr; }},
+        {"under a root not yet destroyed",
+         [](MakesOnDestroy& self) {
+             return &self.GetGameObject().GetScene().Find("Later")->GetTransform();
+         }},
+        {"under its own object", [](MakesOnDestroy& self) { return &self.GetTransform(); }},
+        {"under its parent, as a sibling",
+         [](MakesOnDestroy& self) { return self.GetTransform().Parent(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Journal().clear();
+        Scene& scene = t.EmptyScene("Doomed");
+        GameObject& parent = scene.CreateObject("Parent");
+        scene.CreateObject("Maker", &parent.GetTransform())
+            .AddComponent<MakesOnDestroy>()
+            .parentOf = c.parentOf;
+        scene.CreateObject("Later");
+        t.Frame();
+        t.EmptyScene("Next");
+        EXPECT_EQ(EntriesOf("Made"), (Entries{"Awake", "OnEnable", "OnDisable", "OnDestroy"}));
+        EXPECT_TRUE(t.engine.GetSystem<PhysicsWorld>()->OverlapSphere({0, 0, 0}, 1.0f).empty());
+        t.Frames(3);  // physics steps over whatever is still registered
+    }
+}
+
+// The same while one object is destroyed in the middle of a frame.
+TEST_F(LifecycleTest, AChildMadeUnderAnObjectBeingDestroyedGoesWithIt) {
+    Scene& scene = t.EmptyScene();
+    GameObject& parent = scene.CreateObject("Parent");
+    scene.CreateObject("Maker", &parent.GetTransform()).AddComponent<MakesOnDestroy>().parentOf =
+        [](MakesOnDestroy& self) { return self.GetTransform().Parent(); };
+    t.Frame();
+    Destroy(&parent);
+    t.Frame();
+    EXPECT_EQ(EntriesOf("Made"), (Entries{"Awake", "OnEnable", "OnDisable", "OnDestroy"}));
+    EXPECT_TRUE(t.engine.GetSystem<PhysicsWorld>()->OverlapSphere({0, 0, 0}, 1.0f).empty());
+    t.Frames(3);
+}
+
+// The last guard: a body and collider freed with a scene that was never torn down (which
+// the engine never does) still leave the physics world first.
+TEST_F(LifecycleTest, ABodyAndColliderFreedUnannouncedLeaveThePhysicsWorld) {
+    t.EmptyScene();
+    PhysicsWorld& world = *t.engine.GetSystem<PhysicsWorld>();
+    for (const bool bodyFirst : {true, false}) {
+        SCOPED_TRACE(bodyFirst ? "body first" : "collider first");
+        auto loose = std::make_unique<Scene>("Loose", 1000);
+        loose->SetState(Scene::State::Live);
+        GameObject& ball = loose->CreateObject("Ball");
+        if (bodyFirst) {
+            ball.AddComponent<Rigidbody>();
+        }
+        ball.AddComponent<SphereCollider>();
+        if (!bodyFirst) {
+            ball.AddComponent<Rigidbody>();
+        }
+        world.FixedStep(Time::FIXED_DELTA_TIME);
+        ASSERT_EQ(world.OverlapSphere({0, 0, 0}, 1.0f).size(), 1u);
+        loose.reset();
+        EXPECT_TRUE(world.OverlapSphere({0, 0, 0}, 1.0f).empty());
+        world.FixedStep(Time::FIXED_DELTA_TIME);
+    }
 }
 
 TEST_F(LifecycleTest, StartRunsBeforeTheFirstUpdateAndNextFrameForLateComers) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "CoreTestComponents.h"
@@ -86,6 +88,37 @@ TEST_F(SceneFileTest, APlacementsListsOfReferencesReplaceTheTemplatesLists) {
                                                           {"d", scene.Find("Gate/Left")},
                                                           {"e", scene.Find("Gate/Right")}};
     EXPECT_EQ(h->landmarks, expected) << "the template's \"a\" and \"b\" are gone";
+}
+
+// The free form, as components call it during a frame: into the active scene, or into the
+// scene of the parent given (here a persistent one).
+TEST_F(SceneFileTest, InstantiateFromAComponentGoesToTheActiveSceneOrTheParentsScene) {
+    Scene& scene = t.LoadScene("Valid");
+    const TemplateRef piece = scene.Find("Holder")->GetComponent<FieldHolder>()->piece;
+    GameObject& keeper = scene.CreateObject("Keeper");
+    keeper.GetTransform().SetPosition({0, 5, 0});
+    t.engine.Scenes().DontDestroyOnLoad(keeper);
+    Ref<GameObject> loose;
+    Ref<GameObject> kept;
+    auto& maker = scene.CreateObject("Maker").AddComponent<Probe>();
+    maker.onUpdate = [&](Probe& self) {
+        if (self.updates == 1) {
+            loose = &Instantiate(*piece);
+            kept = &Instantiate(*piece, {1, 0, 0}, glm::quat(1, 0, 0, 0), &keeper.GetTransform());
+        }
+    };
+    Journal().clear();
+    t.Frame();
+    ASSERT_TRUE(loose && kept);
+    EXPECT_EQ(&loose->GetScene(), &scene);
+    EXPECT_EQ(loose->Parent(), nullptr);
+    EXPECT_EQ(kept->Parent(), &keeper);
+    EXPECT_TRUE(t.engine.Scenes().IsPersistent(*kept));
+    EXPECT_EQ(kept->GetTransform().Position(), glm::vec3(1, 0, 0)) << "a world position";
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Piece:Awake"), 2);
+    t.EmptyScene("Next");
+    EXPECT_FALSE(loose);
+    EXPECT_TRUE(kept);
 }
 
 struct BadScene {

@@ -59,6 +59,33 @@ TEST_F(SceneManagerTest, ALoadAskedForLaterInTheSameFrameDisplacesAReadyBackgrou
     EXPECT_TRUE(background->failed());
 }
 
+// Two background loads ready in the same frame: the newer displaces the older, whose
+// callbacks may start more loads; those are taken up from the next frame on.
+TEST_F(SceneManagerTest, ADisplacedLoadsCallbacksRunAfterTheLoadsHaveBeenStepped) {
+    t.LoadScene("Second");
+    auto older = scenes().LoadSceneAsync("Valid");
+    auto newer = scenes().LoadSceneAsync("Singletons");
+    std::vector<std::shared_ptr<AsyncOperation>> started;
+    older->OnCompleted([&](AsyncOperation&) {
+        for (const char* name : {"Valid", "Second"}) {
+            started.push_back(scenes().LoadSceneAsync(name));
+            started.back()->allowSceneActivation = false;
+        }
+    });
+    ASSERT_TRUE(t.FramesUntil([&] { return older->isDone(); }, 5));
+    EXPECT_TRUE(older->failed());
+    ASSERT_EQ(started.size(), 2u);
+    for (const auto& load : started) {
+        EXPECT_FLOAT_EQ(load->progress(), 0.0f) << "not stepped in the frame it was asked for";
+    }
+    ASSERT_TRUE(t.FramesUntil([&] { return newer->isDone(); }, 2));
+    EXPECT_EQ(scenes().ActiveScene()->Name(), "Singletons");
+    t.Frames(3);
+    for (const auto& load : started) {
+        EXPECT_FLOAT_EQ(load->progress(), 0.9f) << "held at activation";
+    }
+}
+
 TEST_F(SceneManagerTest, FailedBackgroundLoadReportsAndKeepsTheScene) {
     t.LoadScene("Second");
     auto operation = scenes().LoadSceneAsync("BadUnknownField");

@@ -187,5 +187,24 @@ TEST(Trigger, SceneUnloadGivesNoExit) {
     EXPECT_TRUE(p.world.OverlapSphere({0.0f, 0.0f, 2.0f}, 5.0f).empty());
 }
 
+// The unload takes the scene's colliders out in one go; what persists stays simulated.
+TEST(Trigger, SceneUnloadKeepsPersistentObjectsInTheWorld) {
+    PhysicsScene p;
+    p.Box("Floor", {0.0f, -0.5f, 0.0f}, {10.0f, 1.0f, 10.0f});
+    p.Probe(p.Box("Volume", {0.0f, 0.5f, 0.0f}, {2.0f, 2.0f, 2.0f}, true));
+    GameObject& ball = p.Ball("Ball", {0.0f, 0.5f, 0.0f});
+    p.Probe(ball);
+    p.t.engine.Scenes().DontDestroyOnLoad(ball);
+    p.Steps(10);
+    ASSERT_EQ(p.log, (Log{"Volume enter Ball", "Ball enter Volume"}));
+    p.t.EmptyScene("Next");
+    const float restingY = ball.GetTransform().Position().y;
+    p.Steps(10);
+    // 10 steps of free fall, 0.2 s: 9.81 / 2 * 0.2^2 = 0.196 units down.
+    EXPECT_LT(ball.GetTransform().Position().y, restingY - 0.15f) << "the floor went";
+    EXPECT_EQ(p.world.OverlapSphere(ball.GetTransform().Position(), 0.1f).size(), 1u);
+    EXPECT_EQ(p.log.size(), 2u) << "no exit for the volume that went";
+}
+
 }  // namespace
 }  // namespace orbrace::test

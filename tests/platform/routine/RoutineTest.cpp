@@ -170,6 +170,135 @@ INSTANTIATE_TEST_SUITE_P(
                   [](GameObject&, GameObject& o) { StopAllRoutines(*o.GetComponent<Probe>()); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Tells, when destroyed, whether it is still in memory.
+class Watched final : public Component {
+public:
+    explicit Watched(std::shared_ptr<bool> freed) : freed_(std::move(freed)) {}
+    ~Watched() override { *freed_ = true; }
+    int touches = 0;
+
+private:
+    std::shared_ptr<bool> freed_;
+};
+
+// A local that reaches its owner from its destructor, as a scoped effect of a game routine
+// does. It notes whether the owner was freed first.
+struct TouchesOwner {
+    Watched* owner;
+    std::shared_ptr<bool> ownerFreed;
+    std::shared_ptr<bool> sawFreedOwner;
+    ~TouchesOwner() {
+        *sawFreedOwner = *ownerFreed;
+        if (!*ownerFreed) {
+            ++owner->touches;
+        }
+    }
+};
+
+Routine HoldsOwnerRoutine(Watched* owner, std::shared_ptr<bool> ownerFreed,
+                          std::shared_ptr<bool> sawFreedOwner) {
+    TouchesOwner local{owner, std::move(ownerFreed), std::move(sawFreedOwner)};
+    while (true) {
+        co_await Wait::NextFrame();
+    }
+}
+
+Task<> HoldsOwnerTask(Watched* owner, std::shared_ptr<bool> ownerFreed,
+                      std::shared_ptr<bool> sawFreedOwner) {
+    TouchesOwner local{owner, std::move(ownerFreed), std::move(sawFreedOwner)};
+    while (true) {
+        co_await Wait::NextFrame();
+    }
+}
+
+struct Removal {
+    const char* name;
+    std::function<void(GameObject& parent, Watched& owner)> act;
+};
+
+class OwnerRemovalTest : public RoutineTest, public ::testing::WithParamInterface<Removal> {};
+
+// Routines and owned tasks go with their component, while it is still in memory.
+TEST_P(OwnerRemovalTest, DropsRoutinesAndOwnedTasksBeforeTheOwnerIsFreed) {
+    for (const bool asTask : {false, true}) {
+        SCOPED_TRACE(asTask ? "owned task" : "routine");
+        GameObject& parent = scene->CreateObject("Parent");
+        GameObject& object = scene->CreateObject("Child", &parent.GetTransform());
+        auto ownerFreed = std::make_shared<bool>(false);
+        auto sawFreedOwner = std::make_shared<bool>(false);
+        Watched& owner = object.AddComponent<Watched>(ownerFreed);
+        *sawFreedOwner = true;  // until the frame's local says otherwise
+        const RoutineHandle handle =
+            asTask ? StartTask(owner, HoldsOwnerTask(&owner, ownerFreed, sawFreedOwner))
+                   : StartRoutine(owner, HoldsOwnerRoutine(&owner, ownerFreed, sawFreedOwner));
+        t.Frames(2);
+        ASSERT_TRUE(handle.IsRunning());
+        GetParam().act(parent, owner);
+        t.Frames(2);
+        ASSERT_TRUE(*ownerFreed);
+        EXPECT_FALSE(handle.IsRunning());
+        EXPECT_FALSE(*sawFreedOwner) << "the frame went after its owner was freed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OwnerRemovalTest,
+    ::testing::Values(
+        Removal{"Destroy", [](GameObject&, Watched& o) { Destroy(&o.GetGameObject()); }},
+        Removal{"DestroyComponent", [](GameObject&, Watched& o) { Destroy(&o); }},
+        Removal{"DestroyParent", [](GameObject& p, Watched&) { Destroy(&p); }},
+        Removal{"DestroyImmediate",
+                [](GameObject&, Watched& o) { DestroyImmediate(&o.GetGameObject()); }},
+        Removal{"DestroyComponentImmediate",
+                [](GameObject&, Watched& o) { DestroyImmediate(&o); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+Task<> CountsFrames(std::shared_ptr<bool> destroyed, int* resumes) {
+    FrameGuard guard{std::move(destroyed)};
+    while (true) {
+        co_await Wait::NextFrame();
+        ++*resumes;
+    }
+}
+
+// Unlike a routine, an owned task is tied to its owner's life only: it goes on while the
+// object is inactive, and across a scene load when the owner persists.
+TEST_F(RoutineTest, AnOwnedTaskFollowsItsOwnersLifeNotItsActivity) {
+    auto destroyed = std::make_shared<bool>(false);
+    int resumes = 0;
+    const RoutineHandle handle = StartTask(*probe, CountsFrames(destroyed, &resumes));
+    ASSERT_TRUE(handle);
+    t.Frame();
+    object->SetActive(false);
+    t.Frames(2);
+    EXPECT_EQ(resumes, 3) << "an inactive owner does not stop it";
+    object->SetActive(true);
+    t.engine.Scenes().DontDestroyOnLoad(*object);
+    t.EmptyScene("Next");
+    t.Frame();
+    EXPECT_EQ(resumes, 4) << "a persistent owner keeps it across the load";
+    EXPECT_FALSE(*destroyed);
+    StopAllRoutines(*probe);
+    t.Frame();
+    EXPECT_EQ(resumes, 5) << "stopping the routines leaves the tasks";
+    DestroyImmediate(object);
+    EXPECT_TRUE(*destroyed) << "dropped as its owner goes";
+    EXPECT_FALSE(handle.IsRunning());
+}
+
+TEST_F(RoutineTest, AnOwnedTaskIsRefusedForAComponentAlreadyDestroyed) {
+    auto destroyed = std::make_shared<bool>(false);
+    int resumes = 0;
+    DestroyImmediate(probe);  // still in memory until the end of the frame
+    Log::Capture capture;
+    const RoutineHandle handle = StartTask(*probe, CountsFrames(destroyed, &resumes));
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(destroyed.use_count(), 1) << "the refused task's frame is dropped at once";
+    EXPECT_TRUE(capture.Contains("destroyed"));
+    t.Frames(2);
+    EXPECT_EQ(resumes, 0);
+}
+
 Task<> GuardedTask(std::shared_ptr<bool> destroyed) {
     FrameGuard guard{std::move(destroyed)};
     co_await Wait::Seconds(100.0f);

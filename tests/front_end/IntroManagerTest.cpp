@@ -1,0 +1,78 @@
+// The intro without its video: the still logo takes its place, and the preloaded menu waits
+// behind the fade to black.
+#include <optional>
+
+#include <gtest/gtest.h>
+
+#include "front_end/Fader.h"
+#include "front_end/IntroManager.h"
+#include "front_end/SceneLoader.h"
+#include "platform/core/SceneManager.h"
+#include "platform/log/Log.h"
+#include "platform/ui/Image.h"
+#include "support/TestEngine.h"
+
+namespace orbrace::test {
+namespace {
+
+constexpr double FRAME = TestEngine::FRAME_SECONDS;
+
+// Seconds from the scene's start to the first frame at which something held.
+struct Moment {
+    std::optional<double> at;
+    void Note(bool holds, int frame) {
+        if (holds && !at) {
+            at = frame * FRAME;
+        }
+    }
+};
+
+TEST(IntroManagerTest, AMissingVideoShowsTheStillLogoAndTheMenuWaitsForTheFadeToBlack) {
+    TestEngine t{TestData() / "front_end"};
+    Log::Capture log;
+    SceneLoader::levelName.clear();
+    Scene& intro = t.LoadScene("Intro");
+    GameObject& logo = *intro.Find("Canvas/Still Logo");
+    auto* fader = intro.FindObjectOfType<Fader>();
+    auto* loader = intro.FindObjectOfType<SceneLoader>();
+    ASSERT_TRUE(fader && loader);
+    EXPECT_FALSE(logo.ActiveSelf()) << "the still logo is hidden until it is needed";
+
+    Moment logoShown;
+    Moment logoClear;  // the fade-in over the logo has ended
+    Moment preload;
+    Moment loaded;
+    bool blackWhenLogoShown = false;
+    bool blackAtSwitch = false;
+    int frame = 0;
+    while (SceneManager::Instance().ActiveScene()->Name() == "Intro" && frame < 600) {
+        if (!logoShown.at && logo.ActiveSelf()) {
+            // Shown behind the mask at black; the fade-in may have begun this very frame.
+            blackWhenLogoShown = fader->GetGameObject().GetComponent<Image>()->Color().a > 0.9f;
+        }
+        logoShown.Note(logo.ActiveSelf(), frame);
+        logoClear.Note(logoShown.at && !fader->ImageActive(), frame);
+        preload.Note(SceneLoader::levelName == "MainMenu", frame);
+        loaded.Note(loader->loadingDone(), frame);
+        blackAtSwitch = fader->Faded();
+        t.Frame();
+        ++frame;
+    }
+    ASSERT_EQ(SceneManager::Instance().ActiveScene()->Name(), "MainMenu");
+    EXPECT_TRUE(log.Contains("could not be played; showing the still logo")) << log.Text();
+    ASSERT_TRUE(logoShown.at && logoClear.at && preload.at && loaded.at);
+
+    EXPECT_LT(*logoShown.at, 0.1) << "no wait for a video that cannot be opened";
+    EXPECT_TRUE(blackWhenLogoShown) << "the logo appears behind a black mask";
+    EXPECT_NEAR(*logoClear.at - *logoShown.at, 0.5, 3 * FRAME) << "then fades in";
+    EXPECT_NEAR(*preload.at - *logoClear.at, 2.0, 6 * FRAME) << "and stays 2 s on its own";
+    EXPECT_GE(*loaded.at - *preload.at, 1.0) << "the loader's minimum time";
+    // Held: the menu is ready, but it only replaces the intro once the fade-out is black.
+    const double switchAt = frame * FRAME;
+    EXPECT_GE(switchAt - *loaded.at, 0.5 - FRAME);
+    EXPECT_TRUE(blackAtSwitch);
+    SceneLoader::levelName.clear();
+}
+
+}  // namespace
+}  // namespace orbrace::test

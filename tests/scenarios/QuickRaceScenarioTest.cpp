@@ -1,0 +1,203 @@
+// A whole quick race on the real race scene, played headless as a person would: the stored
+// choices on the player selection, cycling a panel, confirming, the dealing, a keyboard
+// racer's highlight and play, the clock, pausing with P, the end and the next race.
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "cards/AI.h"
+#include "cards/Card.h"
+#include "cards/CardZone.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RichTextLabel.h"
+#include "race/GameManager.h"
+#include "race/Orb.h"
+#include "race/PlayerType.h"
+#include "race/QuickRaceData.h"
+#include "race_ui/Alert.h"
+#include "race_ui/CanvasController.h"
+#include "race_ui/HUD.h"
+#include "race_ui/PauseMenu.h"
+#include "race_ui/PlayerSelectPanel.h"
+#include "race_ui/PlayerSelectScreen.h"
+#include "support/TestEngine.h"
+
+namespace orbrace::test {
+namespace {
+
+class QuickRaceScenario : public ::testing::Test {
+protected:
+    void SetUp() override {
+        PlayerPrefs::DeleteAll();
+        // What an earlier quick race stored: the keyboard on panel 1, computers on the others.
+        const PlayerType stored[] = {PlayerType::Keyboard, PlayerType::CPUHard,
+                                     PlayerType::CPUNormal, PlayerType::CPUEasy};
+        for (int i = 0; i < 4; ++i) {
+            PlayerPrefs::SetInt("PlayerInput" + std::to_string(i + 1), static_cast<int>(stored[i]));
+        }
+        GameManager::modeData = std::make_unique<QuickRaceData>();
+        script = &t.Script();
+        scene = &t.LoadScene("Game");
+        manager = GameManager::I();
+        ASSERT_NE(manager, nullptr);
+        canvas = manager->canvasController.Get();
+        ASSERT_NE(canvas, nullptr);
+    }
+    void TearDown() override {
+        GameManager::modeData.reset();
+        PlayerPrefs::DeleteAll();
+        Time::SetTimeScale(1.0f);
+    }
+
+    GameObject& Object(const std::string& path) {
+        GameObject* found = scene->Find(path);
+        EXPECT_NE(found, nullptr) << path;
+        return *found;
+    }
+    void Click(const std::string& path) {
+        script->Click(EventSystem::ScreenPointOf(Object(path)));
+        t.Frames(3);
+    }
+    void Tap(KeyCode key) {
+        script->TapKey(key);
+        t.Frames(2);
+    }
+    PlayerSelectPanel& Panel(int number) {
+        return *Object("Race Canvas/Player Select/Panel " + std::to_string(number))
+                    .GetComponent<PlayerSelectPanel>();
+    }
+    std::string ChoiceText(int number) {
+        return Panel(number).text ? Panel(number).text->GetText() : "";
+    }
+    std::string Clock() { return canvas->hud->timeText->GetText(); }
+    Orb& Racer(int number) { return *manager->orbArray[static_cast<size_t>(number)]; }
+    int HumanCards() { return Racer(1).cardZone->ValidCardCount(); }
+    // Frames until `done`, at most `seconds` of 1/60 s frames.
+    template <class F>
+    bool Within(float seconds, F done) {
+        return t.FramesUntil(done, static_cast<int>(seconds * 60.0f));
+    }
+
+    TestEngine t;
+    ScriptedInput* script = nullptr;
+    Scene* scene = nullptr;
+    GameManager* manager = nullptr;
+    CanvasController* canvas = nullptr;
+};
+
+TEST_F(QuickRaceScenario, FromThePlayerSelectionToTheNextRace) {
+    // The opening spin, then the selection with the stored choices.
+    ASSERT_TRUE(Within(20, [&] { return manager->state == GameState::SelectPlayer; }));
+    t.Frames(30);
+    EXPECT_GT(canvas->playerSelectScreen->Group()->Alpha(), 0.99f) << "the selection is shown";
+    EXPECT_EQ(ChoiceText(1), "Keyboard");
+    EXPECT_EQ(ChoiceText(2), "CPU\nHard");
+    EXPECT_EQ(ChoiceText(3), "CPU\nNormal");
+    EXPECT_EQ(ChoiceText(4), "CPU\nEasy");
+
+    // Panel 2 cycles forwards: the human, then the keyboard is skipped (panel 1 holds it)
+    // and no joystick is connected, so the computers follow, round to where it was.
+    const std::string next = "Race Canvas/Player Select/Panel 2/Next";
+    std::vector<PlayerType> seen;
+    for (int i = 0; i < 4; ++i) {
+        Click(next);
+        seen.push_back(Panel(2).type);
+    }
+    EXPECT_EQ(seen, (std::vector<PlayerType>{PlayerType::Click, PlayerType::CPUEasy,
+                                             PlayerType::CPUNormal, PlayerType::CPUHard}));
+    EXPECT_EQ(ChoiceText(2), "CPU\nHard");
+
+    Click("Race Canvas/Player Select/Confirm");
+    ASSERT_EQ(manager->state, GameState::Ocurring);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerInput1"), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerInput2"), 9);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerInput3"), 8);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerInput4"), 7);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+
+    // Racer 1 is the keyboard player; every racer got its first card at the start.
+    ASSERT_FALSE(Racer(1).IsCPU());
+    EXPECT_EQ(HumanCards(), 1);
+    for (int n = 2; n <= 4; ++n) {
+        ASSERT_TRUE(Racer(n).IsCPU());
+        // Computer players wait at least 0.5 s before their first play.
+        EXPECT_EQ(Racer(n).ai->cardTypeDeck.size(), 1u) << "racer " << n;
+    }
+    const float start = manager->CurrentTime();
+
+    // The next deal comes 5 s of race time later.
+    ASSERT_TRUE(Within(6, [&] { return HumanCards() == 2; }));
+    EXPECT_NEAR(manager->CurrentTime() - start, 5.0f, 0.05f);
+    ASSERT_TRUE(Within(6, [&] { return HumanCards() == 3; }));
+    EXPECT_NEAR(manager->CurrentTime() - start, 10.0f, 0.05f);
+
+    // The clock as the player reads it, "SS.mmm s".
+    EXPECT_TRUE(std::regex_match(Clock(), std::regex(R"(\d{2}\.\d{3} s)"))) << Clock();
+    EXPECT_EQ(Clock().substr(0, 3), "10.");
+
+    // Down moves the highlight from the oldest card to the next one; return plays it.
+    CardZone& hand = *Racer(1).cardZone;
+    t.Frames(60);  // the last card has risen into the hand
+    ASSERT_TRUE(hand.ValidSelection());
+    EXPECT_EQ(hand.selectedCard.Get(), hand.cardList[0].Get()) << "the oldest card first";
+    Tap(KeyCode::DownArrow);
+    EXPECT_EQ(hand.selectedCard.Get(), hand.cardList[1].Get());
+    // A card aimed at an orb that is off the track (a cyclone may have lifted it) is refused
+    // with an alert and stays valid; the player then moves on to another card.
+    bool played = false;
+    for (int attempt = 0; attempt < 20 && !played; ++attempt) {
+        Card* chosen = hand.selectedCard.Get();
+        ASSERT_NE(chosen, nullptr);
+        Tap(KeyCode::Return);
+        played = !chosen->Valid();
+        if (!played) {
+            EXPECT_TRUE(canvas->alert->DisplayingText()) << "a refused card says why";
+            Tap(KeyCode::DownArrow);
+            t.Frames(20);
+        }
+    }
+    EXPECT_TRUE(played) << "a highlighted card was played";
+
+    // P freezes the clock and the dealing and shows the pause menu; P again resumes.
+    PauseMenu& pauseMenu = *scene->FindObjectOfType<PauseMenu>(true);
+    Tap(KeyCode::P);
+    ASSERT_TRUE(manager->Paused());
+    const std::string frozen = Clock();
+    const int cardsWhenPaused = HumanCards();
+    t.Frames(60 * 7);
+    EXPECT_EQ(Clock(), frozen);
+    EXPECT_EQ(HumanCards(), cardsWhenPaused) << "no card is dealt while paused";
+    EXPECT_TRUE(pauseMenu.IsShown());
+    EXPECT_GT(pauseMenu.group->Alpha(), 0.99f);
+    Tap(KeyCode::P);
+    EXPECT_FALSE(manager->Paused());
+    t.Frames(30);
+    EXPECT_NE(Clock(), frozen);
+
+    // To the end of the race: the winner's text, then the race scene again.
+    ASSERT_TRUE(Within(150, [&] { return manager->state == GameState::End; }))
+        << "the race ends within its 40 to 90 s (the clock reads " << Clock() << ")";
+    const float raceTime = manager->CurrentTime() - start;
+    EXPECT_GT(raceTime, 40.0f);
+    EXPECT_LT(raceTime, 90.0f);
+    t.Frames(60 * 2);
+    EXPECT_TRUE(std::regex_match(canvas->victoryText->GetText(),
+                                 std::regex(R"(Player <color=#[0-9A-F]{6}>\w+</color> won!)")))
+        << canvas->victoryText->GetText();
+    const int raceScene = scene->Id();
+    ASSERT_TRUE(Within(10, [&] { return t.engine.Scenes().ActiveScene()->Id() != raceScene; }));
+    EXPECT_EQ(t.engine.Scenes().ActiveScene()->Name(), "Game");
+    manager = GameManager::I();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(Within(20, [&] { return manager->state == GameState::SelectPlayer; }))
+        << "the next quick race opens on the selection";
+}
+
+}  // namespace
+}  // namespace orbrace::test

@@ -2,7 +2,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
-#include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 
 namespace orbrace {
@@ -41,7 +40,7 @@ void Fader::SetMask(const glm::vec4& color) {
     if (!FindImage()) {
         return;
     }
-    Tweens::KillByTarget(image.Get());
+    image->KillTweens();
     image->SetEnabled(color != CLEAR);
     image->SetColor(color);
 }
@@ -55,13 +54,7 @@ void Fader::SetMaskAsClear() {
 }
 
 TweenHandle Fader::FadeTo(const glm::vec4& color, float duration, Ease ease) {
-    Image* mask = image.Get();
-    return Tweens::To<glm::vec4>([mask] { return mask->Color(); },
-                                 [mask](const glm::vec4& c) { mask->SetColor(c); }, color, duration)
-        .SetTarget(mask)
-        .SetLink(*mask)
-        .SetEase(ease)
-        .SetUnscaled();
+    return image->TweenColor(color, duration).SetEase(ease).SetUnscaled();
 }
 
 TweenHandle Fader::FadeIn(std::function<void()> callback) {

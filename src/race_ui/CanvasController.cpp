@@ -9,7 +9,6 @@
 #include "front_end/Fader.h"
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"
-#include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -209,20 +208,14 @@ void CanvasController::HideWithDilateAnimation(RichTextLabel& label,
 namespace {
 TweenHandle FadeGroup(CanvasGroup& group, float from, float to) {
     // A new fade wins over one still running; the old one's action does not run.
-    Tweens::KillByTarget(&group);
+    group.KillTweens();
     group.SetAlpha(from);
-    CanvasGroup* target = &group;
-    return Tweens::To<float>([target] { return target->Alpha(); },
-                             [target](const float& alpha) { target->SetAlpha(alpha); }, to,
-                             CanvasController::FADE_DURATION)
-        .SetTarget(target)
-        .SetLink(group)
-        .SetUnscaled();
+    return group.Fade(to, CanvasController::FADE_DURATION).SetUnscaled();
 }
 }  // namespace
 
 void CanvasController::ShowWithFadeAnimation(CanvasGroup& group) {
-    Tweens::KillByTarget(&group);
+    group.KillTweens();
     group.SetAlpha(0.0f);
     GameObject& object = group.GetGameObject();
     if (!object.ActiveSelf()) {

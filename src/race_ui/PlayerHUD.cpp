@@ -3,7 +3,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/NumberFormat.h"
 #include "platform/routine/Routines.h"
-#include "platform/tween/Tweens.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichTextLabel.h"
 #include "race/Element.h"
@@ -88,12 +87,7 @@ void PlayerHUD::Initialize() {
     if (found == colorPerElement.end()) {
         return;
     }
-    Image* image = backgroundImage.Get();
-    Tweens::To<glm::vec4>([image] { return image->Color(); },
-                          [image](const glm::vec4& c) { image->SetColor(c); }, found->second, 1.2f)
-        .SetTarget(image)
-        .SetLink(*image)
-        .SetDelay(0.8f);
+    backgroundImage->TweenColor(found->second, 1.2f).SetDelay(0.8f);
 }
 
 void PlayerHUD::Refresh() {

@@ -186,18 +186,12 @@ void PlayerSelectPanel::RefreshPressedInput() {
     if (!IsJoystick(type) || !backgroundImage || !HasAnyButtonPressed(type)) {
         return;
     }
-    Image* image = backgroundImage.Get();
-    Tweens::KillByTarget(image);
-    const auto colorTo = [image](const glm::vec4& color, float duration) {
-        return Tweens::To<glm::vec4>([image] { return image->Color(); },
-                                     [image](const glm::vec4& c) { image->SetColor(c); }, color,
-                                     duration);
-    };
+    Image& image = *backgroundImage;
+    image.KillTweens();
     Tweens::NewSequence()
-        .Append(colorTo(glm::vec4(0.5f, 0.5f, 0.5f, 1.0f), 0.1f))
-        .Append(colorTo(ImageColor(), 0.2f))
-        .SetTarget(image)
-        .SetLink(*image)
+        .Append(image.TweenColor(glm::vec4(0.5f, 0.5f, 0.5f, 1.0f), 0.1f))
+        .Append(image.TweenColor(ImageColor(), 0.2f))
+        .SetLink(image)
         .SetUnscaled();
 }
 

@@ -36,9 +36,8 @@ void TextAnimationHandler::ShowWithDilateAnimation(RichTextLabel& label, float d
     SetColorAlpha(label, 0.0f, 0.0f, 0.0f);
     SetColorAlpha(label, 1.0f, duration * FADE_DURATION_RATIO, 0.0f);
     const MaterialRef& material = label.Material();
-    material->SetFloat(std::string(TEXT_DILATE_KEY), INITIAL_DILATE);
-    Prepare(Tweens::MaterialFloat(material, std::string(TEXT_DILATE_KEY), 0.0f, duration), label,
-            &showCurve);
+    material->SetFloat(TEXT_DILATE_KEY, INITIAL_DILATE);
+    Prepare(Tweens::MaterialFloat(material, TEXT_DILATE_KEY, 0.0f, duration), label, &showCurve);
 }
 
 void TextAnimationHandler::HideWithDilateAnimation(RichTextLabel& label, float duration,
@@ -47,8 +46,7 @@ void TextAnimationHandler::HideWithDilateAnimation(RichTextLabel& label, float d
     SetColorAlpha(label, 0.0f, duration * FADE_DURATION_RATIO,
                   duration * (1.0f - FADE_DURATION_RATIO));
     const TweenHandle& dilate =
-        Prepare(Tweens::MaterialFloat(label.Material(), std::string(TEXT_DILATE_KEY),
-                                      INITIAL_DILATE, duration),
+        Prepare(Tweens::MaterialFloat(label.Material(), TEXT_DILATE_KEY, INITIAL_DILATE, duration),
                 label, &hideCurve);
     if (callback) {
         dilate.OnComplete(std::move(callback));
@@ -75,8 +73,7 @@ void TextAnimationHandler::SetColor(RichTextLabel& label, std::string_view key,
         material->SetColor(key, color);
         return;
     }
-    Prepare(Tweens::MaterialColor(material, std::string(key), color, duration), label)
-        .SetDelay(delay);
+    Prepare(Tweens::MaterialColor(material, key, color, duration), label).SetDelay(delay);
 }
 
 bool FieldCodec<TextAnimationHandler>::Read(const nlohmann::json& j, TextAnimationHandler& out,

@@ -11,6 +11,7 @@
 #include "race_ui/RaceUiRegistration.h"
 #include "sandbox/SandboxRegistration.h"
 #include "scores/ScoresRegistration.h"
+#include "simulate/SimulateCommand.h"
 #include "studio_intro/StudioIntroRegistration.h"
 #include "util/UtilRegistration.h"
 
@@ -53,6 +54,7 @@ GameHooks GameSetup::Hooks() {
     hooks.registerComponents = &GameSetup::RegisterComponents;
     hooks.applyMode = &GameSetup::ApplyMode;
     hooks.firstScene = &GameSetup::FirstScene;
+    hooks.subcommands["simulate"] = &SimulateCommand::Main;
     return hooks;
 }
 

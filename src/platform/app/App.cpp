@@ -1,7 +1,9 @@
 #include "platform/app/App.h"
 
 #include <chrono>
+#include <variant>
 
+#include "platform/app/CommandLine.h"
 #include "platform/app/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -100,6 +102,19 @@ int App::Run(const AppOptions& options, const GameHooks& hooks) {
     engine.Shutdown();
     PlayerPrefs::Close();
     return code;
+}
+
+int App::Main(int argc, char** argv, const GameHooks& hooks) {
+    if (argc >= 2) {
+        if (const auto entry = hooks.subcommands.find(argv[1]); entry != hooks.subcommands.end()) {
+            return entry->second(argv[0], std::vector<std::string>(argv + 2, argv + argc));
+        }
+    }
+    auto parsed = CommandLine::Parse(argc, argv);
+    if (auto* exit = std::get_if<CommandLine::Exit>(&parsed)) {
+        return exit->code;
+    }
+    return Run(std::get<AppOptions>(parsed), hooks);
 }
 
 }  // namespace orbrace

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "platform/app/AppOptions.h"
 
@@ -17,6 +19,10 @@ struct GameHooks {
     std::function<void(const ModeOption&)> applyMode;
     // The scene to start with when --scene is not given; --mode may choose another.
     std::function<std::string(const AppOptions&)> firstScene;
+    // Commands of their own: "orbrace NAME ARGS..." runs the entry with the executable's path
+    // and ARGS, and exits with what it returns.
+    std::map<std::string, std::function<int(const std::string&, const std::vector<std::string>&)>>
+        subcommands;
 };
 
 // The main loop: sets up the log, the random generator, the preference store and the
@@ -24,6 +30,9 @@ struct GameHooks {
 class App {
 public:
     static int Run(const AppOptions& options, const GameHooks& hooks);
+    // The executable's entry: a subcommand when the first argument names one, otherwise the
+    // command line is parsed and the game runs.
+    static int Main(int argc, char** argv, const GameHooks& hooks);
 };
 
 }  // namespace orbrace

@@ -1,0 +1,17 @@
+#include "simulate/GoalWatcher.h"
+
+#include "race/GameManager.h"
+#include "race/Orb.h"
+
+namespace orbrace {
+
+void GoalWatcher::OnTriggerEnter(Collider& other) {
+    Orb* orb = Orb::FromCollider(other);
+    const GameManager* manager = GameManager::I();
+    if (winner || orb == nullptr || manager == nullptr || manager->state != GameState::End) {
+        return;
+    }
+    winner = Ref<Orb>(orb);
+}
+
+}  // namespace orbrace

@@ -1,0 +1,43 @@
+#include "simulate/RaceResult.h"
+
+namespace orbrace {
+
+const RacerResult* RaceResult::Winner() const {
+    for (const RacerResult& racer : racers) {
+        if (racer.number == winner) {
+            return &racer;
+        }
+    }
+    return nullptr;
+}
+
+nlohmann::json RaceResult::ToJson() const {
+    nlohmann::json json{{"race", race},
+                        {"seed", seed},
+                        {"winner", winner},
+                        {"raceSeconds", raceSeconds},
+                        {"racers", nlohmann::json::array()}};
+    for (const RacerResult& racer : racers) {
+        json["racers"].push_back({{"number", racer.number},
+                                  {"element", racer.element},
+                                  {"kind", racer.kind},
+                                  {"meanCards", racer.meanCards}});
+    }
+    return json;
+}
+
+RaceResult RaceResult::FromJson(const nlohmann::json& json) {
+    RaceResult result;
+    result.race = json.at("race").get<int>();
+    result.seed = json.at("seed").get<uint64_t>();
+    result.winner = json.at("winner").get<int>();
+    result.raceSeconds = json.at("raceSeconds").get<double>();
+    for (const nlohmann::json& racer : json.at("racers")) {
+        result.racers.push_back(
+            {racer.at("number").get<int>(), racer.at("element").get<std::string>(),
+             racer.at("kind").get<std::string>(), racer.at("meanCards").get<double>()});
+    }
+    return result;
+}
+
+}  // namespace orbrace

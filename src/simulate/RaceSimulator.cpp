@@ -1,0 +1,244 @@
+#include "simulate/RaceSimulator.h"
+
+#include <map>
+#include <memory>
+
+#include "ads/AdvertisementHandler.h"
+#include "cards/AI.h"
+#include "cards/Card.h"
+#include "cards/CardZone.h"
+#include "game/GameSetup.h"
+#include "platform/app/Platform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "race/Element.h"
+#include "race/GameManager.h"
+#include "race/Goal.h"
+#include "race/MarathonData.h"
+#include "race/Orb.h"
+#include "race/QuickRaceData.h"
+#include "race_ui/CanvasController.h"
+#include "race_ui/PlayerSelectScreen.h"
+#include "simulate/GoalWatcher.h"
+
+namespace orbrace {
+
+namespace {
+
+constexpr Element BOT_ELEMENTS[] = {Element::Fire, Element::Water, Element::Earth, Element::Air};
+
+// splitmix64: neighbouring race numbers give unrelated seeds.
+uint64_t Mix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+std::string KindOf(const Orb& orb, bool marathon) {
+    if (!orb.IsCPU()) {
+        return "Bot";
+    }
+    const int level = orb.ai->level;
+    if (!marathon) {
+        static const std::map<int, std::string> QUICK_RACE_KINDS = {
+            {GameManager::GetCPULevelPerType(PlayerType::CPUEasy), "CPU Easy"},
+            {GameManager::GetCPULevelPerType(PlayerType::CPUNormal), "CPU Normal"},
+            {GameManager::GetCPULevelPerType(PlayerType::CPUHard), "CPU Hard"}};
+        if (const auto kind = QUICK_RACE_KINDS.find(level); kind != QUICK_RACE_KINDS.end()) {
+            return kind->second;
+        }
+    }
+    return "CPU level " + std::to_string(level);
+}
+
+// The race as the frame loop drives it; one per race.
+class SimulatedRace {
+public:
+    SimulatedRace(const RaceSetup& setup, uint64_t seed)
+        : setup_(setup), engine_(AssetPaths::Discover(setup.executable), true) {
+        RegisterPlatformComponents(engine_.Registry());
+        GameSetup::RegisterComponents(engine_.Registry());
+        AppOptions options;
+        options.headless = true;
+        options.seed = seed;
+        if (Status installed = InstallPlatform(engine_, options); !installed) {
+            Log::Error("{}", installed.ErrorMessage());
+            return;
+        }
+        installed_ = true;
+        Random::Seed(seed);
+        // A fresh store and advert count: no advert is ever due, and nothing of an earlier
+        // race (or of the player's own store) leaks in.
+        PlayerPrefs::Close();
+        AdvertisementHandler::Reset();
+    }
+
+    ~SimulatedRace() { engine_.Shutdown(); }
+    SimulatedRace(const SimulatedRace&) = delete;
+    SimulatedRace& operator=(const SimulatedRace&) = delete;
+
+    bool Load(int race) {
+        if (!installed_) {
+            return false;
+        }
+        if (setup_.marathonLevel > 0) {
+            auto marathon = std::make_unique<MarathonData>();
+            marathon->level = setup_.marathonLevel;
+            marathon->element = BOT_ELEMENTS[(race - 1) % 4];
+            GameManager::modeData = std::move(marathon);
+        } else {
+            for (size_t i = 0; i < setup_.panels.size(); ++i) {
+                PlayerSelectScreen::Save(static_cast<int>(i) + 1, setup_.panels[i]);
+            }
+            GameManager::modeData = std::make_unique<QuickRaceData>();
+        }
+        if (!engine_.Scenes().LoadScene(GameManager::GAME_SCENE)) {
+            return false;
+        }
+        engine_.ApplySceneSwitch();
+        return true;
+    }
+
+    // Frames until the winner is in or the race is given up.
+    void Play() {
+        const int sceneId = engine_.Scenes().ActiveScene()->Id();
+        while (!engine_.QuitRequested() && engine_.Scenes().ActiveScene() != nullptr &&
+               engine_.Scenes().ActiveScene()->Id() == sceneId) {
+            WatchGoal();
+            GameManager* manager = GameManager::I();
+            if (manager == nullptr) {
+                return;
+            }
+            if (manager->state == GameState::End) {
+                return;
+            }
+            if (manager->state == GameState::SelectPlayer) {
+                Confirm(*manager);
+            } else if (manager->state == GameState::Ocurring) {
+                if (Time::time() > RaceSimulator::MAX_RACE_SECONDS) {
+                    return;
+                }
+                PlayBotCards(*manager);
+                CountCards(*manager);
+            }
+            engine_.Step(RaceSimulator::FRAME_SECONDS);
+        }
+    }
+
+    RaceResult Result(int race, uint64_t seed) const {
+        RaceResult result;
+        result.race = race;
+        result.seed = seed;
+        const GameManager* manager = GameManager::I();
+        if (manager == nullptr) {
+            return result;
+        }
+        if (manager->state == GameState::End && watcher_ && watcher_->winner) {
+            result.winner = watcher_->winner->number;
+            result.raceSeconds = manager->CurrentTime();
+        }
+        for (const Ref<Orb>& orb : manager->nonNullOrbArray) {
+            if (!orb) {
+                continue;
+            }
+            RacerResult racer;
+            racer.number = orb->number;
+            racer.element = std::string(EnumName(orb->element));
+            racer.kind = KindOf(*orb, setup_.marathonLevel > 0);
+            const auto held = cardSums_.find(orb->number);
+            racer.meanCards = countedFrames_ > 0 && held != cardSums_.end()
+                                  ? held->second / static_cast<double>(countedFrames_)
+                                  : 0.0;
+            result.racers.push_back(racer);
+        }
+        return result;
+    }
+
+private:
+    void WatchGoal() {
+        if (watcher_) {
+            return;
+        }
+        if (Goal* goal = engine_.Scenes().FindObjectOfType<Goal>(true)) {
+            watcher_ = Ref<GoalWatcher>(&goal->GetGameObject().AddComponent<GoalWatcher>());
+        }
+    }
+
+    // The confirm button of the player selection, pressed once it takes presses (after the
+    // screen has faded in), as a player would.
+    static void Confirm(GameManager& manager) {
+        if (!manager.canvasController || !manager.canvasController->playerSelectScreen) {
+            return;
+        }
+        const Ref<Button>& confirm = manager.canvasController->playerSelectScreen->confirmButton;
+        if (confirm && confirm->GetGameObject().ActiveInHierarchy() && confirm->IsInteractable()) {
+            confirm->Press();
+        }
+    }
+
+    // The bot presses the oldest card of the human's hand at once; a refused play (its
+    // orb off the track) is tried again next frame.
+    static void PlayBotCards(GameManager& manager) {
+        for (const Ref<Orb>& orb : manager.nonNullOrbArray) {
+            if (!orb || orb->IsCPU() || !orb->cardZone) {
+                continue;
+            }
+            for (const Ref<Card>& card : orb->cardZone->cardList) {
+                if (card && card->Valid()) {
+                    if (card->button) {
+                        card->button->Press();
+                    } else {
+                        card->TryToUse();
+                    }
+                    break;
+                }
+            }
+        }
+    }
+
+    void CountCards(const GameManager& manager) {
+        for (const Ref<Orb>& orb : manager.nonNullOrbArray) {
+            if (orb) {
+                cardSums_[orb->number] += orb->CardCount();
+            }
+        }
+        ++countedFrames_;
+    }
+
+    const RaceSetup& setup_;
+    Engine engine_;
+    bool installed_ = false;
+    Ref<GoalWatcher> watcher_;
+    std::map<int, double> cardSums_;
+    long countedFrames_ = 0;
+};
+
+}  // namespace
+
+uint64_t RaceSimulator::RaceSeed(uint64_t runSeed, int race) {
+    return Mix(Mix(runSeed) ^ static_cast<uint64_t>(race));
+}
+
+std::string RaceSimulator::BotElement(int race) {
+    return std::string(EnumName(BOT_ELEMENTS[(race - 1) % 4]));
+}
+
+RaceResult RaceSimulator::Run(const RaceSetup& setup, int race, uint64_t runSeed) {
+    const uint64_t seed = RaceSeed(runSeed, race);
+    SimulatedRace simulated(setup, seed);
+    if (simulated.Load(race)) {
+        simulated.Play();
+    }
+    RaceResult result = simulated.Result(race, seed);
+    GameManager::modeData.reset();
+    return result;
+}
+
+}  // namespace orbrace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "race/PlayerType.h"
+#include "simulate/RaceResult.h"
+
+namespace orbrace {
+
+// What a simulated race is made of; the same for every race of a run but the seed.
+struct RaceSetup {
+    // Quick race: the panels' choices in panel-number order (stored as the player's choices
+    // and confirmed on the player selection).
+    std::vector<PlayerType> panels;
+    // Above 0: a marathon race at this level, a bot playing the human's orb.
+    int marathonLevel = 0;
+    std::string executable;
+};
+
+// Plays one race of the race scene headless, through the frame loop, as a player would:
+// the choices are stored and confirmed with the confirm button, the bot (marathon) presses
+// its oldest card as soon as it has one. A race uses only its own seed and a fresh engine,
+// fresh preferences and a fresh advert count, so it ends the same in any process and after
+// any other race.
+class RaceSimulator {
+public:
+    // Real seconds of one frame: 5 physics steps. The race logic is frame-rate independent
+    // (fixed physics steps, waits in game time) down to the 3 frames a second the engine
+    // catches up with; 10 frames a second resolve the race clock to 0.1 s.
+    static constexpr double FRAME_SECONDS = 0.1;
+    // A race with no winner by then is given up (seconds of race time).
+    static constexpr float MAX_RACE_SECONDS = 900.0f;
+
+    // The seed of race `race` (from 1) of a run seeded with `runSeed`.
+    static uint64_t RaceSeed(uint64_t runSeed, int race);
+    static RaceResult Run(const RaceSetup& setup, int race, uint64_t runSeed);
+    // The marathon element of the bot in race `race`: the four elements in turn.
+    static std::string BotElement(int race);
+};
+
+}  // namespace orbrace

@@ -1,0 +1,342 @@
+#include "simulate/SimulateCommand.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <variant>
+
+#include <fmt/format.h>
+
+#include "platform/log/Log.h"
+#include "race/PlayerType.h"
+#include "simulate/RaceSimulator.h"
+#include "simulate/SimulateOptions.h"
+#include "simulate/SimulationReport.h"
+
+namespace orbrace {
+
+namespace {
+
+std::string LevelName(PlayerType type) {
+    switch (type) {
+        case PlayerType::CPUEasy:
+            return "easy";
+        case PlayerType::CPUNormal:
+            return "normal";
+        default:
+            return "hard";
+    }
+}
+
+RaceSetup SetupOf(const SimulateOptions& options) {
+    return {options.panels, options.marathonLevel, options.executable};
+}
+
+// Prints race lines in race order as soon as every earlier race is in, with a progress bar
+// below them on a terminal (and nothing of it otherwise).
+class Progress {
+public:
+    explicit Progress(int races)
+        : results_(static_cast<size_t>(races)), bar_(isatty(STDOUT_FILENO) == 1) {
+        Draw();
+    }
+
+    void Add(RaceResult result) {
+        const auto index = static_cast<size_t>(result.race - 1);
+        results_[index] = std::move(result);
+        ++done_;
+        ClearBar();
+        while (printed_ < results_.size() && results_[printed_]) {
+            std::printf("%s\n", SimulationReport::RaceLine(*results_[printed_]).c_str());
+            ++printed_;
+        }
+        Draw();
+    }
+
+    void Finish() {
+        ClearBar();
+        std::fflush(stdout);
+    }
+
+    std::vector<RaceResult> Results() const {
+        std::vector<RaceResult> all;
+        for (const auto& r : results_) {
+            if (r) {
+                all.push_back(*r);
+            }
+        }
+        return all;
+    }
+
+private:
+    void ClearBar() {
+        if (bar_) {
+            std::printf("\r\033[K");
+        }
+    }
+
+    void Draw() {
+        if (!bar_) {
+            return;
+        }
+        constexpr size_t WIDTH = 40;
+        const size_t filled = results_.empty() ? WIDTH : WIDTH * done_ / results_.size();
+        std::printf("[%s%s] %zu/%zu races", std::string(filled, '#').c_str(),
+                    std::string(WIDTH - filled, ' ').c_str(), done_, results_.size());
+        std::fflush(stdout);
+    }
+
+    std::vector<std::optional<RaceResult>> results_;
+    size_t done_ = 0;
+    size_t printed_ = 0;
+    bool bar_;
+};
+
+// One worker process: race numbers go in on its stdin, result lines come out of its stdout.
+struct Worker {
+    pid_t pid = -1;
+    int toWorker = -1;
+    int fromWorker = -1;
+    std::string pending;
+    int racesInFlight = 0;
+};
+
+std::optional<Worker> StartWorker(const SimulateOptions& options) {
+    int input[2];
+    int output[2];
+    if (pipe2(input, O_CLOEXEC) != 0) {
+        return std::nullopt;
+    }
+    if (pipe2(output, O_CLOEXEC) != 0) {
+        close(input[0]);
+        close(input[1]);
+        return std::nullopt;
+    }
+    std::vector<std::string> arguments = {options.executable, "simulate", "--worker", "--seed",
+                                          std::to_string(options.seed)};
+    if (options.marathonLevel > 0) {
+        arguments.insert(arguments.end(),
+                         {"--marathon-level", std::to_string(options.marathonLevel)});
+    } else {
+        std::string cpu;
+        for (PlayerType panel : options.panels) {
+            cpu += (cpu.empty() ? "" : ",") + LevelName(panel);
+        }
+        arguments.insert(arguments.end(), {"--cpu", cpu});
+    }
+    std::vector<char*> argv;
+    for (std::string& a : arguments) {
+        argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(input[0], STDIN_FILENO);
+        dup2(output[1], STDOUT_FILENO);
+        // The executable itself, whatever path it was started by.
+        execv("/proc/self/exe", argv.data());
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    close(input[0]);
+    close(output[1]);
+    if (pid < 0) {
+        close(input[1]);
+        close(output[0]);
+        return std::nullopt;
+    }
+    return Worker{pid, input[1], output[0], "", 0};
+}
+
+bool SendRace(Worker& worker, int race) {
+    const std::string line = std::to_string(race) + "\n";
+    if (write(worker.toWorker, line.data(), line.size()) != static_cast<ssize_t>(line.size())) {
+        return false;
+    }
+    ++worker.racesInFlight;
+    return true;
+}
+
+void CloseInput(Worker& worker) {
+    if (worker.toWorker >= 0) {
+        close(worker.toWorker);
+        worker.toWorker = -1;
+    }
+}
+
+// Hands races out one at a time, so that a worker that drew short races takes more.
+bool RunOnWorkers(const SimulateOptions& options, Progress& progress) {
+    std::signal(SIGPIPE, SIG_IGN);
+    std::vector<Worker> workers;
+    const int count = std::min(options.jobs, options.races);
+    for (int i = 0; i < count; ++i) {
+        auto worker = StartWorker(options);
+        if (!worker) {
+            Log::Error("Could not start a simulation worker");
+            break;
+        }
+        workers.push_back(std::move(*worker));
+    }
+    int next = 1;
+    bool ok = !workers.empty();
+    // Two races queued per worker keep it busy while its result travels back.
+    for (Worker& w : workers) {
+        for (int k = 0; k < 2 && next <= options.races; ++k) {
+            ok = SendRace(w, next++) && ok;
+        }
+        if (next > options.races) {
+            CloseInput(w);
+        }
+    }
+    int received = 0;
+    while (ok && received < options.races) {
+        std::vector<pollfd> fds;
+        bool anyOpen = false;
+        for (const Worker& w : workers) {
+            fds.push_back({w.fromWorker, POLLIN, 0});
+            anyOpen = anyOpen || w.fromWorker >= 0;
+        }
+        if (!anyOpen) {
+            Log::Error("Every simulation worker stopped with races still to run");
+            ok = false;
+            break;
+        }
+        if (poll(fds.data(), fds.size(), -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            ok = false;
+            break;
+        }
+        for (size_t i = 0; i < workers.size() && ok; ++i) {
+            if ((fds[i].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+                continue;
+            }
+            Worker& w = workers[i];
+            char buffer[4096];
+            const ssize_t got = read(w.fromWorker, buffer, sizeof buffer);
+            if (got <= 0) {
+                close(w.fromWorker);
+                w.fromWorker = -1;
+                if (w.racesInFlight > 0) {
+                    Log::Error("A simulation worker stopped before its race was done");
+                    ok = false;
+                }
+                continue;
+            }
+            w.pending.append(buffer, static_cast<size_t>(got));
+            for (size_t end = w.pending.find('\n'); end != std::string::npos;
+                 end = w.pending.find('\n')) {
+                const std::string line = w.pending.substr(0, end);
+                w.pending.erase(0, end + 1);
+                try {
+                    progress.Add(RaceResult::FromJson(nlohmann::json::parse(line)));
+                } catch (const std::exception& e) {
+                    Log::Error("A simulation worker sent a line that is no result: {}", e.what());
+                    ok = false;
+                    break;
+                }
+                --w.racesInFlight;
+                ++received;
+                if (next <= options.races) {
+                    ok = SendRace(w, next++) && ok;
+                }
+                if (next > options.races) {
+                    CloseInput(w);
+                }
+            }
+        }
+    }
+    for (Worker& w : workers) {
+        CloseInput(w);
+        if (!ok) {
+            kill(w.pid, SIGTERM);
+        }
+        if (w.fromWorker >= 0) {
+            close(w.fromWorker);
+        }
+        int status = 0;
+        waitpid(w.pid, &status, 0);
+    }
+    return ok;
+}
+
+int WorkerLoop(const SimulateOptions& options) {
+    const RaceSetup setup = SetupOf(options);
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        int race = 0;
+        try {
+            race = std::stoi(line);
+        } catch (const std::exception&) {
+            return 2;
+        }
+        const RaceResult result = RaceSimulator::Run(setup, race, options.seed);
+        std::cout << result.ToJson().dump() << '\n' << std::flush;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int SimulateCommand::Main(const std::string& executable,
+                          const std::vector<std::string>& arguments) {
+    auto parsed = SimulateOptions::Parse(executable, arguments);
+    if (auto* exit = std::get_if<SimulateOptions::Exit>(&parsed)) {
+        return exit->code;
+    }
+    const SimulateOptions& options = std::get<SimulateOptions>(parsed);
+    // The races' own log lines (scene loads, winners) would drown the report.
+    Log::SetLevel(Log::Level::Warning);
+    if (options.worker) {
+        return WorkerLoop(options);
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    Progress progress(options.races);
+    bool ok = true;
+    if (options.jobs == 1) {
+        const RaceSetup setup = SetupOf(options);
+        for (int race = 1; race <= options.races; ++race) {
+            progress.Add(RaceSimulator::Run(setup, race, options.seed));
+        }
+    } else {
+        ok = RunOnWorkers(options, progress);
+    }
+    progress.Finish();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    if (!ok) {
+        return 1;
+    }
+    const SimulationReport report(progress.Results(), wall);
+    std::printf("\n%s\n%s\n", report.Table().c_str(), report.FinalLine().c_str());
+    if (!options.jsonPath.empty()) {
+        nlohmann::json results = report.ToJson();
+        results["seed"] = options.seed;
+        results["jobs"] = options.jobs;
+        results["marathonLevel"] = options.marathonLevel;
+        if (options.marathonLevel == 0) {
+            for (PlayerType panel : options.panels) {
+                results["panels"].push_back(LevelName(panel));
+            }
+        }
+        std::ofstream json(options.jsonPath, std::ios::trunc);
+        json << results.dump(2) << '\n';
+        if (!json) {
+            Log::Error("Could not write the results to {}", options.jsonPath);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace orbrace

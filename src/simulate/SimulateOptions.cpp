@@ -1,0 +1,157 @@
+#include "simulate/SimulateOptions.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <limits>
+#include <sstream>
+#include <thread>
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+namespace orbrace {
+
+namespace {
+
+template <class T>
+T ParseWhole(const std::string& option, const std::string& text, T low, T high) {
+    T value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end || value < low || value > high) {
+        throw CLI::ValidationError(option,
+                                   fmt::format("expected a whole number from {} to {}", low, high));
+    }
+    return value;
+}
+
+std::vector<PlayerType> ParsePanels(const std::string& text) {
+    std::vector<PlayerType> panels;
+    std::istringstream in(text);
+    std::string name;
+    while (std::getline(in, name, ',')) {
+        PlayerType type{};
+        if (!SimulateOptions::ParseLevel(name, type)) {
+            throw CLI::ValidationError(
+                "--cpu", fmt::format("unknown level '{}': use easy, normal or hard", name));
+        }
+        panels.push_back(type);
+    }
+    if (panels.size() != SimulateOptions::PANEL_COUNT || text.back() == ',') {
+        throw CLI::ValidationError("--cpu", "expected four levels, as easy,normal,hard,hard");
+    }
+    return panels;
+}
+
+// The file is opened before any race runs, so that a run of hours never ends on a path it
+// cannot write.
+void CheckWritable(const std::string& path) {
+    std::ofstream probe(path, std::ios::app);
+    if (!probe) {
+        throw CLI::ValidationError("--json",
+                                   fmt::format("cannot write {}: {}", path, std::strerror(errno)));
+    }
+}
+
+int DefaultJobs() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(
+        std::clamp(cores, 1u, static_cast<unsigned>(SimulateOptions::MAX_JOBS)));
+}
+
+}  // namespace
+
+bool SimulateOptions::ParseLevel(const std::string& name, PlayerType& type) {
+    std::string lower = name;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (lower == "easy") {
+        type = PlayerType::CPUEasy;
+    } else if (lower == "normal") {
+        type = PlayerType::CPUNormal;
+    } else if (lower == "hard") {
+        type = PlayerType::CPUHard;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+std::variant<SimulateOptions, SimulateOptions::Exit> SimulateOptions::Parse(
+    const std::string& executable, const std::vector<std::string>& arguments) {
+    SimulateOptions options;
+    options.executable = executable;
+    options.jobs = DefaultJobs();
+    CLI::App app{
+        "Runs races of computer racers headless and reports who wins, how fast and "
+        "with how many cards held.",
+        "orbrace simulate"};
+    std::string races;
+    std::string seed;
+    std::string cpu;
+    std::string marathon;
+    std::string jobs;
+    app.add_option("--races", races, "Number of races (default 20)")->type_name("N");
+    app.add_option("--seed", seed, "Seed; race i runs with a seed made from it and i (default 1)")
+        ->type_name("S");
+    auto* cpuOption = app.add_option("--cpu", cpu,
+                                     "The four panels' levels, as easy,normal,hard,hard (the "
+                                     "default)")
+                          ->type_name("LEVELS");
+    auto* marathonOption =
+        app.add_option("--marathon-level", marathon,
+                       "Marathon races at level L: every computer racer at L, a bot plays the "
+                       "human's orb")
+            ->type_name("L");
+    app.add_option("--jobs", jobs, "Worker processes (default: the number of cores)")
+        ->type_name("J");
+    app.add_option("--json", options.jsonPath, "Also write the results as JSON to FILE")
+        ->type_name("FILE");
+    app.add_flag("--worker", options.worker)->group("");
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return std::string(e.what()) + " (see orbrace simulate --help)\n";
+    });
+
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    try {
+        app.parse(reversed);
+        if (!races.empty()) {
+            options.races = ParseWhole<int>("--races", races, 1, MAX_RACES);
+        }
+        if (!seed.empty()) {
+            options.seed =
+                ParseWhole<uint64_t>("--seed", seed, 0, std::numeric_limits<uint64_t>::max());
+        }
+        if (cpuOption->count() > 0) {
+            if (cpu.empty()) {
+                throw CLI::ValidationError("--cpu",
+                                           "expected four levels, as easy,normal,hard,hard");
+            }
+            options.panels = ParsePanels(cpu);
+        }
+        if (marathonOption->count() > 0) {
+            options.marathonLevel =
+                ParseWhole<int>("--marathon-level", marathon, 1, std::numeric_limits<int>::max());
+            if (cpuOption->count() > 0) {
+                throw CLI::ValidationError(
+                    "--cpu", "cannot go with --marathon-level, which sets every level");
+            }
+        }
+        if (!jobs.empty()) {
+            options.jobs = ParseWhole<int>("--jobs", jobs, 1, MAX_JOBS);
+        }
+        if (!options.jsonPath.empty()) {
+            CheckWritable(options.jsonPath);
+        }
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return Exit{e.get_exit_code() == 0 ? 0 : (code == 0 ? 0 : 2)};
+    }
+    return options;
+}
+
+}  // namespace orbrace

@@ -32,9 +32,7 @@ TRACK = [
     dict(length=12, pitch=8.0, yaw=4, width=9, wall=1.0, drop=0.6),
     dict(length=13, pitch=11.0, yaw=6, width=8, wall=1.0, platforms=3),
     dict(length=13, pitch=11.0, yaw=6, width=8, wall=1.0),
-    dict(length=13, pitch=10.0, yaw=-3, width=8, wall=1.0),
     dict(length=13, pitch=10.0, yaw=-8, width=8, wall=1.0),
-    dict(length=13, pitch=11.0, yaw=-4, width=8, wall=1.0),
     # Second narrow place.
     dict(length=11, pitch=9.0, yaw=0, width=4.5, wall=0.25),
     dict(length=11, pitch=9.0, yaw=0, width=4.5, wall=0.25, platforms=2),
@@ -44,7 +42,6 @@ TRACK = [
     # Second ramp.
     dict(length=10, pitch=18.0, yaw=0, width=8, wall=1.2),
     dict(length=12, pitch=8.0, yaw=5, width=9, wall=1.0, drop=0.6, platforms=3),
-    dict(length=13, pitch=10.0, yaw=5, width=8, wall=1.0),
     dict(length=13, pitch=10.0, yaw=-5, width=8, wall=1.0),
     dict(length=13, pitch=11.0, yaw=-6, width=8, wall=1.0),
     dict(length=13, pitch=11.0, yaw=-4, width=8, wall=1.0, platforms=2),

@@ -185,6 +185,20 @@ TEST_F(CardZoneTest, HighlightSkipsCardsBeingRemoved) {
     EXPECT_EQ(Selected(), 2);
 }
 
+// The backwards walk stops at the top instead of wrapping round to the newest card.
+TEST_F(CardZoneTest, UpFromTheOldestValidCardStaysWhenTheTopCardIsGoing) {
+    KeyboardOwner();
+    Deal(3);
+    ScriptedInput& script = t.Script();
+    t.Frame();
+    CardAt(0).Remove();
+    t.Frame();
+    ASSERT_EQ(Selected(), 1);
+    script.At(script.PollCount()).TapKey(KeyCode::UpArrow);
+    t.Frames(2);
+    EXPECT_EQ(Selected(), 1);
+}
+
 TEST_F(CardZoneTest, OneValidCardIgnoresUpAndDown) {
     KeyboardOwner();
     Deal(2);

@@ -10,28 +10,6 @@
 
 namespace orbrace {
 
-bool FieldCodec<MinValueColorPair>::Read(const nlohmann::json& j, MinValueColorPair& out,
-                                         ReadContext& ctx) {
-    if (!j.is_object()) {
-        return ctx.Fail("expected {\"fps\": number, \"color\": colour}");
-    }
-    for (const auto& [key, value] : j.items()) {
-        ReadContext::Scope scope(ctx, key);
-        if (key == "fps") {
-            if (!FieldCodec<float>::Read(value, out.fps, ctx)) {
-                return false;
-            }
-        } else if (key == "color") {
-            if (!FieldCodec<glm::vec4>::Read(value, out.color, ctx)) {
-                return false;
-            }
-        } else if (key.empty() || key.front() != '$') {
-            return ctx.Fail("unknown field \"" + key + "\"");
-        }
-    }
-    return true;
-}
-
 void FPSHUD::Reflect(TypeBuilder<FPSHUD>& t) {
     t.Field("updateInterval", &FPSHUD::updateInterval)
         .Field("stringFormat", &FPSHUD::stringFormat)

@@ -19,12 +19,11 @@ struct MinValueColorPair {
 
     MinValueColorPair() = default;
     MinValueColorPair(float pFps, const glm::vec4& pColor) : fps(pFps), color(pColor) {}
-};
 
-// Scene files: {"fps": 10, "color": "#FFEB04"}.
-template <>
-struct FieldCodec<MinValueColorPair> {
-    static bool Read(const nlohmann::json& j, MinValueColorPair& out, ReadContext& ctx);
+    // Scene files: {"fps": 10, "color": "#FFEB04"}.
+    static void Reflect(RecordBuilder<MinValueColorPair>& t) {
+        t.Field("fps", &MinValueColorPair::fps).Field("color", &MinValueColorPair::color);
+    }
 };
 
 // Shows the average frame rate of the UI text on its object over fixed intervals, coloured

@@ -76,26 +76,4 @@ void TextAnimationHandler::SetColor(RichTextLabel& label, std::string_view key,
     Prepare(Tweens::MaterialColor(material, key, color, duration), label).SetDelay(delay);
 }
 
-bool FieldCodec<TextAnimationHandler>::Read(const nlohmann::json& j, TextAnimationHandler& out,
-                                            ReadContext& ctx) {
-    if (!j.is_object()) {
-        return ctx.Fail("expected an object with \"showCurve\" and \"hideCurve\"");
-    }
-    for (const auto& [key, value] : j.items()) {
-        ReadContext::Scope scope(ctx, key);
-        if (key == "showCurve") {
-            if (!FieldCodec<AnimationCurve>::Read(value, out.showCurve, ctx)) {
-                return false;
-            }
-        } else if (key == "hideCurve") {
-            if (!FieldCodec<AnimationCurve>::Read(value, out.hideCurve, ctx)) {
-                return false;
-            }
-        } else if (key.empty() || key.front() != '$') {
-            return ctx.Fail("unknown field \"" + key + "\"");
-        }
-    }
-    return true;
-}
-
 }  // namespace orbrace

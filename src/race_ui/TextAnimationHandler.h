@@ -29,6 +29,12 @@ public:
     AnimationCurve showCurve;
     AnimationCurve hideCurve;
 
+    // Scene files: {"showCurve": [...], "hideCurve": [...]}.
+    static void Reflect(RecordBuilder<TextAnimationHandler>& t) {
+        t.Field("showCurve", &TextAnimationHandler::showCurve)
+            .Field("hideCurve", &TextAnimationHandler::hideCurve);
+    }
+
     // `duration` in seconds of real time.
     void ShowWithDilateAnimation(RichTextLabel& label, float duration) const;
     // `callback` runs when the shrinking ends; a new show or hide on the label cancels it.
@@ -43,12 +49,6 @@ private:
     static void SetColor(RichTextLabel& label, std::string_view key, const glm::vec4& color,
                          float duration, float delay);
     static void StopAnimations(RichTextLabel& label);
-};
-
-// Scene files: {"showCurve": [...], "hideCurve": [...]}.
-template <>
-struct FieldCodec<TextAnimationHandler> {
-    static bool Read(const nlohmann::json& j, TextAnimationHandler& out, ReadContext& ctx);
 };
 
 }  // namespace orbrace

@@ -21,6 +21,7 @@
 #include "race/GameManager.h"
 #include "race/MarathonData.h"
 #include "race/Orb.h"
+#include "support/Processes.h"
 #include "support/TestEngine.h"
 
 namespace orbrace {
@@ -32,19 +33,6 @@ constexpr int HEIGHT = 720;
 // for about 5 s and every racer has been dealt.
 constexpr int FRAME = 540;
 constexpr unsigned SEED = 11;
-
-std::filesystem::path FindOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path != nullptr ? path : "");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        const std::filesystem::path candidate = std::filesystem::path(dir) / program;
-        if (!dir.empty() && std::filesystem::exists(candidate)) {
-            return candidate;
-        }
-    }
-    return {};
-}
 
 class Picture {
 public:
@@ -134,7 +122,7 @@ std::vector<OrbOnScreen> OrbsAtTheScreenshotFrame() {
 }
 
 TEST(RaceScreenshot, MidRaceFrameShowsTheOrbsTheHandAndTheHud) {
-    const std::filesystem::path xvfb = FindOnPath("xvfb-run");
+    const std::filesystem::path xvfb = test::FindOnPath("xvfb-run");
     if (xvfb.empty()) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }

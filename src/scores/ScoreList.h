@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/NumberFormat.h"
+#include "platform/prefs/PlayerPrefs.h"
 
 namespace orbrace {
 
@@ -49,11 +50,15 @@ public:
         return changed;
     }
 
+    // All entries and the marker last together: a process killed while saving leaves the
+    // list as it was before.
     virtual void Save() {
+        PlayerPrefs::Transaction transaction;
         for (int i = 0; i < Size(); ++i) {
             SaveSingleValue(EntryKey(KeyLabel(), i), _values[i]);
         }
         SaveMarker();
+        transaction.Commit();
     }
 
     // False, leaving the list as it is, when it was never saved.

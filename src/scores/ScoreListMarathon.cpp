@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace orbrace {
@@ -48,10 +49,13 @@ bool ScoreListMarathon::AddScore(int newScore, Element element) {
 }
 
 void ScoreListMarathon::Save() {
+    // The elements join the levels' transaction, so the 21 keys change together.
+    PlayerPrefs::Transaction transaction;
     for (int i = 0; i < Size(); ++i) {
         PlayerPrefs::SetInt(EntryKey(ElementKeyLabel(), i), static_cast<int>(_orbElements[i]));
     }
     ScoreListInt::Save();
+    transaction.Commit();
 }
 
 bool ScoreListMarathon::Load() {
@@ -62,7 +66,30 @@ bool ScoreListMarathon::Load() {
         _orbElements[i] = static_cast<Element>(
             PlayerPrefs::GetInt(EntryKey(ElementKeyLabel(), i), DefaultValue()));
     }
+    if (const int reset = ResetEntriesOutOfRange(); reset > 0) {
+        Log::Warning(
+            "The stored marathon scores hold {} of {} entries out of range (levels 0 to {}, "
+            "elements 0 to 4); they are shown empty",
+            reset, Size(), MAX_LEVEL);
+    }
     return true;
+}
+
+int ScoreListMarathon::ResetEntriesOutOfRange() {
+    std::vector<int>& levels = MutableValues();
+    int reset = 0;
+    for (int i = 0; i < Size(); ++i) {
+        const auto element = static_cast<int>(_orbElements[i]);
+        const bool levelOk = levels[i] >= 0 && levels[i] <= MAX_LEVEL;
+        const bool elementOk =
+            element >= static_cast<int>(Element::None) && element <= static_cast<int>(Element::Air);
+        if (!levelOk || !elementOk) {
+            levels[i] = DefaultValue();
+            _orbElements[i] = Element::None;
+            ++reset;
+        }
+    }
+    return reset;
 }
 
 }  // namespace orbrace

@@ -12,6 +12,10 @@ namespace orbrace {
 // entry i.
 class ScoreListMarathon final : public ScoreListInt {
 public:
+    // Levels rise by one per race won; no player wins ten thousand races in one run, so a
+    // stored level beyond this (or below 0) was edited by hand or damaged.
+    static constexpr int MAX_LEVEL = 9999;
+
     ScoreListMarathon();
 
     const std::vector<Element>& orbElements() const { return _orbElements; }
@@ -22,11 +26,14 @@ public:
     // A level needs its element: this form is refused.
     bool AddScore(int newScore) override;
     void Save() override;
+    // Entries with a level or element out of range read as empty, with one warning.
     bool Load() override;
     virtual bool AddScore(int newScore, Element element);
 
 private:
     std::string ElementKeyLabel() const;
+    // Empties the entries a valid save could not have written; how many there were.
+    int ResetEntriesOutOfRange();
 
     std::vector<Element> _orbElements;
 };

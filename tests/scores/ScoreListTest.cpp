@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "scores/ScoreListFloat.h"
 #include "scores/ScoreListMarathon.h"
@@ -136,6 +138,39 @@ TEST_F(ScoreListTest, MissingEntryKeysReadAsEmpty) {
     ASSERT_TRUE(list.Load());
     EXPECT_EQ(list.values(), Padded(std::vector<int>{4}));
     EXPECT_EQ(list.orbElements(), std::vector<Element>(10, N));
+}
+
+// A store edited by hand: entries whose level (0 to 9999) or element (0 to 4) no save could
+// have written are shown empty, with one warning for the whole table, and the next save
+// writes sound values only.
+TEST_F(ScoreListTest, EntriesOutOfRangeReadAsEmpty) {
+    const Element tooHigh = static_cast<Element>(5);
+    const Element negative = static_cast<Element>(-1);
+    ScoreListMarathon list;
+    {
+        Log::Capture log;
+        list = StoredList({9999, -3, 10000, 7, 6, 5, INT_MAX, INT_MIN, 2, 0},
+                          {A, F, W, tooHigh, negative, E, F, W, W, N});
+        EXPECT_EQ(list.values(), (std::vector<int>{9999, 0, 0, 0, 0, 5, 0, 0, 2, 0}));
+        EXPECT_EQ(list.orbElements(), (std::vector<Element>{A, N, N, N, N, E, N, N, W, N}));
+        EXPECT_EQ(log.Count(Log::Level::Warning), 1) << log.Text();
+        EXPECT_TRUE(log.Contains("6 of 10 entries")) << log.Text();
+    }
+
+    EXPECT_TRUE(list.AddScore(3, F));
+    list.Save();
+    for (int i = 0; i < 10; ++i) {
+        const int level = PlayerPrefs::GetInt("Impl10-" + std::to_string(i), -1);
+        const int element = PlayerPrefs::GetInt("Impl10-Element-" + std::to_string(i), -1);
+        EXPECT_TRUE(level >= 0 && level <= ScoreListMarathon::MAX_LEVEL) << i << ": " << level;
+        EXPECT_TRUE(element >= 0 && element <= 4) << i << ": " << element;
+    }
+
+    Log::Capture again;
+    ScoreListMarathon sound;
+    ASSERT_TRUE(sound.Load());
+    EXPECT_EQ(sound.values()[1], 3);
+    EXPECT_EQ(again.Count(Log::Level::Warning), 0) << again.Text();
 }
 
 TEST_F(ScoreListTest, MarathonListRefusesALevelWithoutElement) {

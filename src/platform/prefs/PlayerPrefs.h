@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <string_view>
 
-namespace orbrace {
+#include "platform/prefs/PreferenceStore.h"
 
-class PreferenceStore;
+namespace orbrace {
 
 // The process's preference store, as the game reaches it. Until Open is called (and after
 // Close) the values live in memory, so tests and tools never touch the player's file unless
@@ -26,6 +26,13 @@ public:
     static void DeleteAll();
 
     static PreferenceStore& Store();
+
+    // Writes that last together or not at all (see PreferenceStore::Transaction), on the
+    // store in use when it begins; Open and Close must wait until it ends.
+    class Transaction : public PreferenceStore::Transaction {
+    public:
+        Transaction() : PreferenceStore::Transaction(Store()) {}
+    };
 };
 
 }  // namespace orbrace

@@ -461,7 +461,70 @@ void PreferenceStore::RunWrite(sqlite3_stmt* statement, std::string_view key,
     const int rc = sqlite3_step(statement);
     if (rc != SQLITE_DONE) {
         Log::Error("Could not {} preference \"{}\": {}", what, key, ErrorText(db_.get(), rc));
+        if (transactionDepth_ > 0) {
+            transactionFailed_ = true;
+        }
     }
+}
+
+void PreferenceStore::BeginTransaction() {
+    if (transactionDepth_++ > 0 || !db_) {
+        return;
+    }
+    transactionFailed_ = false;
+    // IMMEDIATE takes the write lock now (waiting out another copy of the game), so the
+    // writes that follow cannot fail half way for want of it.
+    const int rc = Exec(db_.get(), "BEGIN IMMEDIATE");
+    transactionUnbegun_ = rc != SQLITE_OK;
+    if (transactionUnbegun_) {
+        Log::Error("Could not begin a preference transaction: {}; writing its values one by one",
+                   ErrorText(db_.get(), rc));
+    }
+}
+
+bool PreferenceStore::EndTransaction(bool commit) {
+    if (!commit) {
+        transactionFailed_ = true;
+    }
+    if (--transactionDepth_ > 0 || !db_) {
+        return commit;
+    }
+    if (transactionUnbegun_) {
+        transactionUnbegun_ = false;
+        return false;
+    }
+    if (!transactionFailed_) {
+        const int rc = Exec(db_.get(), "COMMIT");
+        if (rc == SQLITE_OK) {
+            return true;
+        }
+        Log::Error("Could not commit preference changes: {}; they are rolled back",
+                   ErrorText(db_.get(), rc));
+    }
+    // A failed COMMIT may already have ended the transaction; then there is nothing to undo.
+    if (sqlite3_get_autocommit(db_.get()) == 0) {
+        Exec(db_.get(), "ROLLBACK");
+    }
+    transactionFailed_ = false;
+    return false;
+}
+
+PreferenceStore::Transaction::Transaction(PreferenceStore& store) : store_(&store) {
+    store_->BeginTransaction();
+}
+
+PreferenceStore::Transaction::~Transaction() {
+    if (open_) {
+        store_->EndTransaction(false);
+    }
+}
+
+bool PreferenceStore::Transaction::Commit() {
+    if (!open_) {
+        return false;
+    }
+    open_ = false;
+    return store_->EndTransaction(true);
 }
 
 int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {

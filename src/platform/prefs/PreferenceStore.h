@@ -42,6 +42,27 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
+    // Groups writes so that they last all together or not at all: a process killed before
+    // Commit leaves the store as it was before the transaction began. Nested transactions
+    // join the outermost one, which commits only when every one of them committed. The
+    // store must outlive it. Main thread only, like the store.
+    class Transaction {
+    public:
+        explicit Transaction(PreferenceStore& store);
+        // Rolls back unless committed.
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        // False (and everything of the outermost transaction rolled back) when a write within
+        // it failed or the store could not commit; the failure is logged.
+        bool Commit();
+
+    private:
+        PreferenceStore* store_;
+        bool open_ = true;
+    };
+
     // True when nothing written lasts beyond this process (no file could be used).
     bool InMemory() const { return file_.empty(); }
     // The file in use; empty when in memory.
@@ -68,6 +89,9 @@ private:
                           const std::string& reason);
     // Runs a write whose parameters are bound; logs a failure. `key` only names it in the log.
     void RunWrite(sqlite3_stmt* statement, std::string_view key, std::string_view what);
+    void BeginTransaction();
+    // Ends one level of nesting; the outermost commits when `commit` and nothing failed.
+    bool EndTransaction(bool commit);
 
     Database db_;
     Statement select_;
@@ -75,6 +99,11 @@ private:
     Statement delete_;
     Statement deleteAll_;
     std::filesystem::path file_;
+    int transactionDepth_ = 0;
+    // A write or a nested transaction failed: the outermost transaction rolls back.
+    bool transactionFailed_ = false;
+    // BEGIN failed, so the writes of this transaction run one by one.
+    bool transactionUnbegun_ = false;
 };
 
 }  // namespace orbrace

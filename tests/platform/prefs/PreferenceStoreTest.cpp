@@ -99,6 +99,66 @@ TEST_F(PreferenceStoreTest, ValuesDeletesAndMissingKeysSurviveReopening) {
     EXPECT_FALSE(store.HasKey("Best"));
 }
 
+// A transaction's writes last only when the outermost one commits with every nested one
+// committed; otherwise the store reads, then and after reopening, as before it began.
+TEST_F(PreferenceStoreTest, TransactionsLastWholeOrNotAtAll) {
+    struct Case {
+        const char* name;
+        bool commitInner;
+        bool commitOuter;
+        bool lasts;
+    };
+    const Case cases[] = {
+        {"both committed", true, true, true},
+        {"inner left open", false, true, false},
+        {"outer left open", true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            PreferenceStore store(file);
+            store.DeleteAll();
+            store.SetInt("level", 1);
+            store.SetFloat("time", 1.5f);
+            {
+                PreferenceStore::Transaction outer(store);
+                store.SetInt("level", 2);
+                {
+                    PreferenceStore::Transaction inner(store);
+                    store.SetFloat("time", 2.5f);
+                    store.SetInt("new", 3);
+                    if (c.commitInner) {
+                        EXPECT_TRUE(inner.Commit());
+                    }
+                }
+                store.DeleteKey("level");
+                EXPECT_FALSE(store.HasKey("level"));  // its own writes read back at once
+                if (c.commitOuter) {
+                    EXPECT_EQ(outer.Commit(), c.lasts);
+                }
+            }
+            EXPECT_EQ(store.HasKey("new"), c.lasts);
+        }
+        PreferenceStore store(file);
+        EXPECT_EQ(store.GetInt("level", -1), c.lasts ? -1 : 1);
+        EXPECT_EQ(store.GetFloat("time", -1.0f), c.lasts ? 2.5f : 1.5f);
+        EXPECT_EQ(store.GetInt("new", -1), c.lasts ? 3 : -1);
+        // The store goes on writing one value at a time afterwards.
+        store.SetInt("after", 4);
+        PreferenceStore reopened(file);
+        EXPECT_EQ(reopened.GetInt("after", -1), 4);
+    }
+
+    // The in-memory store rolls back as well.
+    PreferenceStore memory;
+    memory.SetInt("level", 1);
+    {
+        PreferenceStore::Transaction open(memory);
+        memory.SetInt("level", 2);
+    }
+    EXPECT_EQ(memory.GetInt("level", -1), 1);
+}
+
 // Each row: what was written last under the key, and what each typed read returns.
 struct TypingCase {
     const char* name;

@@ -16,8 +16,8 @@
 namespace orbrace {
 namespace {
 
-// The logo generator renders 135 frames at 30 fps, 1280x720.
-constexpr double LOGO_SECONDS = 135.0 / 30.0;
+// The logo generator renders 183 frames at 30 fps, 1280x720.
+constexpr double LOGO_SECONDS = 183.0 / 30.0;
 constexpr int LOGO_WIDTH = 1280;
 constexpr int LOGO_HEIGHT = 720;
 

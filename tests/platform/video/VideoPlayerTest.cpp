@@ -12,7 +12,7 @@
 namespace orbrace {
 namespace {
 
-constexpr double LOGO_SECONDS = 135.0 / 30.0;  // the generator's frame count over its rate
+constexpr double LOGO_SECONDS = 183.0 / 30.0;  // the generator's frame count over its rate
 constexpr const char* LOGO = "Videos/QuiroLogo.mp4";
 
 class VideoPlayerTest : public ::testing::Test {
@@ -53,7 +53,7 @@ TEST_F(VideoPlayerTest, PreparesPlaysAndEndsAtItsLength) {
         t.Frame();
         ++frames;
     }
-    // 4.5 s of 1/60 s frames.
+    // 6.1 s of 1/60 s frames.
     EXPECT_NEAR(frames, LOGO_SECONDS * 60.0, 2.0);
     EXPECT_EQ(ended, 1);
     // The time stays at the end, so a caller can tell the video did play.
@@ -87,16 +87,16 @@ TEST_F(VideoPlayerTest, LoopingVideoWrapsAndKeepsPlaying) {
     player.loopPointReached = [&](VideoPlayer&) { ++loops; };
     player.Play();
     t.Frame();
-    t.Frames(300);  // 5 s
+    t.Frames(420);  // 7 s: one loop and 0.9 s into the next
     EXPECT_TRUE(player.IsPlaying());
     EXPECT_EQ(loops, 1);
-    EXPECT_NEAR(player.Time(), 5.0 - LOGO_SECONDS, 1e-3);
+    EXPECT_NEAR(player.Time(), 7.0 - LOGO_SECONDS, 1e-3);
 }
 
 TEST_F(VideoPlayerTest, PlayAfterTheEndStartsAgain) {
     VideoPlayer& player = Player();
     player.Play();
-    t.Frames(300);
+    t.Frames(420);  // past the end
     ASSERT_FALSE(player.IsPlaying());
     player.Play();
     EXPECT_TRUE(player.IsPlaying());

@@ -37,6 +37,8 @@ OPTIONS = [
 ]
 OPTION_SIZE = (920, 150)
 OPTION_TOP = 215
+# Left of the middle: the camera keeps the orbs of the track on the right.
+OPTION_X = -300
 OPTION_STEP = 172
 
 INFO_TEXT = (
@@ -146,7 +148,7 @@ def element_names():
 
 def title_panel():
     return panel("Title Panel", "Title", [
-        obj("Band", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 520)), image("#070914A0")),
+        obj("Band", rect((0, 1), (1, 1), (0.5, 1), (0, 0), (0, 520)), image("#07091460")),
         obj("Title", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -70), size=(1700, 270)),
             label("Orb Race", 230, TITLE_FONT)),
         obj("Elements", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -350), size=(1500, 100)),
@@ -163,7 +165,7 @@ def option(element, field, text, hint, index):
     return {
         "name": text,
         "components": [
-            rect(pos=(70, y), size=(w, h)),
+            rect(pos=(OPTION_X, y), size=(w, h)),
             {"type": "Button", "targetGraphic": f"{path}/Plate",
              "highlightedColor": "#FFFFFF", "normalColor": "#D9DCE6"},
             {"type": "MenuOption", "button": path, "modelTransform": f"{path}/Orb Slot/Model",
@@ -231,31 +233,31 @@ def loading_panel():
 
 
 def high_scores_panel():
-    base = "Canvas/High Scores Panel/Plate"
+    base = "Canvas/High Scores Panel"
+    # No plate under the whole table: the rows' orbs are drawn beneath the interface, so each
+    # part has its own plate and the orbs stand beside them.
     return panel("High Scores Panel", "LocalHighScores", [
-        obj("Plate", rect(pos=(0, 10), size=(1120, 1010)), image(PANEL, 40), children=[
-            obj("Heading", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -24), size=(1000, 110)),
-                label("High scores", 96, TITLE_FONT)),
-            obj("Rows", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -150), size=(900, 640)),
-                {"type": "RowStack", "spacing": 64},
-                {"type": "ScoreListMarathonDrawer", "textScoreTemplate": "ScoreRow",
-                 "textScoreParent": f"{base}/Rows",
-                 "newRecordFormatMessage": "<color=#FFD23F>{0} !</color>",
-                 "clearLastScoreAfterShowing": False,
-                 "currentScoreLabelTransform": f"{base}/Current Caption",
-                 "currentScoreValueTransform": f"{base}/Current Value",
-                 "currentScoreDefaultMessage": "",
-                 "orbMaterialPerElement": dict(ORB_MATERIAL)}),
-            obj("Current Caption", rect((0.5, 0), pivot=(1, 0), pos=(-20, 118), size=(440, 80)),
-                label(f"<color={GOLD}>Your run:</color>", 56, align="Right")),
-            obj("Current Value", rect((0.5, 0), pivot=(0, 0), pos=(20, 118), size=(440, 80)),
-                label("", 56, align="Left"),
-                children=[obj("Orb Slot", rect((0, 0.5), pivot=(0, 0.5), pos=(250, 0),
-                                              size=(80, 80)),
-                              children=[orb_model("Fire", 3.0, 0.8)])]),
-            obj("Back", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 30), size=(1000, 60)),
-                label(f"<color={SOFT}>Tap or press Enter to return to the menu</color>", 40)),
-        ]),
+        obj("Heading", rect((0.5, 1), pivot=(0.5, 1), pos=(-40, -24), size=(880, 120)),
+            image(PANEL, 36), children=[obj("Label", full(), label("High scores", 96, TITLE_FONT))]),
+        obj("Rows", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -162), size=(960, 640)),
+            {"type": "RowStack", "spacing": 64},
+            {"type": "ScoreListMarathonDrawer", "textScoreTemplate": "ScoreRow",
+             "textScoreParent": f"{base}/Rows",
+             "newRecordFormatMessage": "<color=#FFD23F>{0} !</color>",
+             "clearLastScoreAfterShowing": False,
+             "currentScoreLabelTransform": f"{base}/Current Caption",
+             "currentScoreValueTransform": f"{base}/Current Value",
+             "currentScoreDefaultMessage": "",
+             "orbMaterialPerElement": dict(ORB_MATERIAL)}),
+        obj("Current Caption", rect((0.5, 0), pivot=(1, 0), pos=(-40, 122), size=(400, 84)),
+            image(PANEL, 28), children=[obj("Label", full(),
+                                            label(f"<color={GOLD}>Your run:</color>", 56))]),
+        obj("Current Value", rect((0.5, 0), pivot=(0, 0), pos=(-28, 122), size=(300, 84)),
+            image(PANEL, 28), label("", 56),
+            children=[obj("Orb Slot", rect((1, 0.5), pivot=(0, 0.5), pos=(14, 0),
+                                          size=(84, 84)),
+                          children=[orb_model("Fire", 3.0, 0.85)])]),
+        prompt("Tap or press Enter to return to the menu", 26),
     ])
 
 
@@ -268,7 +270,7 @@ def score_row_template():
         "components": [rect((0.5, 1), pivot=(0.5, 1), size=(860, 58))],
         "children": [
             obj("Back", rect((0, 0), (1, 1), (0, 0.5), (0, 0), (-90, 0)),
-                image("#FFFFFF12", 14, raycast=False)),
+                image(PANEL, 14, raycast=False)),
             obj("Label", rect((0, 0), (1, 1), (0, 0.5), (28, 0), (-118, 0)),
                 label("", 46, align="Left")),
             obj("Orb Slot", rect((1, 0.5), pivot=(1, 0.5), pos=(-12, 0), size=(58, 58)),
@@ -354,8 +356,8 @@ def menu_camera():
             "components": [
                 {"type": "Camera", "fieldOfView": 50, "nearClip": 0.3, "farClip": 400},
                 {"type": "MenuCameraController", "minDistanceToOrbs": 8,
-                 "maxDistanceToOrbs": 12, "bonusPos": [0, 0.8, 0],
-                 "eulerVariation": [6, 40, 0], "rotateRoundDuration": 12,
+                 "maxDistanceToOrbs": 12, "bonusPos": [-3.2, 1.0, -1.6],
+                 "eulerVariation": [6, 24, 0], "rotateRoundDuration": 12,
                  "zoomRoundDuration": 9}]}
 
 

@@ -160,7 +160,7 @@ TEST_F(FrontEndFlow, AMarathonLostByAnIdleHumanIsEnteredInTheTableShownWhenTheMe
     ASSERT_TRUE(stored.Load());
     EXPECT_EQ(stored.values()[0], 1);
     EXPECT_EQ(stored.orbElements()[0], element);
-    const std::string base = "Canvas/High Scores Panel/Plate/";
+    const std::string base = "Canvas/High Scores Panel/";
     GameObject& rows = Object(base + "Rows");
     ASSERT_EQ(rows.Children().size(), 10u);
     const std::string first =

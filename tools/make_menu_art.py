@@ -21,7 +21,7 @@ ELEMENT_COLOR = {"Fire": "#FF6A3D", "Water": "#5AA8FF", "Earth": "#7FD957", "Air
 ORB_MATERIAL = {e: "OrbSkin" + e for e in ELEMENT_COLOR}
 GOLD = "#FFD23F"
 SOFT = "#C9CEE0"
-PANEL = "#10131FE6"
+PANEL = "#10131FF0"
 PLATE = "#161A2AEB"
 TITLE_FONT = "TitleText"
 TEXT_FONT = "RaceCanvasText"
@@ -51,8 +51,8 @@ INFO_TEXT = (
     "In a marathon, pick your orb and win race after race; a lost race ends the run.")
 CONTROLS_TEXT = (
     "<color=#FFD23F>Mouse or touch</color>   click a card to play it; click an orb to pick it\n"
-    "<color=#FFD23F>Keyboard</color>   Up and Down choose a card, Enter or Space plays it, "
-    "P pauses, Esc goes back\n"
+    "<color=#FFD23F>Keyboard</color>   Up/Down choose a card, Enter plays it, P pauses, "
+    "Esc goes back\n"
     "<color=#FFD23F>Gamepad</color>   the stick or d-pad chooses, A plays, B goes back")
 
 # --- Track behind the menu --------------------------------------------------------------------
@@ -213,9 +213,9 @@ def info_panel():
                 label("How to play", 100, TITLE_FONT)),
             obj("Rules", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -165), size=(1520, 380)),
                 label(INFO_TEXT, 44, align="TopLeft")),
-            obj("Controls Heading", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -560), size=(1520, 70)),
+            obj("Controls Heading", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -480), size=(1520, 70)),
                 label("Controls", 60, TITLE_FONT, align="Left")),
-            obj("Controls", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -640), size=(1520, 190)),
+            obj("Controls", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -560), size=(1520, 190)),
                 label(CONTROLS_TEXT, 42, align="TopLeft")),
             obj("Back", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 26), size=(1400, 60)),
                 label(f"<color={SOFT}>Tap or press Enter to return to the menu</color>", 40)),

@@ -13,6 +13,7 @@
 #include "race/CardType.h"
 #include "race/Orb.h"
 #include "race/Segment.h"
+#include "race/SegmentController.h"
 #include "support/TestEngine.h"
 #include "util/AutoColorizer.h"
 
@@ -255,6 +256,45 @@ TEST_F(SegmentEffects, TintsAreReplacedOnlyWhenTheColourChanges) {
     EXPECT_NE(back, first);
     EXPECT_EQ(back->definedColor, white);
     EXPECT_EQ(segment->GetComponentsInChildren<AutoColorizer>(true).size(), 1u);
+}
+
+}  // namespace
+}  // namespace orbrace
+
+namespace orbrace {
+namespace {
+
+// Four segments 10 apart, front segment at z 30, minSegmentOrbDistance 15.
+TEST(SegmentControllerTest, TheRearmostSegmentJumpsAheadByTheTrackLength) {
+    test::TestEngine t(test::TestData() / "race");
+    Scene& scene = t.LoadScene("EndlessTrack");
+    t.Frame();
+    auto* controller = scene.FindObjectOfType<SegmentController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_FLOAT_EQ(controller->StepDistance(), 40.0f) << "4 segments x 10 apart";
+    Rigidbody& orb = *scene.Find("Orb")->GetComponent<Rigidbody>();
+
+    auto zs = [&] {
+        std::vector<float> z;
+        for (const Ref<Segment>& s : controller->SegmentList()) {
+            z.push_back(s->GetTransform().Position().z);
+        }
+        return z;
+    };
+    orb.MovePosition({0.0f, 0.0f, 15.0f});  // 30 - 15 = 15: not less than 15
+    t.Frames(3);
+    EXPECT_EQ(zs(), (std::vector<float>{0, 10, 20, 30}));
+
+    orb.MovePosition({0.0f, 0.0f, 16.0f});
+    t.Frame();
+    EXPECT_EQ(zs(), (std::vector<float>{10, 20, 30, 40})) << "one segment a frame";
+    t.Frame();
+    EXPECT_EQ(zs(), (std::vector<float>{10, 20, 30, 40})) << "the orb is 24 from the front";
+
+    // At 40 the front is 0 away, then 10, then 20: two moves, one a frame.
+    orb.MovePosition({0.0f, 0.0f, 40.0f});
+    t.Frames(4);
+    EXPECT_EQ(zs(), (std::vector<float>{30, 40, 50, 60}));
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "race/Orb.h"
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"
+#include "support/GameBinary.h"
 #include "support/TestEngine.h"
 
 namespace orbrace::test {
@@ -114,6 +115,20 @@ TEST_F(FrontEndFlow, TheIntroPlaysTheLogoAndActivatesThePreloadedMenuOnlyOnceFad
     t.Frames(10 * SECOND);
     EXPECT_EQ(ActiveScene(), "MainMenu") << "the menu stays";
     EXPECT_EQ(log.Count(Log::Level::Error), 0) << log.Text();
+}
+
+// The game itself, started with no options, as a player starts it.
+TEST(FrontEndStart, TheGameOpensOnTheIntroAndSettlesInTheMenuWithoutErrors) {
+    const GameRun run = RunGameBinary("--headless --frames 3000");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    const size_t intro = run.output.find("Scene \"Intro\" loaded");
+    const size_t menu = run.output.find("Scene \"MainMenu\" loaded");
+    ASSERT_NE(intro, std::string::npos) << run.output;
+    ASSERT_NE(menu, std::string::npos) << run.output;
+    EXPECT_LT(intro, menu);
+    EXPECT_EQ(run.output.find("Scene \"", menu + 1), std::string::npos)
+        << "nothing follows the menu: " << run.output;
+    EXPECT_TRUE(run.ErrorLines().empty()) << run.output;
 }
 
 TEST_F(FrontEndFlow, AMarathonLostByAnIdleHumanIsEnteredInTheTableShownWhenTheMenuReturns) {

@@ -1,0 +1,46 @@
+// --mode as the race scene receives it: the current mode record.
+#include <gtest/gtest.h>
+
+#include "game/GameSetup.h"
+#include "race/GameManager.h"
+#include "race/MarathonData.h"
+
+namespace orbrace {
+namespace {
+
+TEST(GameSetupMode, TheCommandLineModeBecomesTheCurrentModeRecord) {
+    struct Case {
+        ModeOption option;
+        bool marathon;
+        int level;
+        Element element;
+    };
+    const Case cases[] = {
+        {{ModeOption::Kind::Quick, 1, ""}, false, 0, Element::None},
+        {{ModeOption::Kind::Marathon, 1, ""}, true, 1, Element::None},
+        {{ModeOption::Kind::Marathon, 3, "Water"}, true, 3, Element::Water},
+        {{ModeOption::Kind::Marathon, 12, "Air"}, true, 12, Element::Air},
+    };
+    for (const Case& c : cases) {
+        GameManager::modeData.reset();
+        GameSetup::ApplyMode(c.option);
+        ASSERT_NE(GameManager::modeData, nullptr);
+        MarathonData* marathon = GameManager::modeData->AsMarathon();
+        EXPECT_EQ(marathon != nullptr, c.marathon);
+        EXPECT_EQ(GameManager::modeData->AsQuickRace() != nullptr, !c.marathon);
+        if (marathon != nullptr) {
+            EXPECT_EQ(marathon->level, c.level);
+            EXPECT_EQ(marathon->element, c.element);
+        }
+    }
+    GameManager::modeData.reset();
+}
+
+TEST(GameSetupMode, AModeOnTheCommandLineGoesStraightToTheRace) {
+    AppOptions options;
+    options.mode = ModeOption{ModeOption::Kind::Marathon, 2, "Fire"};
+    EXPECT_EQ(GameSetup::FirstScene(options), "Game");
+}
+
+}  // namespace
+}  // namespace orbrace

@@ -11,8 +11,11 @@ rectangle is (ScreenAnchoredModel); no panel image may lie under them."""
 
 import json
 import os
-import struct
-import zlib
+import sys
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_images import write_png  # noqa: E402  (the project's one PNG writer)
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -64,24 +67,6 @@ WALL_HEIGHT = 1.4
 OVERLAP = 0.5
 GROUND_DEPTH = 12.0
 ORB_START_Z = 10.0
-
-
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a) floats in 0..1."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(max(0, min(255, int(round(c * 255)))) for c in pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
 
 
 # --- Interface helpers ------------------------------------------------------------------------

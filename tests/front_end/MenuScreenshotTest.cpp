@@ -4,8 +4,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,15 +11,14 @@
 #include "front_end/MainMenuManager.h"
 #include "game/GameSetup.h"
 #include "platform/app/Platform.h"
-#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputManager.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/Texture.h"
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"
+#include "support/PictureCheck.h"
 #include "support/TestEngine.h"
 #include "support/XvfbRun.h"
 
@@ -42,59 +39,6 @@ TEST(MenuScreenshot, PanelsAreFullPicturesWithLetters) {
     const std::string command = test::InXvfbCommand(xvfb, IN_XVFB, "MenuScreenshotInXvfb.*");
     EXPECT_EQ(std::system(command.c_str()), 0) << "rerun with: " << command;
 }
-
-class Picture {
-public:
-    explicit Picture(const std::filesystem::path& file) {
-        Assets assets{AssetPaths(file.parent_path())};
-        auto loaded = assets.Load<Texture>(file.filename().string());
-        EXPECT_TRUE(loaded.Ok()) << (loaded.Ok() ? "" : loaded.ErrorMessage());
-        if (loaded.Ok()) {
-            texture_ = loaded.Value();
-        }
-    }
-    bool Ok() const {
-        return texture_ && texture_->Width() == WIDTH && texture_->Height() == HEIGHT;
-    }
-    float Luminance(int x, int y) const {
-        const auto& px = texture_->Pixels();
-        const size_t i = (static_cast<size_t>(y) * WIDTH + static_cast<size_t>(x)) * 4;
-        return 0.299f * px[i] + 0.587f * px[i + 1] + 0.114f * px[i + 2];
-    }
-    // Spread of brightness over the picture: 0 for a uniform one.
-    double Deviation() const {
-        double sum = 0.0;
-        double squares = 0.0;
-        int n = 0;
-        for (int y = 0; y < HEIGHT; y += 4) {
-            for (int x = 0; x < WIDTH; x += 4) {
-                const double l = Luminance(x, y);
-                sum += l;
-                squares += l * l;
-                ++n;
-            }
-        }
-        return std::sqrt(squares / n - (sum / n) * (sum / n));
-    }
-    // Letters: along some row of the box, brightness crosses `threshold` many times.
-    int BestCrossings(int x0, int y0, int x1, int y1, float threshold) const {
-        int best = 0;
-        for (int y = y0; y < y1; ++y) {
-            int crossings = 0;
-            bool was = Luminance(x0, y) > threshold;
-            for (int x = x0 + 1; x < x1; ++x) {
-                const bool is = Luminance(x, y) > threshold;
-                crossings += is != was;
-                was = is;
-            }
-            best = std::max(best, crossings);
-        }
-        return best;
-    }
-
-private:
-    TextureRef texture_;
-};
 
 TEST(MenuScreenshotInXvfb, PanelsAreFullPicturesWithLetters) {
     if (std::getenv(IN_XVFB) == nullptr) {
@@ -141,8 +85,8 @@ TEST(MenuScreenshotInXvfb, PanelsAreFullPicturesWithLetters) {
 
     frames(90);
     ASSERT_EQ(MainMenuManager::I()->CurrentPanelType(), MenuPanelType::LocalHighScores);
-    const Picture scores(shoot("menu-high-scores"));
-    ASSERT_TRUE(scores.Ok());
+    const test::PictureCheck scores(shoot("menu-high-scores"));
+    ASSERT_TRUE(scores.Is(WIDTH, HEIGHT));
     EXPECT_GT(scores.Deviation(), 20.0);
     EXPECT_GE(scores.BestCrossings(440, 40, 840, 90, 160.0f), 10) << "no heading";
     // The rows: "01. Level 5" and on, white letters on the dark plate.
@@ -152,8 +96,8 @@ TEST(MenuScreenshotInXvfb, PanelsAreFullPicturesWithLetters) {
     script.Click({WIDTH / 2.0f, HEIGHT / 2.0f});
     frames(90);
     ASSERT_EQ(MainMenuManager::I()->CurrentPanelType(), MenuPanelType::Menu);
-    const Picture menu(shoot("menu-options"));
-    ASSERT_TRUE(menu.Ok());
+    const test::PictureCheck menu(shoot("menu-options"));
+    ASSERT_TRUE(menu.Is(WIDTH, HEIGHT));
     EXPECT_GT(menu.Deviation(), 20.0);
     // The option labels in the upper half of each plate, the plates' middles 115 pixels
     // apart.
@@ -165,8 +109,8 @@ TEST(MenuScreenshotInXvfb, PanelsAreFullPicturesWithLetters) {
     script.TapKey(KeyCode::Escape);
     frames(90);
     ASSERT_EQ(MainMenuManager::I()->CurrentPanelType(), MenuPanelType::Title);
-    const Picture title(shoot("menu-title"));
-    ASSERT_TRUE(title.Ok());
+    const test::PictureCheck title(shoot("menu-title"));
+    ASSERT_TRUE(title.Is(WIDTH, HEIGHT));
     EXPECT_GT(title.Deviation(), 20.0);
     EXPECT_GE(title.BestCrossings(340, 80, 940, 180, 160.0f), 10) << "no title";
     if (kept == nullptr) {

@@ -11,7 +11,7 @@ std::shared_ptr<Sequence> SequenceHandle::Get() const {
     return std::static_pointer_cast<Sequence>(Lock());
 }
 
-const SequenceHandle& SequenceHandle::Append(const TweenHandle& tween) const {
+SequenceHandle SequenceHandle::Append(const TweenHandle& tween) const {
     auto s = Get();
     if (auto t = tween.Lock(); s && t) {
         s->Append(std::move(t));
@@ -19,7 +19,7 @@ const SequenceHandle& SequenceHandle::Append(const TweenHandle& tween) const {
     return *this;
 }
 
-const SequenceHandle& SequenceHandle::Join(const TweenHandle& tween) const {
+SequenceHandle SequenceHandle::Join(const TweenHandle& tween) const {
     auto s = Get();
     if (auto t = tween.Lock(); s && t) {
         s->Join(std::move(t));
@@ -27,7 +27,7 @@ const SequenceHandle& SequenceHandle::Join(const TweenHandle& tween) const {
     return *this;
 }
 
-const SequenceHandle& SequenceHandle::Insert(float atSeconds, const TweenHandle& tween) const {
+SequenceHandle SequenceHandle::Insert(float atSeconds, const TweenHandle& tween) const {
     auto s = Get();
     if (auto t = tween.Lock(); s && t) {
         s->Insert(atSeconds, std::move(t));
@@ -35,22 +35,22 @@ const SequenceHandle& SequenceHandle::Insert(float atSeconds, const TweenHandle&
     return *this;
 }
 
-const SequenceHandle& SequenceHandle::AppendInterval(float seconds) const {
+SequenceHandle SequenceHandle::AppendInterval(float seconds) const {
     if (auto s = Get()) {
         s->AppendInterval(seconds);
     }
     return *this;
 }
 
-const SequenceHandle& SequenceHandle::AppendCallback(std::function<void()> callback) const {
+SequenceHandle SequenceHandle::AppendCallback(std::function<void()> callback) const {
     if (auto s = Get()) {
         s->AppendCallback(std::move(callback));
     }
     return *this;
 }
 
-const SequenceHandle& SequenceHandle::InsertCallback(float atSeconds,
-                                                     std::function<void()> callback) const {
+SequenceHandle SequenceHandle::InsertCallback(float atSeconds,
+                                              std::function<void()> callback) const {
     if (auto s = Get()) {
         s->InsertCallback(atSeconds, std::move(callback));
     }

@@ -16,12 +16,12 @@ public:
     SequenceHandle() = default;
     explicit SequenceHandle(const std::shared_ptr<Sequence>& sequence);
 
-    const SequenceHandle& Append(const TweenHandle& tween) const;
-    const SequenceHandle& Join(const TweenHandle& tween) const;
-    const SequenceHandle& Insert(float atSeconds, const TweenHandle& tween) const;
-    const SequenceHandle& AppendInterval(float seconds) const;
-    const SequenceHandle& AppendCallback(std::function<void()> callback) const;
-    const SequenceHandle& InsertCallback(float atSeconds, std::function<void()> callback) const;
+    SequenceHandle Append(const TweenHandle& tween) const;
+    SequenceHandle Join(const TweenHandle& tween) const;
+    SequenceHandle Insert(float atSeconds, const TweenHandle& tween) const;
+    SequenceHandle AppendInterval(float seconds) const;
+    SequenceHandle AppendCallback(std::function<void()> callback) const;
+    SequenceHandle InsertCallback(float atSeconds, std::function<void()> callback) const;
 
 private:
     std::shared_ptr<Sequence> Get() const;

@@ -17,7 +17,7 @@ void TweenHandle::Kill(bool complete) const {
     }
 }
 
-const TweenHandle& TweenHandle::SetEase(Ease ease) const {
+TweenHandle TweenHandle::SetEase(Ease ease) const {
     if (auto tween = tween_.lock()) {
         tween->ease = ease;
         tween->curve.reset();
@@ -25,21 +25,21 @@ const TweenHandle& TweenHandle::SetEase(Ease ease) const {
     return *this;
 }
 
-const TweenHandle& TweenHandle::SetEase(const AnimationCurve& curve) const {
+TweenHandle TweenHandle::SetEase(const AnimationCurve& curve) const {
     if (auto tween = tween_.lock()) {
         tween->curve = std::make_shared<const AnimationCurve>(curve);
     }
     return *this;
 }
 
-const TweenHandle& TweenHandle::SetDelay(float seconds) const {
+TweenHandle TweenHandle::SetDelay(float seconds) const {
     if (auto tween = tween_.lock()) {
         tween->delay = std::max(0.0f, seconds);
     }
     return *this;
 }
 
-const TweenHandle& TweenHandle::SetLoops(int count, LoopType type) const {
+TweenHandle TweenHandle::SetLoops(int count, LoopType type) const {
     if (auto tween = tween_.lock()) {
         tween->loops = count < 0 ? -1 : std::max(count, 1);
         tween->loopType = type;
@@ -47,35 +47,35 @@ const TweenHandle& TweenHandle::SetLoops(int count, LoopType type) const {
     return *this;
 }
 
-const TweenHandle& TweenHandle::SetUnscaled(bool unscaled) const {
+TweenHandle TweenHandle::SetUnscaled(bool unscaled) const {
     if (auto tween = tween_.lock()) {
         tween->unscaled = unscaled;
     }
     return *this;
 }
 
-const TweenHandle& TweenHandle::SetRelative(bool relative) const {
+TweenHandle TweenHandle::SetRelative(bool relative) const {
     if (auto tween = tween_.lock()) {
         tween->relative = relative;
     }
     return *this;
 }
 
-const TweenHandle& TweenHandle::SetBlendable(bool blendable) const {
+TweenHandle TweenHandle::SetBlendable(bool blendable) const {
     if (auto tween = tween_.lock()) {
         tween->blendable = blendable;
     }
     return *this;
 }
 
-const TweenHandle& TweenHandle::SetTarget(const void* target) const {
+TweenHandle TweenHandle::SetTarget(const void* target) const {
     if (auto tween = tween_.lock()) {
         tween->target = target;
     }
     return *this;
 }
 
-const TweenHandle& TweenHandle::SetLink(const Object& object) const {
+TweenHandle TweenHandle::SetLink(const Object& object) const {
     if (auto tween = tween_.lock()) {
         tween->hasLink = true;
         tween->link = Ref<Object>(const_cast<Object*>(&object));
@@ -83,7 +83,7 @@ const TweenHandle& TweenHandle::SetLink(const Object& object) const {
     return *this;
 }
 
-const TweenHandle& TweenHandle::OnComplete(std::function<void()> action) const {
+TweenHandle TweenHandle::OnComplete(std::function<void()> action) const {
     if (auto tween = tween_.lock()) {
         tween->onComplete = std::move(action);
     }

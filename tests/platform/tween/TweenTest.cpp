@@ -264,6 +264,17 @@ TEST_F(TweenTest, CompletingALoopingSequenceJumpsToTheEndAndRunsItsLastRoundOnce
     }
 }
 
+TEST_F(TweenTest, AChainOfSetUpsMayBeKeptByReference) {
+    float value = 0.0f;
+    int done = 0;
+    const TweenHandle& tween = Tweens::To(&value, 1.0f, 0.25f).SetEase(Ease::Linear);
+    const SequenceHandle& sequence = Tweens::NewSequence().AppendInterval(0.25f);
+    tween.OnComplete([&] { ++done; });
+    sequence.OnComplete([&] { ++done; });
+    Run(0.25);
+    EXPECT_EQ(done, 2);
+}
+
 TEST_F(TweenTest, ACurveEasesOverItsOwnKeyTimes) {
     float value = 0.0f;
     // A straight line from (0, 0) to (2, 1): at half the tween it is read at 1.

@@ -11,8 +11,9 @@ namespace orbrace {
 namespace {
 // Real time, eased by the scene's curve (the tweens' default when the scene sets none), and
 // dropped with the label.
-const TweenHandle& Prepare(const TweenHandle& tween, const RichTextLabel& label,
-                           const AnimationCurve* curve = nullptr) {
+// Returns a copy: the handle passed in is often a temporary.
+TweenHandle Prepare(const TweenHandle& tween, const RichTextLabel& label,
+                    const AnimationCurve* curve = nullptr) {
     tween.SetUnscaled().SetLink(label);
     if (curve != nullptr && !curve->Empty()) {
         tween.SetEase(*curve);
@@ -45,7 +46,7 @@ void TextAnimationHandler::HideWithDilateAnimation(RichTextLabel& label, float d
     StopAnimations(label);
     SetColorAlpha(label, 0.0f, duration * FADE_DURATION_RATIO,
                   duration * (1.0f - FADE_DURATION_RATIO));
-    const TweenHandle& dilate =
+    const TweenHandle dilate =
         Prepare(Tweens::MaterialFloat(label.Material(), TEXT_DILATE_KEY, INITIAL_DILATE, duration),
                 label, &hideCurve);
     if (callback) {

@@ -3,7 +3,10 @@ PRESET ?= debug
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench asan release clean
+.PHONY: deps configure build run test bench asan fuzz release clean
+
+# Seconds each fuzz harness runs for.
+FUZZ_SECONDS ?= 60
 
 deps:
 	@scripts/deps.sh
@@ -30,8 +33,14 @@ asan: deps
 	@cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
 
+# libFuzzer harnesses (clang), each for FUZZ_SECONDS; not part of `make test`.
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@scripts/fuzz.sh $(FUZZ_SECONDS)
+
 release:
 	@$(MAKE) PRESET=release BUILD_DIR=build-release build
 
 clean:
-	rm -rf build build-release build-asan
+	rm -rf build build-release build-asan build-fuzz

@@ -136,6 +136,23 @@ int RaceReport(int races, int marathonLevel) {
 
 // --- Benchmark ---------------------------------------------------------------------------
 
+// What every simulated race pays before its first frame: a fresh engine with its services,
+// and the race scene read, checked and built. Runs before the benchmarks below make their
+// long-lived race (one engine at a time).
+void BM_RaceSceneLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        RaceEngine r(1);
+        GameManager::modeData = std::make_unique<QuickRaceData>();
+        if (!r.engine.Scenes().LoadScene(GameManager::GAME_SCENE)) {
+            state.SkipWithError("the race scene does not load");
+            return;
+        }
+        r.engine.ApplySceneSwitch();
+    }
+    GameManager::modeData.reset();
+}
+BENCHMARK(BM_RaceSceneLoad)->Unit(benchmark::kMillisecond)->Iterations(10)->Repetitions(5);
+
 // Set up once: the race, a few seconds in.
 RaceEngine& RunningRace() {
     static const std::unique_ptr<RaceEngine> race = [] {

@@ -121,8 +121,13 @@ Result<std::shared_ptr<AudioClip>> AudioClip::FromFile(const std::filesystem::pa
     if (!in) {
         return R::Failure(fmt::format("sound {} cannot be opened", file.string()));
     }
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    // One read of the whole file: going through it a character at a time cost more than
+    // everything else a race scene loads.
+    in.seekg(0, std::ios::end);
+    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+    in.seekg(0, std::ios::beg);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(in.gcount(), 0)));
     const bool ogg = bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
     Result<Header> header = ogg ? ParseOgg(bytes) : ParseWav(bytes);
     if (!header) {

@@ -22,6 +22,7 @@ public:
     ~Component() override = default;
 
     GameObject& GetGameObject() const { return *owner_; }
+    bool HasOwner() const { return owner_ != nullptr; }
     Transform& GetTransform() const;
 
     bool Enabled() const { return enabled_; }
@@ -55,6 +56,25 @@ public:
     // Set by whoever creates the component knowing its type (AddComponent, the registry).
     void SetFrameHooks(uint8_t hooks) { frameHooks_ = hooks; }
     bool HasAwoken() const { return awoken_; }
+    // The component's exact type, set by whoever creates it knowing the type (AddComponent,
+    // the registry); nullptr when unknown. Lets a lookup of a final type compare one pointer
+    // instead of walking the class hierarchy.
+    template <class T>
+    static const void* TypeKeyOf() {
+        return &TYPE_KEY<T>;
+    }
+    void SetTypeKey(const void* key) { typeKey_ = key; }
+    const void* TypeKey() const { return typeKey_; }
+    // `component` as a T, or nullptr.
+    template <class T>
+    static T* As(Component* component) {
+        if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+            if (component->typeKey_ != nullptr) {
+                return component->typeKey_ == TypeKeyOf<T>() ? static_cast<T*>(component) : nullptr;
+            }
+        }
+        return dynamic_cast<T*>(component);
+    }
     // Kept by the routine scheduler: routines and tasks this component owns that have not
     // ended. While there are any, its destruction tells the engine's systems, which drop
     // them before the component is freed.
@@ -113,6 +133,9 @@ private:
 
     // Unknown types get every hook.
     uint8_t frameHooks_ = ALL_FRAME_HOOKS;
+    const void* typeKey_ = nullptr;
+    template <class T>
+    static inline const char TYPE_KEY = 0;
 };
 
 }  // namespace orbrace

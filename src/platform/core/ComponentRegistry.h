@@ -131,6 +131,7 @@ public:
         info->create = [] {
             auto component = std::make_unique<T>();
             component->SetFrameHooks(Component::FrameHooksOf<T>());
+            component->SetTypeKey(Component::TypeKeyOf<T>());
             return component;
         };
         if constexpr (Reflectable<T>) {

@@ -39,6 +39,7 @@ public:
     requires std::derived_from<T, Component> T& AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         component->SetFrameHooks(Component::FrameHooksOf<T>());
+        component->SetTypeKey(Component::TypeKeyOf<T>());
         T& ref = *component;
         AttachComponent(std::move(component));
         return ref;
@@ -48,7 +49,7 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->IsAlive()) {
+            if (auto* t = Component::As<T>(c.get()); t != nullptr && c->IsAlive()) {
                 return t;
             }
         }
@@ -108,7 +109,7 @@ private:
     template <class T>
     void AppendComponents(std::vector<T*>& out) const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->IsAlive()) {
+            if (auto* t = Component::As<T>(c.get()); t != nullptr && c->IsAlive()) {
                 out.push_back(t);
             }
         }

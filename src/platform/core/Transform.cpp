@@ -36,6 +36,21 @@ glm::vec3 Transform::LocalEulerAngles() const {
 }
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
     localRotation_ = EulerToQuat(degrees);
+    MarkMoved();
+}
+
+void Transform::MarkMoved() {
+    Stamp(++lastStamp_);
+}
+
+void Transform::Stamp(uint64_t stamp) {
+    worldStamp_ = stamp;
+    if (!HasOwner()) {
+        return;
+    }
+    for (const auto& child : GetGameObject().Children()) {
+        child->GetTransform().Stamp(stamp);
+    }
 }
 
 glm::mat4 Transform::LocalMatrix() const {
@@ -61,6 +76,7 @@ glm::vec3 Transform::Position() const {
 void Transform::SetPosition(const glm::vec3& position) {
     const Transform* parent = Parent();
     localPosition_ = parent != nullptr ? parent->InverseTransformPoint(position) : position;
+    MarkMoved();
 }
 
 glm::quat Transform::Rotation() const {
@@ -72,6 +88,7 @@ void Transform::SetRotation(const glm::quat& rotation) {
     const Transform* parent = Parent();
     localRotation_ =
         parent != nullptr ? glm::normalize(glm::inverse(parent->Rotation()) * rotation) : rotation;
+    MarkMoved();
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -153,6 +170,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         const glm::vec3 parentScale = parent != nullptr ? parent->LossyScale() : glm::vec3(1.0f);
         localScale_ = worldScale / parentScale;
     }
+    MarkMoved();
     const bool isActive = self.ActiveInHierarchy();
     if (wasActive != isActive) {
         self.PropagateActivation(isActive);

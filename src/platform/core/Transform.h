@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,14 +17,26 @@ namespace orbrace {
 // angles are in degrees (applied in the order z, x, y, as the scene editor expects).
 class Transform final : public Component {
 public:
-    Transform() { SetFrameHooks(0); }
+    Transform() {
+        SetFrameHooks(0);
+        SetTypeKey(TypeKeyOf<Transform>());
+    }
 
     const glm::vec3& LocalPosition() const { return localPosition_; }
-    void SetLocalPosition(const glm::vec3& position) { localPosition_ = position; }
+    void SetLocalPosition(const glm::vec3& position) {
+        localPosition_ = position;
+        MarkMoved();
+    }
     const glm::quat& LocalRotation() const { return localRotation_; }
-    void SetLocalRotation(const glm::quat& rotation) { localRotation_ = rotation; }
+    void SetLocalRotation(const glm::quat& rotation) {
+        localRotation_ = rotation;
+        MarkMoved();
+    }
     const glm::vec3& LocalScale() const { return localScale_; }
-    void SetLocalScale(const glm::vec3& scale) { localScale_ = scale; }
+    void SetLocalScale(const glm::vec3& scale) {
+        localScale_ = scale;
+        MarkMoved();
+    }
     glm::vec3 LocalEulerAngles() const;
     void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -81,7 +94,18 @@ public:
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& rotation);
 
+    // Changes whenever the world placement may have changed: this transform or an ancestor
+    // was set or reparented. Equal stamps mean an unchanged placement, so a reader that keeps
+    // a derived pose (a static collider) need not walk the parent chain again.
+    uint64_t WorldStamp() const { return worldStamp_; }
+
 private:
+    // New stamps for this transform and everything below it.
+    void MarkMoved();
+    void Stamp(uint64_t stamp);
+
+    static inline uint64_t lastStamp_ = 0;
+    uint64_t worldStamp_ = ++lastStamp_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 localScale_{1.0f};

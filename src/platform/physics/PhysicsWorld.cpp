@@ -23,6 +23,8 @@ namespace {
 
 // Objects with no body have Bullet's default user index.
 constexpr int NO_BODY = -1;
+// Colliders built in one go from which the broadphase tree is rebuilt balanced.
+constexpr int OPTIMIZE_AFTER_BUILDS = 16;
 // Rays never reach further than this, in world units.
 constexpr float MAX_RAY_DISTANCE = 1.0e5f;
 
@@ -296,6 +298,7 @@ struct PhysicsWorldState {
         cp.shape->setUserPointer(&collider);
         cp.builtScale = placement.scale;
         cp.syncedPose = {pose.position, pose.rotation, pose.scale};
+        cp.syncedStamp = collider.GetTransform().WorldStamp();
         cp.built = true;
         collider.ClearShapeDirty();
         if (owner != nullptr && !collider.IsTrigger()) {
@@ -335,9 +338,14 @@ struct PhysicsWorldState {
     // Moves a standalone collider to its Transform; rebuilds it when its scale changed.
     void SyncStandalone(Collider& collider) {
         ColliderProxy& cp = collider.Proxy();
+        const uint64_t stamp = collider.GetTransform().WorldStamp();
+        if (stamp == cp.syncedStamp) {
+            return;
+        }
         const Pose pose = WorldPoseOf(collider.GetTransform());
         if (pose.position == cp.syncedPose.position && pose.rotation == cp.syncedPose.rotation &&
             pose.scale == cp.syncedPose.scale) {
+            cp.syncedStamp = stamp;
             return;
         }
         const Placement placement = PlacementOf(pose, collider.Shape().center);
@@ -347,6 +355,7 @@ struct PhysicsWorldState {
             return;
         }
         cp.syncedPose = {pose.position, pose.rotation, pose.scale};
+        cp.syncedStamp = stamp;
         cp.object->setWorldTransform(ToBt(placement));
         world.updateSingleAabb(cp.object.get());
     }
@@ -590,11 +599,18 @@ void PhysicsWorld::SyncStructure() {
         }
         s.structureDirty = false;
     }
+    int built = 0;
     for (Collider* c : s.colliders) {
         if (!c->Proxy().built || c->ShapeDirty()) {
             s.TearDown(*c);
             s.Build(*c);
+            ++built;
         }
+    }
+    // Bullet inserts bounds one by one into an unbalanced tree and rebalances it only a
+    // little each step; once a scene's track is in, balance it at once.
+    if (built >= OPTIMIZE_AFTER_BUILDS) {
+        s.broadphase.optimize();
     }
     for (Rigidbody* b : s.bodies) {
         if (!b->Proxy().built || b->Proxy().childrenDirty || b->PropertiesDirty()) {

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/Engine.h"
 #include "platform/log/Log.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -23,7 +24,40 @@ std::shared_ptr<Texture> Texture::MissingTexture() {
     return std::make_shared<Texture>(2, 2, std::move(check), "(missing)");
 }
 
+std::shared_ptr<Texture> Texture::Deferred(int width, int height, std::filesystem::path file,
+                                           std::string name) {
+    auto texture =
+        std::make_shared<Texture>(width, height, std::vector<uint8_t>{}, std::move(name));
+    texture->deferredFile_ = std::move(file);
+    return texture;
+}
+
+void Texture::DecodeDeferred() const {
+    const std::filesystem::path file = std::move(deferredFile_);
+    deferredFile_.clear();
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+    if (data != nullptr && w == width_ && h == height_) {
+        pixels_.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    } else {
+        Log::Error("texture {} cannot be decoded: {}", file.string(),
+                   data == nullptr ? stbi_failure_reason() : "it changed size since it was read");
+        // Magenta: plainly a missing picture, at the size already given out.
+        pixels_.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+        for (size_t i = 0; i < pixels_.size(); i += 4) {
+            pixels_[i] = 255;
+            pixels_[i + 1] = 0;
+            pixels_[i + 2] = 255;
+            pixels_[i + 3] = 255;
+        }
+    }
+    stbi_image_free(data);
+}
+
 void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
+    deferredFile_.clear();
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
@@ -40,6 +74,14 @@ Result<std::shared_ptr<Texture>> AssetLoader<Texture>::Load(Assets& assets,
     int w = 0;
     int h = 0;
     int channels = 0;
+    if (Engine::HasCurrent() && Engine::Current().Headless()) {
+        // Nothing will be drawn: the header is read now, the pixels only if someone asks.
+        if (stbi_info(path->string().c_str(), &w, &h, &channels) == 0) {
+            return Result<std::shared_ptr<Texture>>::Failure(fmt::format(
+                "texture {} cannot be decoded: {}", path->string(), stbi_failure_reason()));
+        }
+        return Texture::Deferred(w, h, *path, relativePath);
+    }
     stbi_uc* data = stbi_load(path->string().c_str(), &w, &h, &channels, 4);
     if (data == nullptr) {
         return Result<std::shared_ptr<Texture>>::Failure(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,19 +18,31 @@ public:
     Texture(int width, int height, std::vector<uint8_t> rgba, std::string name = "");
     // A 2x2 magenta and black check: the visible stand-in for a texture that failed to load.
     static std::shared_ptr<Texture> MissingTexture();
+    // A PNG or JPEG of that size whose pixels are decoded from `file` when first asked for
+    // (a headless run never asks: nothing is drawn).
+    static std::shared_ptr<Texture> Deferred(int width, int height, std::filesystem::path file,
+                                             std::string name);
 
     int Width() const { return width_; }
     int Height() const { return height_; }
-    const std::vector<uint8_t>& Pixels() const { return pixels_; }
+    const std::vector<uint8_t>& Pixels() const {
+        if (!deferredFile_.empty()) {
+            DecodeDeferred();
+        }
+        return pixels_;
+    }
     const std::string& Name() const { return name_; }
     uint64_t Version() const { return version_; }
     // Replaces the pixels (same or new size).
     void SetPixels(int width, int height, std::vector<uint8_t> rgba);
 
 private:
+    void DecodeDeferred() const;
+
     int width_;
     int height_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;
+    mutable std::filesystem::path deferredFile_;
     std::string name_;
     uint64_t version_ = 1;
 };

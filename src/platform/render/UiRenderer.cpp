@@ -59,6 +59,13 @@ glm::vec2 TextOrigin(const UiRect& rect, const TextLayout& layout, TextAlignment
 }  // namespace
 
 void UiRenderer::Render() {
+    const Renderer* renderer = Renderer::Current();
+    if (renderer != nullptr && renderer->HasWindow()) {
+        Draw();
+    }
+}
+
+void UiRenderer::Draw() {
     Renderer* renderer = Renderer::Current();
     if (renderer == nullptr) {
         return;

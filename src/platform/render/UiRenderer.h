@@ -18,9 +18,12 @@ class Overlay;
 // Draws the user interface: every active canvas, bottom first, into the renderer's overlay
 // each frame, after all per-frame work and before the renderer draws. Images become
 // rectangles (rounded, textured), texts and rich-text labels SDF text with their material.
+// With no window (headless) nothing would show the overlay, so the frame skips it.
 class UiRenderer final : public EngineSystem {
 public:
     void Render() override;
+    // Fills the overlay now, window or not.
+    void Draw();
     void SceneUnloading(Scene& scene) override;
 
 private:

@@ -14,12 +14,12 @@
 namespace orbrace {
 namespace {
 
-// The headless renderer empties the overlay each frame; drawing the interface once more
-// after a frame leaves exactly what the UI asked for.
+// Headless frames leave the overlay empty; drawing the interface after a frame leaves
+// exactly what the UI asked for.
 std::vector<Overlay::Command> DrawInterface(test::UiTestScene& ui) {
     Overlay& overlay = Renderer::Current()->GetOverlay();
     overlay.Clear();
-    ui.engine.engine.GetSystem<UiRenderer>()->Render();
+    ui.engine.engine.GetSystem<UiRenderer>()->Draw();
     std::vector<Overlay::Command> commands = overlay.Commands();
     overlay.Clear();
     return commands;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -38,6 +40,9 @@ struct ColliderProxy {
         glm::quat rotation{NAN, NAN, NAN, NAN};
         glm::vec3 scale{NAN};
     } syncedPose;
+    // The Transform's world stamp when syncedPose was taken: while it holds, the pose has
+    // not moved and need not be composed again.
+    uint64_t syncedStamp = 0;
     glm::vec3 builtScale{0.0f};
 };
 

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include "simulate/SimulationReport.h"
+
+namespace orbrace {
+namespace {
+
+RaceResult Race(int number, int winner, double seconds, std::vector<double> cards) {
+    RaceResult race;
+    race.race = number;
+    race.winner = winner;
+    race.raceSeconds = seconds;
+    const char* elements[] = {"Fire", "Water", "Earth", "Air"};
+    const char* kinds[] = {"CPU Hard", "CPU Easy", "CPU Easy", "CPU Easy"};
+    for (int i = 0; i < 4; ++i) {
+        race.racers.push_back({i + 1, elements[i], kinds[i], cards[static_cast<size_t>(i)]});
+    }
+    return race;
+}
+
+// Three races, hard winning two (50 s and 60 s), an easy racer one (70 s): figures worked
+// out by hand below.
+TEST(SimulationReport, SumsWinsTimesAndCardsPerRacerKind) {
+    const SimulationReport report({Race(1, 1, 50.0, {1, 4, 5, 6}), Race(2, 3, 70.0, {2, 4, 4, 4}),
+                                   Race(3, 1, 60.0, {0, 3, 6, 9})},
+                                  0.18);
+    ASSERT_EQ(report.Kinds().size(), 2u);
+    const auto& hard = report.Kinds()[0];
+    EXPECT_EQ(hard.kind, "CPU Hard");
+    EXPECT_EQ(hard.racers, 1);
+    EXPECT_EQ(hard.wins, 2);
+    EXPECT_DOUBLE_EQ(hard.winRatePerRacer, 2.0 / 3.0);
+    EXPECT_DOUBLE_EQ(hard.meanWinningSeconds, 55.0);
+    EXPECT_DOUBLE_EQ(hard.meanCards, 1.0);
+    const auto& easy = report.Kinds()[1];
+    EXPECT_EQ(easy.kind, "CPU Easy");
+    EXPECT_EQ(easy.racers, 3);
+    EXPECT_EQ(easy.wins, 1);
+    EXPECT_DOUBLE_EQ(easy.winRatePerRacer, 1.0 / 9.0);
+    EXPECT_DOUBLE_EQ(easy.meanWinningSeconds, 70.0);
+    EXPECT_DOUBLE_EQ(easy.meanCards, 45.0 / 9.0);
+    EXPECT_EQ(report.FinalLine(),
+              "simulated 3 races: 180.0 s of race time in 0.18 s (1000\u00d7 real time)");
+}
+
+TEST(SimulationReport, RaceLineNamesTheWinnerItsElementAndKind) {
+    RaceResult race = Race(3, 2, 52.31, {0, 0, 0, 0});
+    race.racers[1].kind = "CPU Hard";
+    EXPECT_EQ(SimulationReport::RaceLine(race),
+              "race 3: Player 2 (Water, CPU Hard) won in 52.310 s");
+    race.winner = 0;
+    EXPECT_EQ(SimulationReport::RaceLine(race), "race 3: no winner");
+    // A race that nobody won counts no win and adds no time.
+    const SimulationReport report({race}, 1.0);
+    for (const auto& kind : report.Kinds()) {
+        EXPECT_EQ(kind.wins, 0) << kind.kind;
+    }
+    EXPECT_DOUBLE_EQ(report.RaceSeconds(), 52.31);
+}
+
+}  // namespace
+}  // namespace orbrace

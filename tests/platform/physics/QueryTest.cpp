@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <glm/gtc/constants.hpp>
+
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsTestScene.h"
@@ -34,6 +36,43 @@ TEST(OverlapSphere, SeesObjectsCreatedThisFrame) {
     PhysicsScene p;
     p.Ball("Orb", {1.0f, 0.0f, 0.0f}, 0.5f);
     EXPECT_EQ(p.world.OverlapSphere(glm::vec3(0.0f), 0.7f).size(), 1u);
+}
+
+// A static collider's pose is taken again only when its own Transform or one above it was
+// set: every kind of change up the chain (a move, a turn, a scale, a new parent) must reach
+// it, and a change beside it must not be mistaken for one.
+TEST(Raycast, StaticColliderFollowsEveryChangeOfItsAncestors) {
+    PhysicsScene p;
+    GameObject& root = p.scene.CreateObject("Root");
+    GameObject& middle = p.scene.CreateObject("Middle", &root.GetTransform());
+    GameObject& wall = p.Box("Wall", {0.0f, 0.0f, 5.0f}, glm::vec3(1.0f));
+    wall.GetTransform().SetParent(&middle.GetTransform(), false);
+    GameObject& other = p.scene.CreateObject("Other");
+    const auto distanceAlongZ = [&p](float x) {
+        const auto hit = p.world.Raycast({x, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+        return hit ? hit->distance : -1.0f;
+    };
+    EXPECT_NEAR(distanceAlongZ(0.0f), 4.5f, 1e-4f);
+    p.Steps(1);
+    root.GetTransform().SetLocalPosition({0.0f, 0.0f, 2.0f});  // two levels up
+    EXPECT_NEAR(distanceAlongZ(0.0f), 6.5f, 1e-4f);
+    other.GetTransform().SetLocalPosition({9.0f, 0.0f, 0.0f});  // unrelated
+    EXPECT_NEAR(distanceAlongZ(0.0f), 6.5f, 1e-4f);
+    p.Steps(1);
+    // A quarter turn about y takes the wall from +z (7 from the root's axis) to +x.
+    middle.GetTransform().SetLocalRotation(
+        glm::angleAxis(glm::half_pi<float>(), glm::vec3(0, 1, 0)));
+    EXPECT_LT(distanceAlongZ(0.0f), 0.0f);
+    EXPECT_NEAR(distanceAlongZ(5.0f), 1.5f, 1e-4f);  // wall from z 1.5 to 2.5 at x 5
+    middle.GetTransform().SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    p.Steps(1);
+    // Doubled distances and size: the near face at z 2 + 10 - 1.
+    root.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    EXPECT_NEAR(distanceAlongZ(0.0f), 11.0f, 1e-4f);
+    p.Steps(1);
+    wall.GetTransform().SetParent(&other.GetTransform(), false);  // local z 5 under x 9
+    EXPECT_LT(distanceAlongZ(0.0f), 0.0f);
+    EXPECT_NEAR(distanceAlongZ(9.0f), 4.5f, 1e-4f);
 }
 
 TEST(Raycast, PicksNearestCollider) {

@@ -34,7 +34,8 @@ asan: deps
 	ctest --preset asan -j $(JOBS)
 
 # libFuzzer harnesses (clang), each for FUZZ_SECONDS; not part of `make test`.
-fuzz: deps
+fuzz:
+	@scripts/deps.sh fuzz
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@scripts/fuzz.sh $(FUZZ_SECONDS)

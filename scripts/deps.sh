@@ -12,6 +12,10 @@ PACKAGES=(
   libx11-dev libxtst-dev
   xvfb xauth libgl1-mesa-dri
 )
+# `deps.sh fuzz`: also the compiler and runtime of the libFuzzer harnesses (`make fuzz`).
+if [ "${1:-}" = fuzz ]; then
+  PACKAGES+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

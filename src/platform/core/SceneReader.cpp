@@ -483,7 +483,8 @@ bool SceneReader::ReadOverrides(const nlohmann::json& overrides, GameObject& ins
         }
         Component* component = nullptr;
         for (const auto& c : target->GetGameObject().Components()) {
-            if (std::type_index(typeid(*c)) == info->type) {
+            const Component& candidate = *c;
+        if (std::type_index(typeid(candidate)) == info->type) {
                 component = c.get();
                 break;
             }

@@ -68,7 +68,8 @@ bool Resolve(UiEvent::PersistentCall& call, ReadContext& ctx) {
     }
     Component* component = nullptr;
     for (const auto& c : object->Components()) {
-        if (std::type_index(typeid(*c)) == info->type) {
+        const Component& candidate = *c;
+        if (std::type_index(typeid(candidate)) == info->type) {
             component = c.get();
             break;
         }

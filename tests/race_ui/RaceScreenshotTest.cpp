@@ -21,6 +21,7 @@
 #include "race/GameManager.h"
 #include "race/MarathonData.h"
 #include "race/Orb.h"
+#include "support/PictureCheck.h"
 #include "support/Processes.h"
 #include "support/TestEngine.h"
 
@@ -33,38 +34,6 @@ constexpr int HEIGHT = 720;
 // for about 5 s and every racer has been dealt.
 constexpr int FRAME = 540;
 constexpr unsigned SEED = 11;
-
-class Picture {
-public:
-    explicit Picture(const Texture& texture) : texture_(texture) {}
-    glm::vec3 At(int x, int y) const {
-        const auto& px = texture_.Pixels();
-        const size_t i = (static_cast<size_t>(y) * WIDTH + static_cast<size_t>(x)) * 4;
-        return {px[i], px[i + 1], px[i + 2]};
-    }
-    float Luminance(int x, int y) const {
-        const glm::vec3 c = At(x, y);
-        return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-    }
-    // Letters: along some row of the box, brightness crosses `threshold` many times.
-    int BestCrossings(int x0, int y0, int x1, int y1, float threshold) const {
-        int best = 0;
-        for (int y = y0; y < y1; ++y) {
-            int crossings = 0;
-            bool was = Luminance(x0, y) > threshold;
-            for (int x = x0 + 1; x < x1; ++x) {
-                const bool is = Luminance(x, y) > threshold;
-                crossings += is != was;
-                was = is;
-            }
-            best = std::max(best, crossings);
-        }
-        return best;
-    }
-
-private:
-    const Texture& texture_;
-};
 
 // Chromaticity: the colour without its brightness, so that lit and shaded sides compare.
 glm::vec3 Chroma(const glm::vec3& c) {
@@ -139,26 +108,11 @@ TEST(RaceScreenshot, MidRaceFrameShowsTheOrbsTheHandAndTheHud) {
         " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
-    Assets assets{AssetPaths(dir)};
-    auto loaded = assets.Load<Texture>("race.png");
-    ASSERT_TRUE(loaded.Ok()) << loaded.ErrorMessage();
-    ASSERT_EQ(loaded.Value()->Width(), WIDTH);
-    ASSERT_EQ(loaded.Value()->Height(), HEIGHT);
-    const Picture picture(*loaded.Value());
+    const test::PictureCheck picture(shot);
+    ASSERT_TRUE(picture.Is(WIDTH, HEIGHT));
 
     // Not blank and not one colour.
-    double sum = 0.0;
-    double squares = 0.0;
-    int samples = 0;
-    for (int y = 0; y < HEIGHT; y += 4) {
-        for (int x = 0; x < WIDTH; x += 4) {
-            const double l = picture.Luminance(x, y);
-            sum += l;
-            squares += l * l;
-            ++samples;
-        }
-    }
-    EXPECT_GT(std::sqrt(squares / samples - (sum / samples) * (sum / samples)), 20.0);
+    EXPECT_GT(picture.Deviation(), 20.0);
 
     // Each orb is drawn in its own colour where the race says it is: the pixel near it that
     // comes closest to its colour is nearer its own colour than any other orb's.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <glm/glm.hpp>
 
 #include "platform/core/Assets.h"
 #include "platform/render/Texture.h"
@@ -27,12 +28,17 @@ public:
     bool Is(int width, int height) const {
         return texture_ && texture_->Width() == width && texture_->Height() == height;
     }
-    float Luminance(int x, int y) const {
+    // The colour of a pixel, 0 to 255 per channel.
+    glm::vec3 At(int x, int y) const {
         const auto& px = texture_->Pixels();
         const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(texture_->Width()) +
                           static_cast<size_t>(x)) *
                          4;
-        return 0.299f * px[i] + 0.587f * px[i + 1] + 0.114f * px[i + 2];
+        return {px[i], px[i + 1], px[i + 2]};
+    }
+    float Luminance(int x, int y) const {
+        const glm::vec3 c = At(x, y);
+        return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
     }
     // Spread of brightness over the picture (every fourth pixel): 0 for a uniform one.
     double Deviation() const {

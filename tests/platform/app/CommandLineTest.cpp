@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/CommandLine.h"
+#include "support/Processes.h"
 #include "support/TestEngine.h"
 
 namespace orbrace::test {
@@ -56,28 +57,13 @@ INSTANTIATE_TEST_SUITE_P(Modes, ModeParsing,
                                            ModeCase{"marathon3", false, K::Marathon, 0, ""},
                                            ModeCase{"quickly", false, K::Quick, 0, ""}));
 
-struct Outcome {
-    int exitCode;
-    std::string output;
-};
+using Outcome = CommandOutcome;
 
 // Runs the game binary with the given arguments (stderr folded into the output).
 Outcome RunGame(const std::string& arguments, const std::string& environment = "") {
     // The game's log file goes to a scratch folder, never the user's.
-    const std::string command = "XDG_STATE_HOME=" + ::testing::TempDir() + " " + environment + " " +
-                                std::string(ORBRACE_BINARY) + " " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    Outcome outcome{-1, ""};
-    if (pipe == nullptr) {
-        return outcome;
-    }
-    std::array<char, 4096> buffer{};
-    while (fgets(buffer.data(), buffer.size(), pipe) != nullptr) {
-        outcome.output += buffer.data();
-    }
-    const int status = pclose(pipe);
-    outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return outcome;
+    return RunCommand("XDG_STATE_HOME=" + ::testing::TempDir() + " " + environment + " " +
+                      std::string(ORBRACE_BINARY) + " " + arguments + " 2>&1");
 }
 
 TEST(GameBinary, RunsAHeadlessSceneForAGivenNumberOfFrames) {

@@ -6,8 +6,10 @@ Run from the repository root: python3 tools/make_card_art.py"""
 
 import math
 import os
-import struct
-import zlib
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_images import write_png  # noqa: E402  (the project's one PNG writer)
 
 WIDTH, HEIGHT = 320, 224
 CORNER = 26
@@ -18,24 +20,6 @@ FIRE = (1.0, 0.35, 0.2)
 WATER = (0.3, 0.6, 1.0)
 EARTH = (0.45, 0.8, 0.3)
 AIR = (0.80, 0.82, 0.95)
-
-
-def write_png(path, width, height, pixel):
-    """pixel(x, y) -> (r, g, b, a) floats in 0..1."""
-    rows = bytearray()
-    for y in range(height):
-        rows.append(0)
-        for x in range(width):
-            rows.extend(max(0, min(255, int(round(c * 255)))) for c in pixel(x, y))
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b""))
 
 
 def coverage(distance):

@@ -3,16 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb_truetype.h>
-#pragma GCC diagnostic pop
+#include "paint/TextRaster.h"
 
 namespace orbrace::tools {
 
@@ -36,70 +28,22 @@ float Smooth(double edge0, double edge1, double x) {
     return static_cast<float>(t * t * (3.0 - 2.0 * t));
 }
 
-// `text` centred on (centreX, baselineY), as one coverage image of the frame.
-std::vector<float> DrawLine(const stbtt_fontinfo& font, const char* text, float pixelHeight,
-                            int centreX, int baselineY, int width, int height) {
-    const float scale = stbtt_ScaleForPixelHeight(&font, pixelHeight);
-    float total = 0.0f;
-    for (const char* c = text; *c != '\0'; ++c) {
-        int advance = 0;
-        int bearing = 0;
-        stbtt_GetCodepointHMetrics(&font, *c, &advance, &bearing);
-        total += static_cast<float>(advance) * scale;
-    }
-    std::vector<float> image(static_cast<size_t>(width * height), 0.0f);
-    float penX = static_cast<float>(centreX) - total / 2.0f;
-    for (const char* c = text; *c != '\0'; ++c) {
-        int w = 0;
-        int h = 0;
-        int xoff = 0;
-        int yoff = 0;
-        unsigned char* bitmap =
-            stbtt_GetCodepointBitmap(&font, scale, scale, *c, &w, &h, &xoff, &yoff);
-        const int left = static_cast<int>(std::lround(penX)) + xoff;
-        const int top = baselineY + yoff;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const int px = left + x;
-                const int py = top + y;
-                if (px >= 0 && py >= 0 && px < width && py < height) {
-                    float& v = image[static_cast<size_t>(py * width + px)];
-                    v = std::max(v, bitmap[y * w + x] / 255.0f);
-                }
-            }
-        }
-        stbtt_FreeBitmap(bitmap, nullptr);
-        int advance = 0;
-        int bearing = 0;
-        stbtt_GetCodepointHMetrics(&font, *c, &advance, &bearing);
-        penX += static_cast<float>(advance) * scale;
-    }
-    return image;
-}
-
 }  // namespace
 
 AdvertPainter::AdvertPainter(int width, int height, double lengthSeconds)
     : width_(width), height_(height), length_(lengthSeconds) {}
 
 bool AdvertPainter::LoadFont(const std::string& ttfPath) {
-    std::ifstream in(ttfPath, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    const std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)),
-                                    std::istreambuf_iterator<char>());
-    stbtt_fontinfo font;
-    if (data.size() < 12 ||
-        stbtt_InitFont(&font, data.data(), stbtt_GetFontOffsetForIndex(data.data(), 0)) == 0) {
+    TextRaster font;
+    if (!font.Load(ttfPath)) {
         return false;
     }
     const float unit = static_cast<float>(height_) / 540.0f;
     const auto line = [&](const char* text, float size, float y, double at, glm::vec3 colour) {
-        lines_.push_back(
-            {DrawLine(font, text, size * unit, width_ / 2,
-                      static_cast<int>(y * static_cast<float>(height_)), width_, height_),
-             at, colour});
+        std::vector<float> coverage(static_cast<size_t>(width_ * height_), 0.0f);
+        font.Draw(text, size * unit, width_ / 2, static_cast<int>(y * static_cast<float>(height_)),
+                  0.0f, coverage, width_, height_);
+        lines_.push_back({std::move(coverage), at, colour});
     };
     line("ORB RACE", 96.0f, 0.22f, 0.3, {1.0f, 0.85f, 0.35f});
     line("Play your cards. Beat the orbs.", 40.0f, 0.86f, 3.5, glm::vec3(1.0f));

@@ -80,7 +80,12 @@ int main(int argc, char** argv) {
         return Fail(fmt::format("cannot write {}", still.string()));
     }
     const fs::path scene = assets / "scenes" / "StudioLogo.json";
-    std::ofstream(scene) << art.SceneJson("textures/StudioLogo");
+    fs::create_directories(scene.parent_path());
+    std::ofstream sceneFile(scene);
+    sceneFile << art.SceneJson("textures/StudioLogo");
+    if (!sceneFile.flush()) {
+        return Fail(fmt::format("cannot write {}", scene.string()));
+    }
 
     const fs::path video = assets / "raw" / "Videos" / "QuiroLogo.mp4";
     fs::create_directories(video.parent_path());

@@ -2,18 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <iterator>
 
 #include <fmt/format.h>
 
-#define STB_TRUETYPE_IMPLEMENTATION
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#include <stb_truetype.h>
-#pragma GCC diagnostic pop
+#include "paint/TextRaster.h"
 
 namespace orbrace::tools {
 
@@ -195,53 +187,14 @@ std::vector<float> Blur(std::vector<float> image, int width, int height, int rad
     return image;
 }
 
-// Coverage of `text` centred on (centreX, baselineY).
-void DrawText(const stbtt_fontinfo& font, const char* text, float pixelHeight, int centreX,
-              int baselineY, float extraSpacing, std::vector<float>& coverage, int width,
-              int height) {
-    const float scale = stbtt_ScaleForPixelHeight(&font, pixelHeight);
-    float total = -extraSpacing;
-    for (const char* c = text; *c != '\0'; ++c) {
-        int advance = 0;
-        int bearing = 0;
-        stbtt_GetCodepointHMetrics(&font, *c, &advance, &bearing);
-        total += advance * scale + extraSpacing;
-    }
-    float penX = static_cast<float>(centreX) - total / 2.0f;
-    for (const char* c = text; *c != '\0'; ++c) {
-        int w = 0;
-        int h = 0;
-        int xoff = 0;
-        int yoff = 0;
-        unsigned char* bitmap =
-            stbtt_GetCodepointBitmap(&font, scale, scale, *c, &w, &h, &xoff, &yoff);
-        const int left = static_cast<int>(std::lround(penX)) + xoff;
-        for (int y = 0; y < h; ++y) {
-            for (int x = 0; x < w; ++x) {
-                const int px = left + x;
-                const int py = baselineY + yoff + y;
-                if (px >= 0 && py >= 0 && px < width && py < height) {
-                    float& v = coverage[static_cast<size_t>(py * width + px)];
-                    v = std::max(v, bitmap[y * w + x] / 255.0f);
-                }
-            }
-        }
-        stbtt_FreeBitmap(bitmap, nullptr);
-        int advance = 0;
-        int bearing = 0;
-        stbtt_GetCodepointHMetrics(&font, *c, &advance, &bearing);
-        penX += advance * scale + extraSpacing;
-    }
-}
-
-LogoLayer Name(const stbtt_fontinfo& font) {
+LogoLayer Name(const TextRaster& font) {
     constexpr int WIDTH = 1100;
     constexpr int HEIGHT = 280;
     LogoLayer name = Blank("Name", WIDTH, HEIGHT, {0.0f, -2.0f}, 1.0f, false, 5);
     std::vector<float> letters(static_cast<size_t>(WIDTH * HEIGHT), 0.0f);
     std::vector<float> tagline(letters.size(), 0.0f);
-    DrawText(font, NAME, 150.0f, WIDTH / 2, 170, 34.0f, letters, WIDTH, HEIGHT);
-    DrawText(font, TAGLINE, 30.0f, WIDTH / 2, 226, 4.0f, tagline, WIDTH, HEIGHT);
+    font.Draw(NAME, 150.0f, WIDTH / 2, 170, 34.0f, letters, WIDTH, HEIGHT);
+    font.Draw(TAGLINE, 30.0f, WIDTH / 2, 226, 4.0f, tagline, WIDTH, HEIGHT);
     const std::vector<float> glow = Blur(letters, WIDTH, HEIGHT, 10);
     for (size_t i = 0; i < letters.size(); ++i) {
         const glm::vec4 halo(0.2f, 0.6f, 1.0f, std::min(1.0f, glow[i] * 0.9f));
@@ -295,12 +248,8 @@ glm::vec4 Sample(const LogoLayer& layer, float u, float v) {
 }  // namespace
 
 bool StudioLogoArt::Paint(const std::string& fontPath) {
-    std::ifstream in(fontPath, std::ios::binary);
-    const std::vector<uint8_t> fontData((std::istreambuf_iterator<char>(in)),
-                                        std::istreambuf_iterator<char>());
-    stbtt_fontinfo font;
-    if (fontData.empty() || stbtt_InitFont(&font, fontData.data(),
-                                           stbtt_GetFontOffsetForIndex(fontData.data(), 0)) == 0) {
+    TextRaster font;
+    if (!font.Load(fontPath)) {
         return false;
     }
     layers_.clear();

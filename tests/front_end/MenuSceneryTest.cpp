@@ -26,8 +26,8 @@ protected:
         menu = MainMenuManager::I();
         ASSERT_NE(menu, nullptr);
         // The menu opens on its title first.
-        ASSERT_TRUE(t.FramesUntil(
-            [&] { return menu->CurrentPanelType() == MenuPanelType::Title; }, 10));
+        ASSERT_TRUE(
+            t.FramesUntil([&] { return menu->CurrentPanelType() == MenuPanelType::Title; }, 10));
     }
     void TearDown() override {
         PlayerPrefs::DeleteAll();

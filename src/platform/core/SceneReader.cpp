@@ -484,7 +484,7 @@ bool SceneReader::ReadOverrides(const nlohmann::json& overrides, GameObject& ins
         Component* component = nullptr;
         for (const auto& c : target->GetGameObject().Components()) {
             const Component& candidate = *c;
-        if (std::type_index(typeid(candidate)) == info->type) {
+            if (std::type_index(typeid(candidate)) == info->type) {
                 component = c.get();
                 break;
             }

@@ -1,5 +1,7 @@
 #include "race/Orb.h"
 
+#include <cmath>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "cards/AI.h"
@@ -8,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
+#include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "race/GameManager.h"
@@ -30,6 +33,48 @@ Orb* Orb::FromCollider(const Collider& collider) {
 void Orb::Awake() {
     rigidBody = Ref<Rigidbody>(GetComponentInChildren<Rigidbody>(true));
     menuMode = GameManager::I() == nullptr;
+    lastFinitePosition = GetTransform().Position();
+    if (rigidBody) {
+        rigidBody->onStepped = [self = Ref<Orb>(this)] {
+            if (self) {
+                self->RecoverFromNonFiniteStep();
+            }
+        };
+    }
+}
+
+namespace {
+
+template <typename V>
+bool AllFinite(const V& v) {
+    for (int i = 0; i < V::length(); ++i) {
+        if (!std::isfinite(v[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void Orb::RecoverFromNonFiniteStep() {
+    const Transform& transform = rigidBody->GetTransform();
+    if (AllFinite(transform.Position()) && AllFinite(transform.Rotation()) &&
+        AllFinite(rigidBody->Velocity()) && AllFinite(rigidBody->AngularVelocity())) {
+        lastFinitePosition = GetTransform().Position();
+        return;
+    }
+    Log::Warning(
+        "Orb {} got a non-finite position or velocity; teleporting it back to its last "
+        "segment",
+        m_name.empty() ? GetGameObject().Name() : m_name);
+    rigidBody->SetVelocity(glm::vec3(0.0f));
+    rigidBody->SetAngularVelocity(glm::vec3(0.0f));
+    // The teleport effect appears where the orb was last seen, and an orb with no segment
+    // yet stays there.
+    rigidBody->MoveRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+    rigidBody->MovePosition(lastFinitePosition);
+    TeleportBackToLastSegment();
 }
 
 bool Orb::Initialized() const {

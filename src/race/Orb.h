@@ -80,6 +80,12 @@ public:
 
 private:
     void ShowTeleportEffect() const;
+    // After each physics step: a non-finite pose or velocity would spread through the
+    // simulation, so the orb is put back above its last segment at rest instead.
+    void RecoverFromNonFiniteStep();
+
+    // Where the orb was after the last sound physics step.
+    glm::vec3 lastFinitePosition{0.0f};
 
     int32_t physicsStepCount = 0;
 };

@@ -1,6 +1,7 @@
 // The orb's own rules: the slowing by held cards every 25 physics steps, the speed cap of the
 // menu's endless track, and the teleport back above the last segment.
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include "cards/AI.h"
 #include "input/CPUInputHandler.h"
 #include "platform/core/Time.h"
+#include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
@@ -214,6 +216,68 @@ TEST_F(OrbTeleport, InMenuModeATeleportShowsNoEffectAndWithoutSegmentTheOrbStays
     EXPECT_NEAR(orb.GetTransform().Position().y, 0.6f, 1e-4f);
     EXPECT_EQ(TeleportEffects(), 0);
 }
+
+struct BrokenStateCase {
+    const char* what;
+    glm::vec3 position;  // where the test puts the orb; the track is at the origin
+    glm::vec3 velocity;
+};
+
+class OrbNonFiniteGuard : public OrbTeleport,
+                          public ::testing::WithParamInterface<BrokenStateCase> {};
+
+TEST_P(OrbNonFiniteGuard, TheOrbIsPutBackAboveItsLastSegmentAtRestAndTheOthersRollOn) {
+    const BrokenStateCase c = GetParam();
+    MakeRaceManager();
+    BuildTrack();
+    Orb& orb = MakeOrb({0.0f, 0.5f, 0.0f});
+    orb.m_name = "Fire Orb";
+    orb.InitializeAsCPU(1, std::make_unique<CPUInputHandler>(), 1);
+    orb.reachGoal = true;
+    Orb& other = MakeOrb({20.0f, 0.0f, 0.0f});
+    other.InitializeAsCPU(2, std::make_unique<CPUInputHandler>(), 1);
+    other.reachGoal = true;
+    Step();
+    // Off the track, so that the teleport visibly moves it.
+    orb.rigidBody->MovePosition({8.0f, 3.0f, 0.0f});
+    Step();
+    ASSERT_EQ(orb.lastSegment.Get(), segment);
+    other.rigidBody->SetVelocity({0.0f, 0.0f, 1.0f});
+    const glm::vec3 otherStart = other.GetTransform().Position();
+
+    Log::Capture log;
+    orb.rigidBody->MovePosition(c.position);
+    orb.rigidBody->SetVelocity(c.velocity);
+    Step();
+
+    const glm::vec3 p = orb.GetTransform().Position();
+    EXPECT_NEAR(p.x, 0.0f, 1e-4f) << c.what;
+    EXPECT_NEAR(p.y, 0.6f, 1e-4f) << c.what;
+    EXPECT_NEAR(p.z, 0.0f, 1e-4f) << c.what;
+    EXPECT_EQ(orb.rigidBody->Velocity(), glm::vec3(0.0f)) << c.what;
+    EXPECT_EQ(log.Count(Log::Level::Warning), 1) << log.Text();
+    EXPECT_TRUE(log.Contains("Fire Orb")) << log.Text();
+
+    // Still simulated: it moves again when pushed, and nothing more is reported.
+    orb.rigidBody->SetVelocity({0.0f, 0.0f, 2.0f});
+    Step();
+    EXPECT_NEAR(orb.GetTransform().Position().z, 0.04f, 1e-4f) << c.what;
+    EXPECT_EQ(log.Count(Log::Level::Warning), 1) << log.Text();
+    // The other racer flew on at 1 unit a second for both steps.
+    const glm::vec3 otherNow = other.GetTransform().Position();
+    EXPECT_NEAR(otherNow.z - otherStart.z, 0.04f, 1e-4f);
+    EXPECT_NEAR(otherNow.x, otherStart.x, 1e-5f);
+    EXPECT_NEAR(otherNow.y, otherStart.y, 1e-5f);
+}
+
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float Inf = std::numeric_limits<float>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrbNonFiniteGuard,
+    ::testing::Values(BrokenStateCase{"NaN velocity", {8.0f, 3.0f, 0.0f}, {NaN, 0.0f, 1.0f}},
+                      BrokenStateCase{"infinite velocity", {8.0f, 3.0f, 0.0f}, {0.0f, -Inf, 0.0f}},
+                      BrokenStateCase{"NaN position", {8.0f, NaN, 0.0f}, {0.0f, 0.0f, 0.0f}}));
 
 }  // namespace
 }  // namespace orbrace

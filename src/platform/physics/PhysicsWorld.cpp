@@ -654,6 +654,12 @@ void PhysicsWorld::SyncAfterStep() {
         bp.writtenPosition = transform.Position();
         bp.writtenRotation = transform.Rotation();
     }
+    // Hooks run once every body is written: one may teleport its body, never remove one.
+    for (Rigidbody* b : s.bodies) {
+        if (b->onStepped) {
+            b->onStepped();
+        }
+    }
     for (Collider* c : s.colliders) {
         if (c->Proxy().triggerOwner != nullptr) {
             s.SyncStandalone(*c);

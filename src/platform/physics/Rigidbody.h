@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <glm/glm.hpp>
@@ -62,6 +63,10 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
+
+    // Called after every physics step once the pose and velocity are written back, so that
+    // the owner can check them before anything else reads them (it may teleport the body).
+    std::function<void()> onStepped;
 
     static void Reflect(TypeBuilder<Rigidbody>& t);
 

@@ -1,5 +1,8 @@
 // Cost of an empty frame (no systems at all) of a scene with N objects, each with one
 // component that has an empty Update. The cost per object must stay flat as N grows.
+// BM_PlainVirtualCalls is the baseline: the same components' Update called in a plain loop.
+#include <vector>
+
 #include <benchmark/benchmark.h>
 
 #include "platform/core/Engine.h"
@@ -42,7 +45,27 @@ void BM_EmptyFrame(benchmark::State& state) {
         benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void BM_PlainVirtualCalls(benchmark::State& state) {
+    orbrace::Log::SetLevel(orbrace::Log::Level::Warning);
+    orbrace::Engine engine(orbrace::AssetPaths("."), true);
+    const int objects = static_cast<int>(state.range(0));
+    BuildScene(engine, objects);
+    std::vector<orbrace::Component*> components;
+    for (Idle* idle : engine.Scenes().ActiveScene()->FindObjectsOfType<Idle>()) {
+        components.push_back(idle);
+    }
+    for (auto _ : state) {
+        for (orbrace::Component* c : components) {
+            c->Update();
+        }
+    }
+    state.counters["ns_per_object"] = benchmark::Counter(
+        static_cast<double>(objects) * 1e-9,
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
 
 BENCHMARK(BM_EmptyFrame)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainVirtualCalls)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

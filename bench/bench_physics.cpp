@@ -1,8 +1,12 @@
 // Cost of one physics step of a race: 4 balls rolling along a track of box segments, each
-// segment carrying a trigger volume, as the race scene has.
+// segment carrying a trigger volume, as the race scene has. BM_RawBulletStep builds the same
+// scene straight in Bullet, set up as a careful Bullet user would, and is the baseline for
+// what the engine's wrapping costs.
+#include <memory>
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
 
 #include "platform/app/Platform.h"
 #include "platform/core/Engine.h"
@@ -81,12 +85,148 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["segments"] = static_cast<double>(state.range(0));
 }
 
-BENCHMARK(BM_PhysicsStep)
-    ->Arg(40)
-    ->Arg(400)
-    ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
+// The same track in Bullet alone: static boxes, trigger boxes that push nothing, four
+// spheres with the engine's material, damping and sweep settings. Trigger overlaps are read
+// from the step's contact manifolds, which is how a plain Bullet program learns of them.
+// Without trigger detection the trigger pairs are dropped in the broadphase: what is left is
+// the bare cost of rolling four balls on the track.
+struct RawTrack {
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btBoxShape segmentShape{btVector3(3.0f, 0.25f, 0.5f * SEGMENT_LENGTH)};
+    btBoxShape volumeShape{btVector3(3.0f, 1.0f, 0.5f * SEGMENT_LENGTH)};
+    btSphereShape ballShape{0.5f};
+    std::vector<std::unique_ptr<btCollisionObject>> statics;
+    std::vector<std::unique_ptr<btRigidBody>> balls;
+    float end = 0.0f;
+    int overlaps = 0;
+    bool detectTriggers = true;
+
+    struct NoTriggerPairs final : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+            const auto* oa = static_cast<const btCollisionObject*>(a->m_clientObject);
+            const auto* ob = static_cast<const btCollisionObject*>(b->m_clientObject);
+            return (a->m_collisionFilterGroup & b->m_collisionFilterMask) != 0 &&
+                   (b->m_collisionFilterGroup & a->m_collisionFilterMask) != 0 &&
+                   oa->hasContactResponse() && ob->hasContactResponse();
+        }
+    } noTriggerPairs;
+
+    RawTrack(int segments, bool triggers) : detectTriggers(triggers) {
+        world.setGravity(btVector3(0.0f, PhysicsWorld::GRAVITY, 0.0f));
+        world.setForceUpdateAllAabbs(false);
+        if (!detectTriggers) {
+            world.getPairCache()->setOverlapFilterCallback(&noTriggerPairs);
+        }
+        for (int i = 0; i < segments; ++i) {
+            const float z = SEGMENT_LENGTH * static_cast<float>(i);
+            AddStatic(segmentShape, btVector3(0.0f, -0.25f, z), false);
+            AddStatic(volumeShape, btVector3(0.0f, 1.0f, z), true);
+        }
+        broadphase.optimize();
+        end = SEGMENT_LENGTH * static_cast<float>(segments - 1);
+        for (int i = 0; i < 4; ++i) {
+            btTransform pose(btQuaternion::getIdentity(),
+                             btVector3(-2.25f + 1.5f * static_cast<float>(i), 0.5f, 0.0f));
+            btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &ballShape,
+                                                          btVector3(0.1f, 0.1f, 0.1f));
+            info.m_startWorldTransform = pose;
+            info.m_friction = 0.6f;
+            info.m_angularDamping = 0.05f;
+            auto body = std::make_unique<btRigidBody>(info);
+            body->setActivationState(DISABLE_DEACTIVATION);
+            body->setCcdMotionThreshold(0.25f);
+            body->setCcdSweptSphereRadius(0.25f);
+            body->setLinearVelocity(btVector3(0.0f, 0.0f, BALL_SPEED));
+            world.addRigidBody(body.get());
+            balls.push_back(std::move(body));
+        }
+        for (int i = 0; i < 25; ++i) {
+            Step();
+        }
+    }
+
+    ~RawTrack() {
+        for (auto& body : balls) {
+            world.removeRigidBody(body.get());
+        }
+        for (auto& object : statics) {
+            world.removeCollisionObject(object.get());
+        }
+    }
+
+    RawTrack(const RawTrack&) = delete;
+    RawTrack& operator=(const RawTrack&) = delete;
+
+    void AddStatic(btCollisionShape& shape, const btVector3& at, bool trigger) {
+        auto object = std::make_unique<btCollisionObject>();
+        object->setCollisionShape(&shape);
+        object->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                  (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+        object->setActivationState(ISLAND_SLEEPING);
+        world.addCollisionObject(object.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        statics.push_back(std::move(object));
+    }
+
+    void Step() {
+        world.stepSimulation(Time::FIXED_DELTA_TIME, 0);
+        if (detectTriggers) {
+            overlaps = CountTriggerOverlaps();
+        }
+        for (auto& ball : balls) {
+            const btVector3 p = ball->getWorldTransform().getOrigin();
+            if (p.z() > end) {
+                ball->setWorldTransform(
+                    btTransform(btQuaternion::getIdentity(), btVector3(p.x(), 0.5f, 0.0f)));
+                ball->setLinearVelocity(btVector3(0.0f, 0.0f, BALL_SPEED));
+            }
+        }
+    }
+
+    int CountTriggerOverlaps() {
+        int count = 0;
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            if (manifold->getBody0()->hasContactResponse() &&
+                manifold->getBody1()->hasContactResponse()) {
+                continue;
+            }
+            for (int p = 0; p < manifold->getNumContacts(); ++p) {
+                if (manifold->getContactPoint(p).getDistance() < 0.0f) {
+                    ++count;
+                    break;
+                }
+            }
+        }
+        return count;
+    }
+};
+
+void RunRawTrack(benchmark::State& state, bool triggers) {
+    RawTrack track(static_cast<int>(state.range(0)), triggers);
+    for (auto _ : state) {
+        track.Step();
+    }
+    benchmark::DoNotOptimize(track.overlaps);
+    state.counters["segments"] = static_cast<double>(state.range(0));
+}
+
+void BM_RawBulletStep(benchmark::State& state) {
+    RunRawTrack(state, true);
+}
+
+void BM_RawBulletStepNoTriggers(benchmark::State& state) {
+    RunRawTrack(state, false);
+}
+
+BENCHMARK(BM_PhysicsStep)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletStep)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletStepNoTriggers)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace orbrace

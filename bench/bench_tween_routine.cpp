@@ -1,8 +1,13 @@
 // Cost per frame of running tweens and paused routines, at a few counts to show that it
 // grows linearly. Each iteration is one whole headless frame (Engine::Step); the empty
 // frame gives the fixed part. "per_item" is the frame time divided by the count.
+// The BM_Plain ones are the baselines: the same work written by hand, with no engine.
+#include <cmath>
+#include <coroutine>
 #include <memory>
 #include <vector>
+
+#include <glm/gtx/easing.hpp>
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +67,43 @@ void BM_RunningTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_RunningTweens)->Arg(1000)->Arg(10000)->Arg(100000);
 
+// A hand-written endless yoyo tween from 0 to 1 over one second, InOutSine.
+struct PlainTween {
+    float* value = nullptr;
+    float from = 0.0f;
+    float to = 1.0f;
+    float duration = 1.0f;  // seconds of game time per round
+    float elapsed = 0.0f;   // seconds of game time
+
+    void Advance(float dt) {
+        elapsed += dt;
+        const float round = std::floor(elapsed / duration);
+        float t = (elapsed - round * duration) / duration;
+        if (static_cast<int64_t>(round) % 2 != 0) {
+            t = 1.0f - t;
+        }
+        *value = from + (to - from) * glm::sineEaseInOut(t);
+    }
+};
+
+void BM_PlainTweens(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    std::vector<float> values(static_cast<size_t>(count), 0.0f);
+    std::vector<PlainTween> tweens(static_cast<size_t>(count));
+    for (size_t i = 0; i < tweens.size(); ++i) {
+        tweens[i].value = &values[i];
+    }
+    for (auto _ : state) {
+        for (PlainTween& t : tweens) {
+            t.Advance(static_cast<float>(FRAME_SECONDS));
+        }
+        benchmark::ClobberMemory();
+    }
+    benchmark::DoNotOptimize(values.data());
+    PerItem(state, count);
+}
+BENCHMARK(BM_PlainTweens)->Arg(1000)->Arg(10000)->Arg(100000);
+
 Routine LongWait() {
     co_await Wait::Seconds(1.0e9f);
 }
@@ -100,6 +142,48 @@ void BM_RoutinesResumedEachFrame(benchmark::State& state) {
     PerItem(state, count);
 }
 BENCHMARK(BM_RoutinesResumedEachFrame)->Arg(1000)->Arg(10000)->Arg(100000);
+
+// The least a coroutine can be: suspended at every await, resumed by whoever holds it.
+struct PlainCoroutine {
+    struct promise_type {
+        PlainCoroutine get_return_object() {
+            return {std::coroutine_handle<promise_type>::from_promise(*this)};
+        }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() {}
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+PlainCoroutine PlainEveryFrame(int64_t* resumes) {
+    while (true) {
+        co_await std::suspend_always{};
+        ++*resumes;
+    }
+}
+
+void BM_PlainCoroutinesResumedEachFrame(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    int64_t resumes = 0;
+    std::vector<std::coroutine_handle<>> handles;
+    for (int64_t i = 0; i < count; ++i) {
+        handles.push_back(PlainEveryFrame(&resumes).handle);
+        handles.back().resume();  // to its first await, as a started routine is
+    }
+    for (auto _ : state) {
+        for (std::coroutine_handle<> h : handles) {
+            h.resume();
+        }
+    }
+    benchmark::DoNotOptimize(resumes);
+    for (std::coroutine_handle<> h : handles) {
+        h.destroy();
+    }
+    PerItem(state, count);
+}
+BENCHMARK(BM_PlainCoroutinesResumedEachFrame)->Arg(1000)->Arg(10000)->Arg(100000);
 
 }  // namespace
 }  // namespace orbrace

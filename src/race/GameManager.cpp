@@ -10,6 +10,7 @@
 #include "input/CPUInputHandler.h"
 #include "input/ClickInputHandler.h"
 #include "input/InputHandler.h"
+#include "input/JoystickInputHandler.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -130,6 +131,38 @@ void GameManager::Start() {
 
 void GameManager::Update() {
     if (Input::GetKeyDown(KeyCode::P)) {
+        TogglePause();
+    }
+    PauseForUnpluggedGamepads();
+}
+
+void GameManager::PauseForUnpluggedGamepads() {
+    const std::vector<std::string> names = Input::GetJoystickNames();
+    bool anyUnplugged = false;
+    for (const Ref<Orb>& orb : nonNullOrbArray) {
+        const auto* handler =
+            orb ? dynamic_cast<const JoystickInputHandler*>(orb->inputHandler.get()) : nullptr;
+        if (handler == nullptr) {
+            continue;
+        }
+        const auto slot = static_cast<size_t>(handler->number - 1);
+        const bool pluggedIn = slot < names.size() && !names[slot].empty();
+        // A gamepad missing from the start was never there to lose: only unplugging counts.
+        const auto [entry, first] =
+            gamepads.try_emplace(orb->number, GamepadWatch{pluggedIn, false});
+        GamepadWatch& watch = entry->second;
+        if (!first && watch.pluggedIn && !pluggedIn) {
+            Log::Warning("Player {0}'s gamepad was disconnected", orb->number);
+            watch.lost = true;
+        }
+        if (watch.lost && pluggedIn) {
+            Log::Info("Player {0}'s gamepad was reconnected", orb->number);
+            watch.lost = false;
+        }
+        watch.pluggedIn = pluggedIn;
+        anyUnplugged = anyUnplugged || watch.lost;
+    }
+    if (anyUnplugged && state == GameState::Ocurring && !Paused()) {
         TogglePause();
     }
 }

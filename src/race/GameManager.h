@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,16 @@ private:
     void GoToNextScene(Orb& winnerOrb);
     void GoToNextRace();
     std::vector<Orb*> SceneOrbs() const;
+    // A gamepad racer cannot play without its gamepad: the race stays paused while one is
+    // unplugged, and resumes from the pause menu once it is back.
+    void PauseForUnpluggedGamepads();
+
+    struct GamepadWatch {
+        bool pluggedIn = false;  // last frame
+        bool lost = false;       // unplugged during the race and not back yet
+    };
+    // By racer number.
+    std::map<int32_t, GamepadWatch> gamepads;
 
     static Task<> DealingLoop(Ref<GameManager> manager);
     static Task<> EndSequence(Ref<GameManager> manager, Ref<Orb> winnerOrb);

@@ -11,6 +11,7 @@
 #include "cards/Card.h"
 #include "cards/CardZone.h"
 #include "platform/core/Time.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -36,8 +37,8 @@ protected:
     void SetUp() override {
         PlayerPrefs::DeleteAll();
         // What an earlier quick race stored: the keyboard on panel 1, computers on the others.
-        const PlayerType stored[] = {PlayerType::Keyboard, PlayerType::CPUHard,
-                                     PlayerType::CPUNormal, PlayerType::CPUEasy};
+        const PlayerType stored[] = {firstRacer, PlayerType::CPUHard, PlayerType::CPUNormal,
+                                     PlayerType::CPUEasy};
         for (int i = 0; i < 4; ++i) {
             PlayerPrefs::SetInt("PlayerInput" + std::to_string(i + 1), static_cast<int>(stored[i]));
         }
@@ -84,6 +85,8 @@ protected:
         return t.FramesUntil(done, static_cast<int>(seconds * 60.0f));
     }
 
+    // The stored choice of panel 1.
+    PlayerType firstRacer = PlayerType::Keyboard;
     TestEngine t;
     ScriptedInput* script = nullptr;
     Scene* scene = nullptr;
@@ -197,6 +200,48 @@ TEST_F(QuickRaceScenario, FromThePlayerSelectionToTheNextRace) {
     ASSERT_NE(manager, nullptr);
     ASSERT_TRUE(Within(20, [&] { return manager->state == GameState::SelectPlayer; }))
         << "the next quick race opens on the selection";
+}
+
+// Racer 1 plays with the first gamepad.
+class GamepadRaceScenario : public QuickRaceScenario {
+protected:
+    GamepadRaceScenario() { firstRacer = PlayerType::Joystick1; }
+};
+
+TEST_F(GamepadRaceScenario, UnpluggingTheRacersGamepadPausesTheRaceUntilItIsBack) {
+    script->ConnectJoystick(0);
+    ASSERT_TRUE(Within(20, [&] { return manager->state == GameState::SelectPlayer; }));
+    t.Frames(30);
+    ASSERT_EQ(ChoiceText(1), "Joystick1");
+    Click("Race Canvas/Player Select/Confirm");
+    ASSERT_EQ(manager->state, GameState::Ocurring);
+    t.Frames(30);
+    ASSERT_FALSE(manager->Paused());
+    PauseMenu* menu = scene->FindObjectOfType<PauseMenu>(true);
+    ASSERT_NE(menu, nullptr);
+
+    Log::Capture log;
+    script->DisconnectJoystick(0);
+    t.Frames(2);
+    EXPECT_TRUE(manager->Paused());
+    EXPECT_TRUE(log.Contains("Player 1's gamepad was disconnected")) << log.Text();
+    ASSERT_TRUE(Within(2, [&] { return menu->IsShown(); })) << "the pause menu comes up";
+
+    // Resuming without the gamepad does not last.
+    Tap(KeyCode::P);
+    EXPECT_TRUE(manager->Paused());
+    const float pausedAt = manager->CurrentTime();
+    t.Frames(30);
+    EXPECT_EQ(manager->CurrentTime(), pausedAt) << "the race clock stands still";
+
+    script->ConnectJoystick(0);
+    t.Frames(2);
+    EXPECT_TRUE(manager->Paused()) << "plugging it back leaves the choice to the player";
+    Tap(KeyCode::P);
+    EXPECT_FALSE(manager->Paused());
+    t.Frames(30);
+    EXPECT_GT(manager->CurrentTime(), pausedAt);
+    EXPECT_EQ(log.Count(Log::Level::Warning), 1) << log.Text();
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #include "front_end/MainMenuManager.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/NumberFormat.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/input/Input.h"
 #include "platform/routine/Routines.h"
 #include "platform/routine/Wait.h"

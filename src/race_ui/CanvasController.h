@@ -8,8 +8,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/ComponentRegistry.h"
-#include "platform/core/CultureInfo.h"
 #include "platform/core/Ref.h"
+#include "platform/format/CultureInfo.h"
 #include "race/Element.h"
 #include "race_ui/TextAnimationHandler.h"
 

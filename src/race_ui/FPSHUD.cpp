@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/NumberFormat.h"
 #include "platform/core/Time.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Text.h"
 

@@ -1,7 +1,7 @@
 #include "race_ui/HUD.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/NumberFormat.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichTextLabel.h"
 #include "race/GameManager.h"

@@ -1,7 +1,7 @@
 #include "race_ui/PlayerHUD.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/NumberFormat.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/routine/Routines.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichTextLabel.h"

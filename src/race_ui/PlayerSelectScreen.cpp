@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/NumberFormat.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/core/NumberFormat.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace orbrace {

@@ -8,11 +8,11 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/NumberFormat.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/ui/Text.h"
 
 namespace orbrace {

@@ -1,4 +1,4 @@
-#include "platform/core/NumberFormat.h"
+#include "platform/format/NumberFormat.h"
 
 #include <cstdint>
 #include <limits>

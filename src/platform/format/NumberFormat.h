@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/CultureInfo.h"
+#include "platform/format/CultureInfo.h"
 
 namespace orbrace {
 

@@ -1,4 +1,4 @@
-#include "platform/core/CultureInfo.h"
+#include "platform/format/CultureInfo.h"
 
 #include <algorithm>
 #include <array>

@@ -15,7 +15,9 @@ namespace orbrace {
 
 class Collider;
 class Rigidbody;
+namespace physics_detail {
 struct PhysicsWorldState;
+}  // namespace physics_detail
 
 // The rigid-body simulation: one step of 0.02 s per fixed step of the engine, gravity
 // (0, -9.81, 0), the same results for the same inputs. Around each step it reads the
@@ -71,7 +73,7 @@ private:
     void SyncAfterStep();
     void ReportTriggers();
 
-    std::unique_ptr<PhysicsWorldState> state_;
+    std::unique_ptr<physics_detail::PhysicsWorldState> state_;
     int64_t stepCount_ = 0;
 };
 

@@ -12,12 +12,12 @@
 namespace orbrace {
 
 AI::AI(int pLevel, Orb& pPlayer) : player(pPlayer), level(pLevel) {
-    _mainLoop = StartTask(MainLoop());
+    mainLoop_ = StartTask(MainLoop());
 }
 
 AI::~AI() {
     // The routine reaches into this object: it must not outlive it.
-    StopRoutine(_mainLoop);
+    StopRoutine(mainLoop_);
 }
 
 float AI::GetSecondBasePerRound(int pLevel) {

@@ -45,7 +45,7 @@ private:
     float SecondIncPerRound() const { return GetSecondIncPerRound(level); }
     Task<void> MainLoop();
 
-    RoutineHandle _mainLoop;
+    RoutineHandle mainLoop_;
 };
 
 }  // namespace orbrace

@@ -94,10 +94,10 @@ void CardZone::RefreshCardList() {
 void CardZone::RefreshPosition() {
     const RectTransform* range = rangeRect.Get();
     if (range == nullptr) {
-        if (!_warnedNoRange) {
+        if (!warnedNoRange_) {
             Log::Warning("CardZone \"{}\" (player {}) has no rangeRect: its cards stay unsorted",
                          GetGameObject().Name(), player);
-            _warnedNoRange = true;
+            warnedNoRange_ = true;
         }
         return;
     }

@@ -59,7 +59,7 @@ private:
     void Highlight(Card* card);
     Card* GetNextValidCardOnList(Card* currentCard, int indexIncrement) const;
 
-    bool _warnedNoRange = false;
+    bool warnedNoRange_ = false;
 };
 
 }  // namespace orbrace

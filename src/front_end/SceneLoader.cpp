@@ -27,7 +27,7 @@ void SceneLoader::Start() {
 }
 
 void SceneLoader::Update() {
-    if (_loadingDone && loadSceneOperation && !loadSceneOperation->allowSceneActivation &&
+    if (loadingDone_ && loadSceneOperation && !loadSceneOperation->allowSceneActivation &&
         allowSceneActivation) {
         loadSceneOperation->allowSceneActivation = true;
     }
@@ -38,11 +38,11 @@ void SceneLoader::Activate() {
         Log::Error("levelName is empty!");
         return;
     }
-    if (_running) {
+    if (running_) {
         Log::Warning("SceneLoader is already loading {}", levelName);
         return;
     }
-    _running = true;
+    running_ = true;
     StartRoutine(*this, MainRoutine());
 }
 
@@ -109,7 +109,7 @@ Routine SceneLoader::Load() {
     }
     ReportProgress(1.0f);
     co_await Wait::EndOfFrame();
-    _loadingDone = true;
+    loadingDone_ = true;
     RestoreSleepTimeout();
     loadFinishedCallback.Invoke();
 }

@@ -31,7 +31,7 @@ public:
     bool allowSceneActivation = false;
 
     // True once the scene is loaded and held.
-    bool loadingDone() const { return _loadingDone; }
+    bool loadingDone() const { return loadingDone_; }
 
     void Activate();
 
@@ -52,8 +52,8 @@ private:
 
     // Share of the progress given to the clean-up; 0 when there is none.
     float clearResourcesWeight = 0.2f;
-    bool _loadingDone = false;
-    bool _running = false;
+    bool loadingDone_ = false;
+    bool running_ = false;
     std::shared_ptr<AsyncOperation> loadSceneOperation;
     int originalSleepTimeout = 0;
     // Seconds of real time since start-up when the routine began.

@@ -8,10 +8,10 @@
 namespace orbrace {
 
 AxisPressCheck::AxisPressCheck(std::string pAxis, float pInterval)
-    : _axis(std::move(pAxis)), _interval(pInterval) {}
+    : axis_(std::move(pAxis)), interval_(pInterval) {}
 
 bool AxisPressCheck::Pressed() const {
-    return Input::GetAxisRaw(_axis) != 0.0f;
+    return Input::GetAxisRaw(axis_) != 0.0f;
 }
 
 void AxisPressCheck::Update() {
@@ -21,23 +21,23 @@ void AxisPressCheck::Update() {
         // The first step fires on the very frame the axis is pushed.
         currentPressing = true;
         timeSpend = 0.0f;
-        _triggerFrame = true;
+        triggerFrame_ = true;
     } else if (wasHeld && held) {
         timeSpend += Time::deltaTime();
-        if (timeSpend >= _interval) {
-            timeSpend -= _interval;
-            _triggerFrame = true;
+        if (timeSpend >= interval_) {
+            timeSpend -= interval_;
+            triggerFrame_ = true;
         } else {
-            _triggerFrame = false;
+            triggerFrame_ = false;
         }
     } else if (wasHeld && !held) {
         currentPressing = false;
-        _triggerFrame = false;
+        triggerFrame_ = false;
     }
 }
 
 float AxisPressCheck::GetAxisOnPress() const {
-    return _triggerFrame ? Input::GetAxis(_axis) : 0.0f;
+    return triggerFrame_ ? Input::GetAxis(axis_) : 0.0f;
 }
 
 }  // namespace orbrace

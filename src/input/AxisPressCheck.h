@@ -12,10 +12,10 @@ public:
     // `pInterval` in seconds.
     AxisPressCheck(std::string pAxis, float pInterval);
 
-    const std::string& axis() const { return _axis; }
-    float interval() const { return _interval; }
+    const std::string& axis() const { return axis_; }
+    float interval() const { return interval_; }
     // True on the frames on which a step fires.
-    bool triggerFrame() const { return _triggerFrame; }
+    bool triggerFrame() const { return triggerFrame_; }
 
     // Once per frame.
     void Update();
@@ -26,9 +26,9 @@ private:
     // The raw (unsmoothed) axis is off its rest position.
     bool Pressed() const;
 
-    std::string _axis;
-    float _interval;
-    bool _triggerFrame = false;
+    std::string axis_;
+    float interval_;
+    bool triggerFrame_ = false;
     // Seconds accumulated towards the next repeat; the remainder carries over.
     float timeSpend = 0.0f;
     bool currentPressing = false;

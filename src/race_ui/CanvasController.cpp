@@ -108,10 +108,10 @@ CardZone* CanvasController::NextAvailableCardZone() const {
 }
 
 ::orbrace::Canvas* CanvasController::Canvas() {
-    if (!_canvas) {
-        _canvas = Ref<::orbrace::Canvas>(GetComponent<::orbrace::Canvas>());
+    if (!canvas_) {
+        canvas_ = Ref<::orbrace::Canvas>(GetComponent<::orbrace::Canvas>());
     }
-    return _canvas.Get();
+    return canvas_.Get();
 }
 
 void CanvasController::OnGameStart() {

@@ -91,7 +91,7 @@ private:
     void InitializePauseButton();
     void EnableActiveCardZones();
 
-    Ref<::orbrace::Canvas> _canvas;
+    Ref<::orbrace::Canvas> canvas_;
 };
 
 }  // namespace orbrace

@@ -17,10 +17,10 @@ void HUD::Reflect(TypeBuilder<HUD>& t) {
 }
 
 CanvasGroup* HUD::Group() {
-    if (!_group) {
-        _group = Ref<CanvasGroup>(GetComponent<CanvasGroup>());
+    if (!group_) {
+        group_ = Ref<CanvasGroup>(GetComponent<CanvasGroup>());
     }
-    return _group.Get();
+    return group_.Get();
 }
 
 std::string HUD::TimeText(float seconds) {

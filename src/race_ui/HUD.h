@@ -31,7 +31,7 @@ public:
     std::string LevelText() const;
 
 private:
-    Ref<CanvasGroup> _group;
+    Ref<CanvasGroup> group_;
 };
 
 }  // namespace orbrace

@@ -46,10 +46,10 @@ void PlayerSelectScreen::Awake() {
 }
 
 CanvasGroup* PlayerSelectScreen::Group() {
-    if (!_group) {
-        _group = Ref<CanvasGroup>(GetComponent<CanvasGroup>());
+    if (!group_) {
+        group_ = Ref<CanvasGroup>(GetComponent<CanvasGroup>());
     }
-    return _group.Get();
+    return group_.Get();
 }
 
 std::vector<Ref<PlayerSelectPanel>> PlayerSelectScreen::GetPanelWithCPULast() const {

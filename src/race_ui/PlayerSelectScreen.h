@@ -52,7 +52,7 @@ private:
     void SaveAll();
     void OnQuit();
 
-    Ref<CanvasGroup> _group;
+    Ref<CanvasGroup> group_;
 };
 
 }  // namespace orbrace

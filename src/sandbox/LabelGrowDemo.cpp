@@ -11,9 +11,9 @@ void LabelGrowDemo::Update() {
     if (!label) {
         return;
     }
-    _clock += Time::unscaledDeltaTime();
+    clock_ += Time::unscaledDeltaTime();
     const float grow = std::max(growSeconds, 0.01f);
-    const float t = std::min(std::fmod(_clock, grow * 2.0f) / grow, 1.0f);
+    const float t = std::min(std::fmod(clock_, grow * 2.0f) / grow, 1.0f);
     const float eased = 1.0f - std::pow(1.0f - t, 3.0f);  // out-cubic
     label->Material()->SetFloat("_FaceDilate", -1.0f + eased);
 }

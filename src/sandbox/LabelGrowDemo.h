@@ -20,7 +20,7 @@ public:
 private:
     Ref<RichTextLabel> label;
     float growSeconds = 1.5f;
-    float _clock = 0.0f;
+    float clock_ = 0.0f;
 };
 
 }  // namespace orbrace

@@ -20,7 +20,7 @@ class ScoreList {
 public:
     virtual ~ScoreList() = default;
 
-    const std::vector<T>& values() const { return _values; }
+    const std::vector<T>& values() const { return values_; }
 
     virtual int Size() const { return 10; }
     // False: a larger value is better.
@@ -28,12 +28,12 @@ public:
     virtual T DefaultValue() const = 0;
     virtual std::string KeyLabel() const = 0;
 
-    virtual void Clear() { _values.assign(static_cast<size_t>(Size()), DefaultValue()); }
+    virtual void Clear() { values_.assign(static_cast<size_t>(Size()), DefaultValue()); }
 
     virtual std::string GetStringAsValue(T value) const {
         return NumberFormat::Format(value, "G", CultureInfo::Invariant());
     }
-    std::string GetString(int index) const { return GetStringAsValue(_values.at(index)); }
+    std::string GetString(int index) const { return GetStringAsValue(values_.at(index)); }
 
     // Inserts a result; true when the list changed. Equal results go below older ones in a
     // descending list, so one equal to the last entry does not enter.
@@ -42,8 +42,8 @@ public:
         bool changed = false;
         T carried = newScore;
         for (int i = 0; i < Size(); ++i) {
-            if (TakesPlaceOf(carried, _values[i])) {
-                std::swap(carried, _values[i]);
+            if (TakesPlaceOf(carried, values_[i])) {
+                std::swap(carried, values_[i]);
                 changed = true;
             }
         }
@@ -55,7 +55,7 @@ public:
     virtual void Save() {
         PlayerPrefs::Transaction transaction;
         for (int i = 0; i < Size(); ++i) {
-            SaveSingleValue(EntryKey(KeyLabel(), i), _values[i]);
+            SaveSingleValue(EntryKey(KeyLabel(), i), values_[i]);
         }
         SaveMarker();
         transaction.Commit();
@@ -67,7 +67,7 @@ public:
             return false;
         }
         for (int i = 0; i < Size(); ++i) {
-            _values[i] = LoadSingleValue(EntryKey(KeyLabel(), i));
+            values_[i] = LoadSingleValue(EntryKey(KeyLabel(), i));
         }
         return true;
     }
@@ -89,13 +89,13 @@ protected:
         return Asc() ? carried <= entry : carried > entry;
     }
 
-    std::vector<T>& MutableValues() { return _values; }
+    std::vector<T>& MutableValues() { return values_; }
 
     virtual void SaveMarker() = 0;
     virtual bool WasSaved() const = 0;
 
 private:
-    std::vector<T> _values;
+    std::vector<T> values_;
 };
 
 }  // namespace orbrace

@@ -21,7 +21,7 @@ std::string ScoreListMarathon::ElementKeyLabel() const {
 
 void ScoreListMarathon::Clear() {
     ScoreListInt::Clear();
-    _orbElements.assign(static_cast<size_t>(Size()), Element::None);
+    orbElements_.assign(static_cast<size_t>(Size()), Element::None);
 }
 
 std::string ScoreListMarathon::GetStringAsValue(int value) const {
@@ -41,7 +41,7 @@ bool ScoreListMarathon::AddScore(int newScore, Element element) {
     for (int i = 0; i < Size(); ++i) {
         if (TakesPlaceOf(carried, levels[i])) {
             std::swap(carried, levels[i]);
-            std::swap(carriedElement, _orbElements[i]);
+            std::swap(carriedElement, orbElements_[i]);
             changed = true;
         }
     }
@@ -52,7 +52,7 @@ void ScoreListMarathon::Save() {
     // The elements join the levels' transaction, so the 21 keys change together.
     PlayerPrefs::Transaction transaction;
     for (int i = 0; i < Size(); ++i) {
-        PlayerPrefs::SetInt(EntryKey(ElementKeyLabel(), i), static_cast<int>(_orbElements[i]));
+        PlayerPrefs::SetInt(EntryKey(ElementKeyLabel(), i), static_cast<int>(orbElements_[i]));
     }
     ScoreListInt::Save();
     transaction.Commit();
@@ -63,7 +63,7 @@ bool ScoreListMarathon::Load() {
         return false;
     }
     for (int i = 0; i < Size(); ++i) {
-        _orbElements[i] = static_cast<Element>(
+        orbElements_[i] = static_cast<Element>(
             PlayerPrefs::GetInt(EntryKey(ElementKeyLabel(), i), DefaultValue()));
     }
     if (const int reset = ResetEntriesOutOfRange(); reset > 0) {
@@ -79,13 +79,13 @@ int ScoreListMarathon::ResetEntriesOutOfRange() {
     std::vector<int>& levels = MutableValues();
     int reset = 0;
     for (int i = 0; i < Size(); ++i) {
-        const auto element = static_cast<int>(_orbElements[i]);
+        const auto element = static_cast<int>(orbElements_[i]);
         const bool levelOk = levels[i] >= 0 && levels[i] <= MAX_LEVEL;
         const bool elementOk =
             element >= static_cast<int>(Element::None) && element <= static_cast<int>(Element::Air);
         if (!levelOk || !elementOk) {
             levels[i] = DefaultValue();
-            _orbElements[i] = Element::None;
+            orbElements_[i] = Element::None;
             ++reset;
         }
     }

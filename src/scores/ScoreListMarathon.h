@@ -18,7 +18,7 @@ public:
 
     ScoreListMarathon();
 
-    const std::vector<Element>& orbElements() const { return _orbElements; }
+    const std::vector<Element>& orbElements() const { return orbElements_; }
 
     std::string KeyLabel() const override;
     void Clear() override;
@@ -35,7 +35,7 @@ private:
     // Empties the entries a valid save could not have written; how many there were.
     int ResetEntriesOutOfRange();
 
-    std::vector<Element> _orbElements;
+    std::vector<Element> orbElements_;
 };
 
 }  // namespace orbrace

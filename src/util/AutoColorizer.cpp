@@ -28,7 +28,7 @@ void AutoColorizer::Start() {
 }
 
 void AutoColorizer::Update() {
-    if (_removing || !colorizer) {
+    if (removing_ || !colorizer) {
         return;
     }
     if (colorizer->Tint(Time::deltaTime() / totalTime)) {
@@ -37,7 +37,7 @@ void AutoColorizer::Update() {
 }
 
 void AutoColorizer::RemoveSelf() {
-    _removing = true;
+    removing_ = true;
     Destroy(this);
 }
 

@@ -33,7 +33,7 @@ public:
 private:
     void RemoveSelf();
 
-    bool _removing = false;
+    bool removing_ = false;
 };
 
 }  // namespace orbrace

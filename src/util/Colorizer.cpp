@@ -9,7 +9,7 @@
 
 namespace orbrace {
 
-Colorizer::Colorizer(GameObject& pMainTransform) : _mainTransform(pMainTransform) {}
+Colorizer::Colorizer(GameObject& pMainTransform) : mainTransform_(pMainTransform) {}
 
 bool Colorizer::ColorsEqual(const glm::vec4& a, const glm::vec4& b) {
     const glm::vec4 d = a - b;
@@ -18,11 +18,11 @@ bool Colorizer::ColorsEqual(const glm::vec4& a, const glm::vec4& b) {
 
 void Colorizer::SetProperty(std::string property) {
     useDefaultProperty = property == DEFAULT_PROPERTY;
-    _property = std::move(property);
+    property_ = std::move(property);
 }
 
 bool Colorizer::Tint(float colorRatio) {
-    GameObject* root = _mainTransform.Get();
+    GameObject* root = mainTransform_.Get();
     return root == nullptr || Tint(*root, colorRatio);
 }
 
@@ -46,7 +46,7 @@ std::optional<std::vector<MaterialRef>> Colorizer::FindMaterials(GameObject& obj
 }
 
 bool Colorizer::TintMaterial(Material& material, float colorRatio) const {
-    const std::string& property = useDefaultProperty ? std::string(DEFAULT_PROPERTY) : _property;
+    const std::string& property = useDefaultProperty ? std::string(DEFAULT_PROPERTY) : property_;
     if (!material.HasColor(property)) {
         return true;
     }
@@ -73,7 +73,7 @@ bool Colorizer::Tint(GameObject& object, float colorRatio) {
     }
     if (!found) {
         auto* other =
-            &object != _mainTransform.Get() ? object.GetComponent<AutoColorizer>() : nullptr;
+            &object != mainTransform_.Get() ? object.GetComponent<AutoColorizer>() : nullptr;
         if (other != nullptr) {
             // That component is in charge of this object, and of its subtree when it tints
             // its children itself.

@@ -31,8 +31,8 @@ public:
     // than 1e-10.
     static bool ColorsEqual(const glm::vec4& a, const glm::vec4& b);
 
-    GameObject* mainTransform() const { return _mainTransform.Get(); }
-    const std::string& Property() const { return _property; }
+    GameObject* mainTransform() const { return mainTransform_.Get(); }
+    const std::string& Property() const { return property_; }
     void SetProperty(std::string property);
 
     // Moves every tinted colour the fraction `colorRatio` (clamped to 0..1; exactly 1 jumps)
@@ -54,8 +54,8 @@ private:
     std::optional<std::vector<MaterialRef>> FindMaterials(GameObject& object) const;
     bool TintMaterial(Material& material, float colorRatio) const;
 
-    Ref<GameObject> _mainTransform;
-    std::string _property = DEFAULT_PROPERTY;
+    Ref<GameObject> mainTransform_;
+    std::string property_ = DEFAULT_PROPERTY;
 };
 
 }  // namespace orbrace

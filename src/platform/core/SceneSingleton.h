@@ -18,7 +18,7 @@ public:
     static T* I() { return Instance(); }
 
     static T* Instance() {
-        if (!_instance && Engine::HasCurrent()) {
+        if (!instance_ && Engine::HasCurrent()) {
             const std::vector<T*> found = SceneManager::Instance().FindObjectsOfType<T>();
             if (found.size() > 1) {
                 Log::Error(
@@ -27,23 +27,23 @@ public:
                     Engine::Current().Registry().NameOf(*found.front()), found.size());
             }
             if (!found.empty()) {
-                _instance = Ref<T>(found.front());
+                instance_ = Ref<T>(found.front());
             }
         }
-        return _instance.Get();
+        return instance_.Get();
     }
 
     // True while the slot holds a live instance; never looks anything up.
-    static bool Active() { return static_cast<bool>(_instance); }
+    static bool Active() { return static_cast<bool>(instance_); }
 
     static void Close() {
-        if (_instance) {
-            _instance.Reset();
+        if (instance_) {
+            instance_.Reset();
         }
     }
 
 private:
-    inline static Ref<T> _instance;
+    inline static Ref<T> instance_;
 };
 
 }  // namespace orbrace

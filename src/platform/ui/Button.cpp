@@ -14,18 +14,18 @@ void Button::Awake() {
 }
 
 void Button::OnDisable() {
-    _hovered = false;
-    _pressed = false;
+    hovered_ = false;
+    pressed_ = false;
     RefreshTint();
 }
 
 void Button::OnPointerEnter(const PointerEventData& /*event*/) {
-    _hovered = true;
+    hovered_ = true;
     RefreshTint();
 }
 
 void Button::OnPointerExit(const PointerEventData& /*event*/) {
-    _hovered = false;
+    hovered_ = false;
     RefreshTint();
 }
 
@@ -33,12 +33,12 @@ void Button::OnPointerDown(const PointerEventData& event) {
     if (event.button != 0 || !IsInteractable()) {
         return;
     }
-    _pressed = true;
+    pressed_ = true;
     RefreshTint();
 }
 
 void Button::OnPointerUp() {
-    _pressed = false;
+    pressed_ = false;
     RefreshTint();
 }
 
@@ -67,10 +67,10 @@ Button::SelectionState Button::CurrentState() const {
     if (!IsInteractable()) {
         return SelectionState::Disabled;
     }
-    if (_pressed && _hovered) {
+    if (pressed_ && hovered_) {
         return SelectionState::Pressed;
     }
-    return _hovered ? SelectionState::Highlighted : SelectionState::Normal;
+    return hovered_ ? SelectionState::Highlighted : SelectionState::Normal;
 }
 
 glm::vec4 Button::ColorOf(SelectionState state) const {

@@ -70,8 +70,8 @@ private:
     glm::vec4 disabledColor{0.7843f, 0.7843f, 0.7843f, 0.502f};
     UiEvent onClick;
 
-    bool _hovered = false;
-    bool _pressed = false;
+    bool hovered_ = false;
+    bool pressed_ = false;
 };
 
 ORBRACE_ENUM_NAMES(Button::SelectionState, {"Normal", Button::SelectionState::Normal},

@@ -8,7 +8,7 @@
 namespace orbrace {
 
 glm::vec4 Graphic::DrawColor() const {
-    glm::vec4 drawn = color * _tint;
+    glm::vec4 drawn = color * tint_;
     drawn.a *= CanvasGroup::StateOf(GetGameObject()).alpha;
     return drawn;
 }

@@ -19,8 +19,8 @@ public:
     // A button's state colour, multiplied into the colour when drawn; white when no button
     // tints it. Kept apart from the colour so that animating the colour and hovering the
     // button do not undo each other.
-    const glm::vec4& Tint() const { return _tint; }
-    void SetTint(const glm::vec4& value) { _tint = value; }
+    const glm::vec4& Tint() const { return tint_; }
+    void SetTint(const glm::vec4& value) { tint_ = value; }
     bool RaycastTarget() const { return raycastTarget; }
     void SetRaycastTarget(bool value) { raycastTarget = value; }
 
@@ -49,7 +49,7 @@ protected:
 private:
     glm::vec4 color;
     bool raycastTarget;
-    glm::vec4 _tint{1.0f};
+    glm::vec4 tint_{1.0f};
 };
 
 }  // namespace orbrace

@@ -109,19 +109,19 @@ void RectTransform::SyncPosition() const {
     }
     Transform& transform = GetTransform();
     const glm::vec3 local = transform.LocalPosition();
-    if (_synced && (local.x != _writtenLocal.x || local.y != _writtenLocal.y)) {
+    if (synced_ && (local.x != writtenLocal_.x || local.y != writtenLocal_.y)) {
         // Moved through the Transform: that move counts relative to the anchors it was made
         // against.
-        anchoredPosition = glm::vec2(local) - _writtenReference;
+        anchoredPosition = glm::vec2(local) - writtenReference_;
     }
     const glm::vec2 reference = AnchorReference();
     const glm::vec2 wanted = reference + anchoredPosition;
     if (wanted.x != local.x || wanted.y != local.y) {
         transform.SetLocalPosition({wanted, local.z});
     }
-    _writtenLocal = wanted;
-    _writtenReference = reference;
-    _synced = true;
+    writtenLocal_ = wanted;
+    writtenReference_ = reference;
+    synced_ = true;
 }
 
 Canvas* RectTransform::GetCanvas() const {

@@ -92,9 +92,9 @@ private:
 
     // What the last sync wrote into the Transform, and the anchor point it used; a Transform
     // that no longer holds that value was moved by someone else.
-    mutable bool _synced = false;
-    mutable glm::vec2 _writtenLocal{0.0f};
-    mutable glm::vec2 _writtenReference{0.0f};
+    mutable bool synced_ = false;
+    mutable glm::vec2 writtenLocal_{0.0f};
+    mutable glm::vec2 writtenReference_{0.0f};
 };
 
 }  // namespace orbrace

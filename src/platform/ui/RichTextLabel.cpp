@@ -8,12 +8,12 @@ void RichTextLabel::SetText(const std::string& value) {
 
 const std::vector<RichText::Run>& RichTextLabel::Runs() const {
     // The scene file writes `text` directly, so the cache is checked against it.
-    if (!_parsed || _parsedText != text) {
-        _runs = RichText::Parse(text);
-        _parsedText = text;
-        _parsed = true;
+    if (!parsed_ || parsedText_ != text) {
+        runs_ = RichText::Parse(text);
+        parsedText_ = text;
+        parsed_ = true;
     }
-    return _runs;
+    return runs_;
 }
 
 std::string RichTextLabel::DisplayText() const {
@@ -42,18 +42,18 @@ const MaterialRef& RichTextLabel::SharedMaterial() const {
 
 void RichTextLabel::SetSharedMaterial(MaterialRef material) {
     fontMaterial = std::move(material);
-    _material.reset();
+    material_.reset();
 }
 
 const MaterialRef& RichTextLabel::Material() {
-    if (!_material) {
-        _material = SharedMaterial()->Clone();
+    if (!material_) {
+        material_ = SharedMaterial()->Clone();
     }
-    return _material;
+    return material_;
 }
 
 const MaterialRef& RichTextLabel::RenderMaterial() const {
-    return _material ? _material : SharedMaterial();
+    return material_ ? material_ : SharedMaterial();
 }
 
 }  // namespace orbrace

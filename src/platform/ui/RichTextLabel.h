@@ -55,7 +55,7 @@ public:
     void SetSharedMaterial(MaterialRef material);
     // This label's own copy of the font material, made on first access.
     const MaterialRef& Material();
-    bool HasOwnMaterial() const { return _material != nullptr; }
+    bool HasOwnMaterial() const { return material_ != nullptr; }
     // What the renderer draws with: the label's copy if it has one, else the shared one.
     const MaterialRef& RenderMaterial() const;
 
@@ -67,10 +67,10 @@ private:
     TextAlignment alignment = TextAlignment::Center;
     mutable MaterialRef fontMaterial;
 
-    MaterialRef _material;
-    mutable std::vector<RichText::Run> _runs;
-    mutable std::string _parsedText;
-    mutable bool _parsed = false;
+    MaterialRef material_;
+    mutable std::vector<RichText::Run> runs_;
+    mutable std::string parsedText_;
+    mutable bool parsed_ = false;
 };
 
 }  // namespace orbrace

@@ -3,7 +3,7 @@ PRESET ?= debug
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench asan fuzz release clean
+.PHONY: deps configure build run test bench asan fuzz soak release clean
 
 # Seconds each fuzz harness runs for.
 FUZZ_SECONDS ?= 60
@@ -32,6 +32,16 @@ asan: deps
 	@cmake --preset asan >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan -j $(JOBS)
+
+# Long runs of races and menu-race-menu cycles in the release and sanitizer builds; not part
+# of `make test`. Each prints its memory figures.
+soak: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	ctest --preset soak-release -j 2
+	ctest --preset soak-asan -j 2
 
 # libFuzzer harnesses (clang), each for FUZZ_SECONDS; not part of `make test`.
 fuzz:

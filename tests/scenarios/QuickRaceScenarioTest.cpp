@@ -1,6 +1,7 @@
 // A whole quick race on the real race scene, played headless as a person would: the stored
 // choices on the player selection, cycling a panel, confirming, the dealing, a keyboard
 // racer's highlight and play, the clock, pausing with P, the end and the next race.
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "cards/Card.h"
 #include "cards/CardZone.h"
 #include "platform/core/Time.h"
+#include "platform/device/AppFocus.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
@@ -242,6 +244,81 @@ TEST_F(GamepadRaceScenario, UnpluggingTheRacersGamepadPausesTheRaceUntilItIsBack
     t.Frames(30);
     EXPECT_GT(manager->CurrentTime(), pausedAt);
     EXPECT_EQ(log.Count(Log::Level::Warning), 1) << log.Text();
+}
+
+// How the player can leave the window, as the window reports it.
+struct Leaving {
+    const char* how;
+    std::function<void()> leave;
+    std::function<void()> comeBack;
+};
+
+const Leaving LEAVINGS[] = {
+    {"focus lost", [] { AppFocus::ReportFocus(false); }, [] { AppFocus::ReportFocus(true); }},
+    {"minimised", [] { AppFocus::ReportMinimised(true); },
+     [] { AppFocus::ReportMinimised(false); }},
+    // Gone and back between two frames: the frame after still knows it happened.
+    {"focus lost and back at once",
+     [] {
+         AppFocus::ReportFocus(false);
+         AppFocus::ReportFocus(true);
+     },
+     [] {}},
+};
+
+TEST_F(QuickRaceScenario, LeavingTheWindowPausesTheRaceUntilThePlayerResumes) {
+    ASSERT_TRUE(Within(20, [&] { return manager->state == GameState::SelectPlayer; }));
+    t.Frames(30);
+    Click("Race Canvas/Player Select/Confirm");
+    ASSERT_EQ(manager->state, GameState::Ocurring);
+    PauseMenu& menu = *scene->FindObjectOfType<PauseMenu>(true);
+    for (const Leaving& leaving : LEAVINGS) {
+        SCOPED_TRACE(leaving.how);
+        t.Frames(30);
+        ASSERT_FALSE(manager->Paused());
+        leaving.leave();
+        t.Frame();
+        EXPECT_TRUE(manager->Paused());
+        const std::string frozen = Clock();
+        t.Frames(30);
+        EXPECT_TRUE(menu.IsShown());
+        EXPECT_GT(menu.group->Alpha(), 0.99f) << "the pause menu, as when the player pauses";
+        EXPECT_EQ(Clock(), frozen);
+
+        leaving.comeBack();
+        t.Frames(30);
+        EXPECT_TRUE(manager->Paused()) << "coming back leaves the choice to the player";
+        EXPECT_EQ(Clock(), frozen);
+        Click("Race Canvas/Pause Menu/Panel/Resume");
+        EXPECT_FALSE(manager->Paused());
+        t.Frames(30);
+        EXPECT_NE(Clock(), frozen);
+        EXPECT_FALSE(menu.IsShown());
+    }
+}
+
+// Computer players on every panel.
+class ComputerRaceScenario : public QuickRaceScenario {
+protected:
+    ComputerRaceScenario() { firstRacer = PlayerType::CPUEasy; }
+};
+
+TEST_F(ComputerRaceScenario, KeepsRunningWithoutTheWindow) {
+    ASSERT_TRUE(Within(20, [&] { return manager->state == GameState::SelectPlayer; }));
+    t.Frames(30);
+    Click("Race Canvas/Player Select/Confirm");
+    ASSERT_EQ(manager->state, GameState::Ocurring);
+    PauseMenu& menu = *scene->FindObjectOfType<PauseMenu>(true);
+    for (const Leaving& leaving : LEAVINGS) {
+        SCOPED_TRACE(leaving.how);
+        const float before = manager->CurrentTime();
+        leaving.leave();
+        t.Frames(30);
+        EXPECT_FALSE(manager->Paused());
+        EXPECT_FALSE(menu.IsShown());
+        EXPECT_NEAR(manager->CurrentTime() - before, 0.5f, 0.05f);
+        leaving.comeBack();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "race/GameManager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "ads/AdvertisementHandler.h"
@@ -15,6 +16,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/device/AppFocus.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/routine/Routines.h"
@@ -112,6 +114,8 @@ void GameManager::Awake() {
     if (!modeData) {
         Log::Error("No mode defined!");
     }
+    seenFocusLosses_ = AppFocus::LossCount();
+    focusPausePending_ = !AppFocus::HasFocus();
 }
 
 void GameManager::Start() {
@@ -134,6 +138,34 @@ void GameManager::Update() {
         TogglePause();
     }
     PauseForUnpluggedGamepads();
+    PauseWhenTheWindowIsLeft();
+}
+
+void GameManager::PauseWhenTheWindowIsLeft() {
+    if (AppFocus::LossCount() != seenFocusLosses_) {
+        seenFocusLosses_ = AppFocus::LossCount();
+        focusPausePending_ = true;
+    }
+    if (!focusPausePending_) {
+        return;
+    }
+    if (state != GameState::Ocurring) {
+        // Left before the race: it only matters if the race starts while still away (a
+        // marathon's next race starts by itself).
+        focusPausePending_ = !AppFocus::HasFocus() && state != GameState::End;
+        return;
+    }
+    focusPausePending_ = false;
+    // Computer racers need nobody watching; coming back does not resume, the player does.
+    if (HasHumanRacer() && !Paused()) {
+        Log::Info("The race is paused while the game window is not in front");
+        TogglePause();
+    }
+}
+
+bool GameManager::HasHumanRacer() const {
+    return std::any_of(nonNullOrbArray.begin(), nonNullOrbArray.end(),
+                       [](const Ref<Orb>& orb) { return orb && !orb->IsCPU(); });
 }
 
 void GameManager::PauseForUnpluggedGamepads() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -106,6 +107,13 @@ private:
     };
     // By racer number.
     std::map<int32_t, GamepadWatch> gamepads;
+    // A human racer cannot play while the window is minimised or has lost the focus: the
+    // race pauses once per time the player leaves it, as if they had paused it.
+    void PauseWhenTheWindowIsLeft();
+    bool HasHumanRacer() const;
+    uint64_t seenFocusLosses_ = 0;
+    // Left and not yet handled: the race pauses as soon as it runs.
+    bool focusPausePending_ = false;
 
     static Task<> DealingLoop(Ref<GameManager> manager);
     static Task<> EndSequence(Ref<GameManager> manager, Ref<Orb> winnerOrb);

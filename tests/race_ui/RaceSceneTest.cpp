@@ -7,6 +7,7 @@
 
 #include "cards/CardZone.h"
 #include "platform/core/Time.h"
+#include "platform/device/AppFocus.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -21,6 +22,7 @@
 #include "race_ui/CameraController.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/HUD.h"
+#include "race_ui/PauseMenu.h"
 #include "race_ui/PlayerHUD.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "support/TestEngine.h"
@@ -140,6 +142,34 @@ TEST_F(RaceScene, TheCameraFollowsThePackOnceTheRaceRuns) {
                          camera->initialRot * glm::vec3(0.0f, 0.0f, 1.0f)),
                 1.0f, 1e-4f)
         << "turned back to the scene's orientation";
+}
+
+// A later marathon race starts by itself after the spin: a player who minimised the game
+// during the spin finds it paused, one who came back in time finds it running.
+TEST_F(RaceScene, AMarathonRaceThatStartsWhileTheWindowIsMinimisedStartsPaused) {
+    for (const bool backBeforeTheStart : {false, true}) {
+        SCOPED_TRACE(backBeforeTheStart ? "back before the start" : "away at the start");
+        auto marathon = std::make_unique<MarathonData>();
+        marathon->level = 3;
+        marathon->element = Element::Fire;
+        Load(std::move(marathon));
+        t.Frames(10);
+        AppFocus::ReportMinimised(true);
+        t.Frames(10);
+        if (backBeforeTheStart) {
+            AppFocus::ReportMinimised(false);
+        }
+        ASSERT_EQ(manager->state, GameState::OnInitialAnimation);
+        ASSERT_TRUE(t.FramesUntil([&] { return manager->state == GameState::Ocurring; }, 60 * 20));
+        t.Frames(30);
+        PauseMenu& menu = *scene->FindObjectOfType<PauseMenu>(true);
+        EXPECT_EQ(manager->Paused(), !backBeforeTheStart);
+        EXPECT_EQ(menu.IsShown(), !backBeforeTheStart);
+        EXPECT_EQ(manager->CurrentTime() > 0.4f, backBeforeTheStart) << manager->CurrentTime();
+        AppFocus::ReportMinimised(false);
+        t.Frames(10);
+        EXPECT_EQ(manager->Paused(), !backBeforeTheStart) << "restoring does not resume";
+    }
 }
 
 }  // namespace

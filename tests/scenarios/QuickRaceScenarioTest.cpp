@@ -1,6 +1,8 @@
 // A whole quick race on the real race scene, played headless as a person would: the stored
 // choices on the player selection, cycling a panel, confirming, the dealing, a keyboard
 // racer's highlight and play, the clock, pausing with P, the end and the next race.
+#include <cmath>
+#include <functional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -11,12 +13,18 @@
 #include "cards/Card.h"
 #include "cards/CardZone.h"
 #include "platform/core/Time.h"
+#include "platform/device/AppFocus.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/RichTextLabel.h"
+#include "platform/ui/Screen.h"
 #include "race/GameManager.h"
 #include "race/Orb.h"
 #include "race/PlayerType.h"
@@ -54,6 +62,7 @@ protected:
         GameManager::modeData.reset();
         PlayerPrefs::DeleteAll();
         Time::SetTimeScale(1.0f);
+        Screen::Reset();
     }
 
     GameObject& Object(const std::string& path) {
@@ -242,6 +251,157 @@ TEST_F(GamepadRaceScenario, UnpluggingTheRacersGamepadPausesTheRaceUntilItIsBack
     t.Frames(30);
     EXPECT_GT(manager->CurrentTime(), pausedAt);
     EXPECT_EQ(log.Count(Log::Level::Warning), 1) << log.Text();
+}
+
+bool Finite(const glm::vec4& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w);
+}
+
+// What the player would see drawn at this size: every interface rectangle, clip and glyph
+// has a place and a size that is a number and not below zero.
+void ExpectSoundOverlay(const Overlay& overlay) {
+    ASSERT_FALSE(overlay.Commands().empty()) << "the race interface is drawn";
+    for (const Overlay::Command& c : overlay.Commands()) {
+        ASSERT_TRUE(Finite(c.rect) && Finite(c.clip) && Finite(c.uvRect)) << c.rect.z;
+        EXPECT_GE(c.rect.z, 0.0f);
+        EXPECT_GE(c.rect.w, 0.0f);
+        EXPECT_GE(c.clip.z, 0.0f);
+        EXPECT_GE(c.clip.w, 0.0f);
+        if (c.text) {
+            for (const TextQuad& q : c.text->quads) {
+                ASSERT_TRUE(Finite(glm::vec4(q.min, q.max)) && Finite(glm::vec4(q.uvMin, q.uvMax)));
+                EXPECT_GE(q.max.x, q.min.x);
+                EXPECT_GE(q.max.y, q.min.y);
+            }
+        }
+    }
+}
+
+TEST_F(QuickRaceScenario, AWindowShrunkToAPixelAndBackKeepsTheRaceAndTheLayout) {
+    ASSERT_TRUE(Within(20, [&] { return manager->state == GameState::SelectPlayer; }));
+    t.Frames(30);
+    Click("Race Canvas/Player Select/Confirm");
+    ASSERT_EQ(manager->state, GameState::Ocurring);
+    t.Frames(120);
+    UiRenderer& ui = *t.engine.GetSystem<UiRenderer>();
+    Overlay& overlay = Renderer::Current()->GetOverlay();
+    const auto hudRects = [&] {
+        std::vector<glm::vec4> rects;
+        for (RectTransform* r : canvas->hud->GetComponentsInChildren<RectTransform>()) {
+            const UiRect screen = r->GetScreenRect();
+            rects.emplace_back(screen.min, screen.max);
+        }
+        return rects;
+    };
+    const std::vector<glm::vec4> hudBefore = hudRects();
+    ASSERT_FALSE(hudBefore.empty());
+
+    // Degenerate sizes a window manager or a minimised window can report.
+    const glm::ivec2 sizes[] = {{1, 1}, {0, 0}, {1, 720}, {1280, 1}};
+    for (const glm::ivec2 size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        Screen::SetSize(size.x, size.y);
+        const float before = manager->CurrentTime();
+        t.Frames(30);
+        EXPECT_NEAR(manager->CurrentTime() - before, 0.5f, 0.05f) << "the race runs on";
+        overlay.Clear();
+        ui.Draw();
+        ExpectSoundOverlay(overlay);
+        overlay.Clear();
+        const glm::mat4 viewProjection = Camera::Main()->ViewProjection(Screen::Aspect());
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_TRUE(Finite(viewProjection[column])) << "the race camera's projection";
+        }
+        const Ray ray = Camera::Main()->ScreenPointToRay(Screen::Size() * 0.5f);
+        EXPECT_TRUE(Finite(glm::vec4(ray.origin, 0.0f)) && Finite(glm::vec4(ray.direction, 0.0f)));
+        // A click on a window this small still reaches something or nothing, never garbage.
+        script->Click({0.0f, 0.0f});
+        t.Frames(2);
+    }
+    Screen::SetSize(Screen::DEFAULT_WIDTH, Screen::DEFAULT_HEIGHT);
+    t.Frames(2);
+    const std::vector<glm::vec4> hudAfter = hudRects();
+    ASSERT_EQ(hudAfter.size(), hudBefore.size());
+    for (size_t i = 0; i < hudBefore.size(); ++i) {
+        EXPECT_NEAR(glm::distance(hudAfter[i], hudBefore[i]), 0.0f, 0.01f)
+            << "HUD rectangle " << i << " is back where it was";
+    }
+    EXPECT_FALSE(manager->Paused());
+}
+
+// How the player can leave the window, as the window reports it.
+struct Leaving {
+    const char* how;
+    std::function<void()> leave;
+    std::function<void()> comeBack;
+};
+
+const Leaving LEAVINGS[] = {
+    {"focus lost", [] { AppFocus::ReportFocus(false); }, [] { AppFocus::ReportFocus(true); }},
+    {"minimised", [] { AppFocus::ReportMinimised(true); },
+     [] { AppFocus::ReportMinimised(false); }},
+    // Gone and back between two frames: the frame after still knows it happened.
+    {"focus lost and back at once",
+     [] {
+         AppFocus::ReportFocus(false);
+         AppFocus::ReportFocus(true);
+     },
+     [] {}},
+};
+
+TEST_F(QuickRaceScenario, LeavingTheWindowPausesTheRaceUntilThePlayerResumes) {
+    ASSERT_TRUE(Within(20, [&] { return manager->state == GameState::SelectPlayer; }));
+    t.Frames(30);
+    Click("Race Canvas/Player Select/Confirm");
+    ASSERT_EQ(manager->state, GameState::Ocurring);
+    PauseMenu& menu = *scene->FindObjectOfType<PauseMenu>(true);
+    for (const Leaving& leaving : LEAVINGS) {
+        SCOPED_TRACE(leaving.how);
+        t.Frames(30);
+        ASSERT_FALSE(manager->Paused());
+        leaving.leave();
+        t.Frame();
+        EXPECT_TRUE(manager->Paused());
+        const std::string frozen = Clock();
+        t.Frames(30);
+        EXPECT_TRUE(menu.IsShown());
+        EXPECT_GT(menu.group->Alpha(), 0.99f) << "the pause menu, as when the player pauses";
+        EXPECT_EQ(Clock(), frozen);
+
+        leaving.comeBack();
+        t.Frames(30);
+        EXPECT_TRUE(manager->Paused()) << "coming back leaves the choice to the player";
+        EXPECT_EQ(Clock(), frozen);
+        Click("Race Canvas/Pause Menu/Panel/Resume");
+        EXPECT_FALSE(manager->Paused());
+        t.Frames(30);
+        EXPECT_NE(Clock(), frozen);
+        EXPECT_FALSE(menu.IsShown());
+    }
+}
+
+// Computer players on every panel.
+class ComputerRaceScenario : public QuickRaceScenario {
+protected:
+    ComputerRaceScenario() { firstRacer = PlayerType::CPUEasy; }
+};
+
+TEST_F(ComputerRaceScenario, KeepsRunningWithoutTheWindow) {
+    ASSERT_TRUE(Within(20, [&] { return manager->state == GameState::SelectPlayer; }));
+    t.Frames(30);
+    Click("Race Canvas/Player Select/Confirm");
+    ASSERT_EQ(manager->state, GameState::Ocurring);
+    PauseMenu& menu = *scene->FindObjectOfType<PauseMenu>(true);
+    for (const Leaving& leaving : LEAVINGS) {
+        SCOPED_TRACE(leaving.how);
+        const float before = manager->CurrentTime();
+        leaving.leave();
+        t.Frames(30);
+        EXPECT_FALSE(manager->Paused());
+        EXPECT_FALSE(menu.IsShown());
+        EXPECT_NEAR(manager->CurrentTime() - before, 0.5f, 0.05f);
+        leaving.comeBack();
+    }
 }
 
 }  // namespace

@@ -123,9 +123,10 @@ void LocalAdvertisingService::FinishLoad(const std::string& placementId) {
     const auto file = ResolveRawDataPath(video_);
     std::error_code error;
     if (!file || !std::filesystem::is_regular_file(*file, error)) {
-        // A broken install rather than a lack of adverts: said once more, as an error.
-        const std::string message = "Advert video " + video_ + " is missing";
-        Log::Error("{} in {}", message, RawDataPath().string());
+        // A broken install rather than a lack of adverts: the caller logs the message, which
+        // names the folder so the install can be mended.
+        const std::string message =
+            "Advert video " + video_ + " is missing in " + RawDataPath().string();
         Tell([placementId, message](AdvertisingListener& l) {
             l.OnAdFailedToLoad(placementId, AdvertisingLoadError::InternalError, message);
         });

@@ -10,8 +10,6 @@
 
 #include <fmt/format.h>
 
-#include "platform/log/Log.h"
-
 namespace orbrace {
 
 namespace {
@@ -137,6 +135,11 @@ Result<std::shared_ptr<AudioClip>> AudioClip::FromFile(const std::filesystem::pa
                                        header->frames);
 }
 
+std::shared_ptr<AudioClip> AudioClip::Silence() {
+    static const auto silence = std::make_shared<AudioClip>("(missing sound)", "", 22050, 1, 0);
+    return silence;
+}
+
 Result<std::shared_ptr<AudioClip>> AssetLoader<AudioClip>::Load(Assets& assets,
                                                                 const std::string& relativePath) {
     auto path = assets.Paths().Resolve(relativePath);
@@ -157,8 +160,10 @@ bool FieldCodec<AudioClipRef>::Read(const nlohmann::json& j, AudioClipRef& out, 
     }
     auto loaded = ctx.GetAssets().Load<AudioClip>(j.get<std::string>());
     if (!loaded) {
-        Log::Error("{}: {}: {}", ctx.File(), ctx.Pointer(), loaded.ErrorMessage());
-        out.reset();
+        ctx.GetAssets().WarnMissing(
+            j.get<std::string>(),
+            fmt::format("{}: {}: {}", ctx.File(), ctx.Pointer(), loaded.ErrorMessage()));
+        out = AudioClip::Silence();
         return true;
     }
     out = loaded.Value();

@@ -17,6 +17,11 @@ public:
     AudioClip(std::string name, std::filesystem::path file, int sampleRate, int channels,
               int64_t frames);
 
+    // The stand-in for a sound that cannot be loaded: no samples, so a source with it plays
+    // nothing and does not ask again.
+    static std::shared_ptr<AudioClip> Silence();
+    bool IsSilence() const { return frames_ == 0; }
+
     // Reads the header of a WAV (PCM or float) or Ogg Vorbis file.
     static Result<std::shared_ptr<AudioClip>> FromFile(const std::filesystem::path& file,
                                                        std::string name);
@@ -46,8 +51,8 @@ struct AssetLoader<AudioClip> {
     static Result<std::shared_ptr<AudioClip>> Load(Assets& assets, const std::string& relativePath);
 };
 
-// A missing or unreadable sound is logged and leaves the field empty (the source stays
-// silent); it never stops the scene from loading.
+// A missing or unreadable sound is logged once and gives the field the silent stand-in; it
+// never stops the scene from loading.
 template <>
 struct FieldCodec<AudioClipRef> {
     static bool Read(const nlohmann::json& j, AudioClipRef& out, ReadContext& ctx);

@@ -38,6 +38,9 @@ void AudioSource::Play() {
         }
         return;
     }
+    if (clip->IsSilence()) {
+        return;  // its file is missing, which loading the scene has said
+    }
     VoiceSettings settings;
     settings.volume = EffectiveVolume();
     settings.pitch = pitch > 0.01f ? pitch : 0.01f;

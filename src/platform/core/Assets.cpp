@@ -1,6 +1,14 @@
 #include "platform/core/Assets.h"
 
+#include "platform/log/Log.h"
+
 namespace orbrace {
+
+void Assets::WarnMissing(const std::string& relativePath, const std::string& message) {
+    if (warnedMissing_.insert(relativePath).second) {
+        Log::Warning("{}", message);
+    }
+}
 
 int Assets::DropUnused() {
     int dropped = 0;

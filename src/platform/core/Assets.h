@@ -4,6 +4,7 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/core/AssetPaths.h"
 #include "platform/core/Result.h"
@@ -37,6 +38,11 @@ public:
         return loaded;
     }
 
+    // Logs a warning that the file at `relativePath` cannot be used, the first time only: a
+    // template is read again at every copy (a card at every deal), and the stand-in it gets
+    // instead needs saying once.
+    void WarnMissing(const std::string& relativePath, const std::string& message);
+
     // Drops every cached asset that nothing else holds; returns how many were dropped.
     int DropUnused();
     size_t CachedCount() const { return cache_.size(); }
@@ -44,6 +50,7 @@ public:
 private:
     AssetPaths paths_;
     std::unordered_map<std::string, std::shared_ptr<void>> cache_;
+    std::unordered_set<std::string> warnedMissing_;
 };
 
 }  // namespace orbrace

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "platform/core/Time.h"
+#include "platform/device/AppFocus.h"
 #include "platform/log/Log.h"
 
 namespace orbrace {
@@ -17,6 +18,7 @@ Engine::Engine(AssetPaths assets, bool headless)
     assert(currentEngine == nullptr && "only one engine at a time");
     currentEngine = this;
     Time::Reset();
+    AppFocus::Reset();
     scenes_ = std::make_unique<SceneManager>(*assets_, registry_);
 }
 

@@ -104,7 +104,7 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     const unsigned char* data = font->impl_->data.data();
     const int64_t offset = CheckedFontOffset(font->impl_->data);
     if (offset < 0 || stbtt_InitFont(&font->impl_->info, data, static_cast<int>(offset)) == 0) {
-        Log::Error("Font {} cannot be read; letters are shown as boxes", path);
+        Log::Warning("Font {} cannot be read; letters are shown as boxes", path);
     } else {
         font->fallback_ = false;
         font->scale_ = stbtt_ScaleForPixelHeight(&font->impl_->info, EM_PIXELS);

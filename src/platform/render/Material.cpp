@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "platform/core/SceneReader.h"
-#include "platform/log/Log.h"
 
 namespace orbrace {
 
@@ -144,7 +143,9 @@ Result<std::shared_ptr<Material>> AssetLoader<Material>::Load(Assets& assets,
                     }
                     auto texture = assets.Load<Texture>(v.get<std::string>());
                     if (!texture) {
-                        Log::Error("{}{}: {}", file, where, texture.ErrorMessage());
+                        assets.WarnMissing(
+                            v.get<std::string>(),
+                            fmt::format("{}{}: {}", file, where, texture.ErrorMessage()));
                         material->SetTexture(property, Texture::MissingTexture());
                     } else {
                         material->SetTexture(property, texture.Value());

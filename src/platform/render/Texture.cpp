@@ -103,7 +103,9 @@ bool FieldCodec<TextureRef>::Read(const nlohmann::json& j, TextureRef& out, Read
     auto loaded = ctx.GetAssets().Load<Texture>(j.get<std::string>());
     if (!loaded) {
         // A missing picture is not worth refusing the scene for: show the stand-in.
-        Log::Error("{}: {}: {}", ctx.File(), ctx.Pointer(), loaded.ErrorMessage());
+        ctx.GetAssets().WarnMissing(
+            j.get<std::string>(),
+            fmt::format("{}: {}: {}", ctx.File(), ctx.Pointer(), loaded.ErrorMessage()));
         out = Texture::MissingTexture();
         return true;
     }

@@ -109,7 +109,8 @@ TEST(LocalAdvertisingService, RefusesWhatItCannotDo) {
               (Events{"initialization failed InvalidArgument", "initialized",
                       "load failed banner InvalidArgument", "show failed video NotReady",
                       "loaded video", "show failed video AlreadyShowing"}));
-    // A missing video file fails the load and names the file.
+    // A missing video file fails the load and names the file to the listener, whose log
+    // line it is (the game's caller logs it once; the service adds none of its own).
     auto& missing = t.engine->engine.AddSystem(
         std::make_unique<LocalAdvertisingService>(Mode::Normal, "Videos/Missing.mp4"));
     auto other = std::make_shared<RecordingListener>();
@@ -119,7 +120,10 @@ TEST(LocalAdvertisingService, RefusesWhatItCannotDo) {
     missing.Load("video");
     t.Seconds(0.6);
     EXPECT_EQ(other->events, (Events{"initialized", "load failed video InternalError"}));
-    EXPECT_TRUE(log.Contains("Videos/Missing.mp4"));
+    ASSERT_EQ(other->failureMessages.size(), 1u);
+    EXPECT_NE(other->failureMessages[0].find("Videos/Missing.mp4"), std::string::npos)
+        << other->failureMessages[0];
+    EXPECT_EQ(log.Count(Log::Level::Warning) + log.Count(Log::Level::Error), 0) << log.Text();
 }
 
 // A loaded advert shown from an initialized service.

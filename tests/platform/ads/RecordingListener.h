@@ -8,10 +8,11 @@
 
 namespace orbrace::test {
 
-// Writes down every event as one line.
+// Writes down every event as one line, and the message of every failure.
 class RecordingListener final : public AdvertisingListener {
 public:
     std::vector<std::string> events;
+    std::vector<std::string> failureMessages;
 
     void OnInitializationComplete() override { events.push_back("initialized"); }
     void OnInitializationFailed(AdvertisingInitializationError error, const std::string&) override {
@@ -21,8 +22,9 @@ public:
         events.push_back("loaded " + placement);
     }
     void OnAdFailedToLoad(const std::string& placement, AdvertisingLoadError error,
-                          const std::string&) override {
+                          const std::string& message) override {
         events.push_back("load failed " + placement + " " + std::string(EnumName(error)));
+        failureMessages.push_back(message);
     }
     void OnShowFailed(const std::string& placement, AdvertisingShowError error,
                       const std::string&) override {

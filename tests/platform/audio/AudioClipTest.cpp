@@ -151,17 +151,23 @@ TEST(GameSounds, MusicLoopsAreLongEnoughForTheMusicStream) {
     }
 }
 
-TEST(AudioClipField, MissingSoundIsLoggedAndLeavesTheFieldEmpty) {
+TEST(AudioClipField, MissingSoundIsLoggedOnceAndGivesTheSilentStandIn) {
     test::TestEngine t;
     Scene& scene = t.EmptyScene();
     ReadContext ctx("scenes/Test.json", scene, t.engine.GetAssets(), t.engine.Registry());
     Log::Capture log;
     AudioClipRef clip = std::make_shared<AudioClip>("old", "old.wav", 22050, 1, 10);
     EXPECT_TRUE(FieldCodec<AudioClipRef>::Read(nlohmann::json("audio/NoSuchSound.wav"), clip, ctx));
-    EXPECT_EQ(clip, nullptr);
+    EXPECT_EQ(clip, AudioClip::Silence());
     EXPECT_FALSE(ctx.Failed());
     EXPECT_TRUE(log.Contains("audio/NoSuchSound.wav"));
-    EXPECT_EQ(log.Count(Log::Level::Error), 1);
+    EXPECT_EQ(log.Count(Log::Level::Warning), 1);
+    // Read again, as a template is at every copy: said once.
+    clip.reset();
+    EXPECT_TRUE(FieldCodec<AudioClipRef>::Read(nlohmann::json("audio/NoSuchSound.wav"), clip, ctx));
+    EXPECT_EQ(clip, AudioClip::Silence());
+    EXPECT_EQ(log.Count(Log::Level::Warning), 1) << log.Text();
+    EXPECT_EQ(log.Count(Log::Level::Error), 0) << log.Text();
     // A value of the wrong type is a scene error, not a missing file.
     EXPECT_FALSE(FieldCodec<AudioClipRef>::Read(nlohmann::json(3), clip, ctx));
 }

@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <map>
 
 #include "platform/app/AppOptions.h"
 #include "platform/core/Engine.h"
+#include "platform/device/AppFocus.h"
 #include "platform/log/Log.h"
 #include "platform/render/Texture.h"
 #include "platform/render/sdl/X11Display.h"
@@ -211,18 +213,20 @@ SdlWindow::~SdlWindow() {
     }
 }
 
+// Some systems give a minimised window a drawable of 0x0; one pixel keeps the viewport,
+// the scene's framebuffer and a screenshot valid (GL refuses empty ones).
 int SdlWindow::Width() const {
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    return w;
+    return std::max(w, 1);
 }
 
 int SdlWindow::Height() const {
     int w = 0;
     int h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
-    return h;
+    return std::max(h, 1);
 }
 
 void SdlWindow::SwapBuffers() {
@@ -291,17 +295,41 @@ void SdlWindow::OnEvent(const SDL_Event& event) {
         if (Engine::HasCurrent()) {
             Engine::Current().RequestQuit();
         }
-    } else if (event.type == SDL_WINDOWEVENT &&
-               event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-        // Events are pumped at the start of a frame, so layout and pointer picking of this
-        // frame already use the new size, not only the drawing at its end.
-        Screen::SetSize(Width(), Height());
+    } else if (event.type == SDL_WINDOWEVENT) {
+        OnWindowEvent(event.window);
     } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
         if (event.key.keysym.sym == SDLK_F11) {
             ToggleFullscreen();
         } else if (event.key.keysym.sym == SDLK_F12) {
             ++screenshotKeys_;
         }
+    }
+}
+
+void SdlWindow::OnWindowEvent(const SDL_WindowEvent& event) {
+    switch (event.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            // Events are pumped at the start of a frame, so layout and pointer picking of this
+            // frame already use the new size, not only the drawing at its end.
+            Screen::SetSize(Width(), Height());
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            AppFocus::ReportFocus(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            AppFocus::ReportFocus(true);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            AppFocus::ReportMinimised(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            AppFocus::ReportMinimised(false);
+            break;
+        default:
+            break;
     }
 }
 

@@ -18,7 +18,8 @@ struct AppOptions;
 
 // The game's window with its OpenGL 3.3 core context. Events are pumped once per frame
 // and handed to every listener, so the input and audio backends see the same SDL events
-// the window does (the window itself only reacts to quit, resize, F11 and F12).
+// the window does (the window itself only reacts to quit, resize, focus, minimising, F11
+// and F12).
 // Without vsync, the swap sleeps out the rest of the display's frame (see FramePacer).
 class SdlWindow {
 public:
@@ -54,6 +55,8 @@ public:
 private:
     SdlWindow() = default;
     void OnEvent(const SDL_Event& event);
+    // Size, focus and minimising; the game hears of the last two through AppFocus.
+    void OnWindowEvent(const SDL_WindowEvent& event);
     bool CreateWithContext(const AppOptions& options);
     void SetIcon();
     void SetFullscreen(bool on);

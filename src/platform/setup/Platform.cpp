@@ -1,3 +1,5 @@
+// The platform's component list and its services installed in frame order, real or null.
+
 #include "platform/setup/Platform.h"
 
 #include <functional>

@@ -16,7 +16,6 @@
 #include <fmt/format.h>
 
 #include "game/GameSetup.h"
-#include "platform/app/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -26,6 +25,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/setup/Platform.h"
 
 namespace orbrace {
 namespace {
@@ -83,9 +83,9 @@ void BM_Frame(benchmark::State& state) {
     Engine engine(AssetPaths::Discover("/proc/self/exe"), false);
     RegisterPlatformComponents(engine.Registry());
     GameSetup::RegisterComponents(engine.Registry());
-    AppOptions options;
-    options.windowWidth = 1280;
-    options.windowHeight = 720;
+    PlatformOptions options;
+    options.render.windowWidth = 1280;
+    options.render.windowHeight = 720;
     if (Status installed = InstallPlatform(engine, options); !installed) {
         state.SkipWithError(
             ("no window: " + installed.ErrorMessage() + " (run under xvfb-run)").c_str());

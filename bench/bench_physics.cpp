@@ -8,7 +8,6 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include "platform/app/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -16,6 +15,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/setup/Platform.h"
 
 namespace orbrace {
 namespace {
@@ -31,7 +31,7 @@ struct Track {
 
     explicit Track(int segments) {
         RegisterPlatformComponents(engine.Registry());
-        AppOptions options;
+        PlatformOptions options;
         options.headless = true;
         (void)InstallPlatform(engine, options);
         engine.Scenes().LoadEmptyScene("Bench");

@@ -20,13 +20,13 @@
 #include <fmt/format.h>
 
 #include "game/GameSetup.h"
-#include "platform/app/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/setup/Platform.h"
 #include "race/GameManager.h"
 #include "race/MarathonData.h"
 #include "race/Orb.h"
@@ -41,9 +41,8 @@ struct RaceEngine {
     explicit RaceEngine(uint64_t seed) : engine(AssetPaths::Discover("/proc/self/exe"), true) {
         RegisterPlatformComponents(engine.Registry());
         GameSetup::RegisterComponents(engine.Registry());
-        AppOptions options;
+        PlatformOptions options;
         options.headless = true;
-        options.seed = seed;
         (void)InstallPlatform(engine, options);
         Random::Seed(seed);
     }

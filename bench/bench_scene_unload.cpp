@@ -3,11 +3,11 @@
 // with N, so the time per object stays flat from 10k to 40k objects.
 #include <benchmark/benchmark.h>
 
-#include "platform/app/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/setup/Platform.h"
 
 namespace orbrace {
 namespace {
@@ -27,7 +27,7 @@ struct Bench {
     Bench() {
         Log::SetLevel(Log::Level::Warning);
         RegisterPlatformComponents(engine.Registry());
-        AppOptions options;
+        PlatformOptions options;
         options.headless = true;
         (void)InstallPlatform(engine, options);
     }

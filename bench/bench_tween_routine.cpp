@@ -11,9 +11,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "platform/app/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/routine/Routines.h"
+#include "platform/setup/Platform.h"
 #include "platform/tween/Tweens.h"
 
 namespace orbrace {
@@ -27,7 +27,7 @@ class Holder final : public Component {};
 struct BenchEngine {
     BenchEngine() : engine(AssetPaths("."), true) {
         RegisterPlatformComponents(engine.Registry());
-        AppOptions options;
+        PlatformOptions options;
         options.headless = true;
         (void)InstallPlatform(engine, options);
         engine.Scenes().LoadEmptyScene("Bench");

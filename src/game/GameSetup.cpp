@@ -11,7 +11,6 @@
 #include "race_ui/RaceUiRegistration.h"
 #include "sandbox/SandboxRegistration.h"
 #include "scores/ScoresRegistration.h"
-#include "simulate/SimulateCommand.h"
 #include "studio_intro/StudioIntroRegistration.h"
 #include "util/UtilRegistration.h"
 
@@ -30,9 +29,9 @@ void GameSetup::ApplyMode(const ModeOption& mode) {
     GameManager::modeData = std::move(marathon);
 }
 
-std::string GameSetup::FirstScene(const AppOptions& options) {
+std::string GameSetup::FirstScene(const std::optional<ModeOption>& mode) {
     // --mode goes straight to a race; otherwise the game opens on the intro.
-    return options.mode ? GameManager::GAME_SCENE : "Intro";
+    return mode ? GameManager::GAME_SCENE : "Intro";
 }
 
 void GameSetup::RegisterComponents(ComponentRegistry& registry) {
@@ -47,15 +46,6 @@ void GameSetup::RegisterComponents(ComponentRegistry& registry) {
     RegisterAdvertComponents(registry);
     RegisterStudioIntroComponents(registry);
     RegisterSandboxComponents(registry);
-}
-
-GameHooks GameSetup::Hooks() {
-    GameHooks hooks;
-    hooks.registerComponents = &GameSetup::RegisterComponents;
-    hooks.applyMode = &GameSetup::ApplyMode;
-    hooks.firstScene = &GameSetup::FirstScene;
-    hooks.subcommands["simulate"] = &SimulateCommand::Main;
-    return hooks;
 }
 
 }  // namespace orbrace

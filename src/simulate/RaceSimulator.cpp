@@ -8,7 +8,6 @@
 #include "cards/Card.h"
 #include "cards/CardZone.h"
 #include "game/GameSetup.h"
-#include "platform/app/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -16,6 +15,7 @@
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/setup/Platform.h"
 #include "platform/ui/Button.h"
 #include "race/Element.h"
 #include "race/GameManager.h"
@@ -65,9 +65,8 @@ public:
         : setup_(setup), engine_(AssetPaths::Discover(setup.executable), true) {
         RegisterPlatformComponents(engine_.Registry());
         GameSetup::RegisterComponents(engine_.Registry());
-        AppOptions options;
+        PlatformOptions options;
         options.headless = true;
-        options.seed = seed;
         if (Status installed = InstallPlatform(engine_, options); !installed) {
             Log::Error("{}", installed.ErrorMessage());
             return;

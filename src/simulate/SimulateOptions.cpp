@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <limits>
@@ -13,21 +12,11 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "platform/core/WholeNumberOption.h"
+
 namespace orbrace {
 
 namespace {
-
-template <class T>
-T ParseWhole(const std::string& option, const std::string& text, T low, T high) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || value < low || value > high) {
-        throw CLI::ValidationError(option,
-                                   fmt::format("expected a whole number from {} to {}", low, high));
-    }
-    return value;
-}
 
 std::vector<PlayerType> ParsePanels(const std::string& text) {
     std::vector<PlayerType> panels;
@@ -120,11 +109,11 @@ std::variant<SimulateOptions, SimulateOptions::Exit> SimulateOptions::Parse(
     try {
         app.parse(reversed);
         if (!races.empty()) {
-            options.races = ParseWhole<int>("--races", races, 1, MAX_RACES);
+            options.races = ParseWholeOption<int>("--races", races, 1, MAX_RACES);
         }
         if (!seed.empty()) {
             options.seed =
-                ParseWhole<uint64_t>("--seed", seed, 0, std::numeric_limits<uint64_t>::max());
+                ParseWholeOption<uint64_t>("--seed", seed, 0, std::numeric_limits<uint64_t>::max());
         }
         if (cpuOption->count() > 0) {
             if (cpu.empty()) {
@@ -134,15 +123,15 @@ std::variant<SimulateOptions, SimulateOptions::Exit> SimulateOptions::Parse(
             options.panels = ParsePanels(cpu);
         }
         if (marathonOption->count() > 0) {
-            options.marathonLevel =
-                ParseWhole<int>("--marathon-level", marathon, 1, std::numeric_limits<int>::max());
+            options.marathonLevel = ParseWholeOption<int>("--marathon-level", marathon, 1,
+                                                          std::numeric_limits<int>::max());
             if (cpuOption->count() > 0) {
                 throw CLI::ValidationError(
                     "--cpu", "cannot go with --marathon-level, which sets every level");
             }
         }
         if (!jobs.empty()) {
-            options.jobs = ParseWhole<int>("--jobs", jobs, 1, MAX_JOBS);
+            options.jobs = ParseWholeOption<int>("--jobs", jobs, 1, MAX_JOBS);
         }
         if (!options.jsonPath.empty()) {
             CheckWritable(options.jsonPath);

@@ -173,11 +173,9 @@ protected:
     }
     // The force one push step gathers on the orb, in newtons.
     glm::vec3 PushOn(Orb& orb) {
-        for (const Ref<Orb>& o : manager->nonNullOrbArray) {
-            o->rigidBody->TakeForce();
-        }
+        const glm::vec3 before = orb.rigidBody->PendingForce();
         cyclone->FixedUpdate();
-        return orb.rigidBody->TakeForce();
+        return orb.rigidBody->PendingForce() - before;
     }
 
     Orb* air = nullptr;

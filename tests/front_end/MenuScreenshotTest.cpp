@@ -10,12 +10,12 @@
 
 #include "front_end/MainMenuManager.h"
 #include "game/GameSetup.h"
-#include "platform/app/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/input/InputManager.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
+#include "platform/setup/Platform.h"
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"
 #include "support/PictureCheck.h"
@@ -57,9 +57,9 @@ TEST(MenuScreenshotInXvfb, PanelsAreFullPicturesWithLetters) {
     Engine engine(AssetPaths(test::GameAssets()), false);
     RegisterPlatformComponents(engine.Registry());
     GameSetup::RegisterComponents(engine.Registry());
-    AppOptions options;
-    options.windowWidth = WIDTH;
-    options.windowHeight = HEIGHT;
+    PlatformOptions options;
+    options.render.windowWidth = WIDTH;
+    options.render.windowHeight = HEIGHT;
     ASSERT_TRUE(InstallPlatform(engine, options).Ok());
     auto& script = engine.GetSystem<InputManager>()->SetBackend(std::make_unique<ScriptedInput>());
     ASSERT_TRUE(engine.Scenes().LoadScene("MainMenu"));

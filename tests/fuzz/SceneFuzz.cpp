@@ -11,7 +11,6 @@
 
 #include "FuzzSupport.h"
 #include "game/GameSetup.h"
-#include "platform/app/Platform.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -19,6 +18,7 @@
 #include "platform/core/SceneReader.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
+#include "platform/setup/Platform.h"
 
 using namespace orbrace;
 using orbrace::fuzz::Check;
@@ -30,7 +30,7 @@ Engine& FuzzEngine() {
         auto made = std::make_unique<Engine>(AssetPaths(ORBRACE_FUZZ_ASSETS_DIR), true);
         RegisterPlatformComponents(made->Registry());
         GameSetup::RegisterComponents(made->Registry());
-        AppOptions options;
+        PlatformOptions options;
         options.headless = true;
         Check(InstallPlatform(*made, options).Ok(), "the headless platform did not install");
         return made;

@@ -37,9 +37,8 @@ TEST(GameSetupMode, TheCommandLineModeBecomesTheCurrentModeRecord) {
 }
 
 TEST(GameSetupMode, AModeOnTheCommandLineGoesStraightToTheRace) {
-    AppOptions options;
-    options.mode = ModeOption{ModeOption::Kind::Marathon, 2, "Fire"};
-    EXPECT_EQ(GameSetup::FirstScene(options), "Game");
+    EXPECT_EQ(GameSetup::FirstScene(ModeOption{ModeOption::Kind::Marathon, 2, "Fire"}), "Game");
+    EXPECT_EQ(GameSetup::FirstScene(std::nullopt), "Intro");
 }
 
 }  // namespace

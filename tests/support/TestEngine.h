@@ -6,11 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "game/GameSetup.h"
-#include "platform/app/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/input/InputManager.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/setup/Platform.h"
 
 namespace orbrace::test {
 
@@ -31,7 +31,7 @@ public:
         : engine(AssetPaths(assetsRoot), true) {
         RegisterPlatformComponents(engine.Registry());
         GameSetup::RegisterComponents(engine.Registry());
-        AppOptions options;
+        PlatformOptions options;
         options.headless = true;
         const Status installed = InstallPlatform(engine, options);
         EXPECT_TRUE(installed.Ok()) << (installed.Ok() ? "" : installed.ErrorMessage());

@@ -7,7 +7,7 @@ namespace orbrace {
 
 void RegisterAdsComponents(ComponentRegistry& /*registry*/) {}
 
-Status InstallAds(Engine& engine, const AppOptions& /*options*/) {
+Status InstallAds(Engine& engine) {
     // The house-advert service everywhere, headless runs included (their video backend only
     // reads the video's length, so an advert there ends after it on the virtual clock).
     engine.AddSystem(

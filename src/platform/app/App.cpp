@@ -4,13 +4,13 @@
 #include <variant>
 
 #include "platform/app/CommandLine.h"
-#include "platform/app/Platform.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/setup/Platform.h"
 
 namespace orbrace {
 
@@ -23,7 +23,8 @@ void RunFrames(Engine& engine, const AppOptions& options) {
     auto last = Clock::now();
     long frame = 0;
     // A screenshot of frame N shows the same moment on any machine: 1/60 s steps.
-    const bool realTime = !options.headless && options.screenshotPath.empty();
+    const bool realTime =
+        !options.platform.headless && options.platform.render.screenshotPath.empty();
     while (!engine.QuitRequested()) {
         double delta = HEADLESS_FRAME_SECONDS;
         if (realTime) {
@@ -44,7 +45,7 @@ void RunFrames(Engine& engine, const AppOptions& options) {
 void OpenPreferences(const AppOptions& options) {
     if (!options.prefsPath.empty()) {
         PlayerPrefs::Open(options.prefsPath);
-    } else if (!options.headless) {
+    } else if (!options.platform.headless) {
         PlayerPrefs::Open(PreferenceStore::DefaultPath());
     } else {
         PlayerPrefs::Close();
@@ -56,7 +57,7 @@ void OpenPreferences(const AppOptions& options) {
 void OpenLogFile(const AppOptions& options) {
     if (!options.logFile.empty()) {
         Log::OpenFile(options.logFile);
-    } else if (!options.headless) {
+    } else if (!options.platform.headless) {
         if (const auto file = Log::DefaultFile(); !file.empty()) {
             Log::OpenFile(file);
         }
@@ -74,12 +75,12 @@ int App::Run(const AppOptions& options, const GameHooks& hooks) {
         Random::Seed(*options.seed);
     }
 
-    Engine engine(AssetPaths::Discover(options.executable), options.headless);
+    Engine engine(AssetPaths::Discover(options.executable), options.platform.headless);
     RegisterPlatformComponents(engine.Registry());
     if (hooks.registerComponents) {
         hooks.registerComponents(engine.Registry());
     }
-    if (Status installed = InstallPlatform(engine, options); !installed) {
+    if (Status installed = InstallPlatform(engine, options.platform); !installed) {
         Log::Error("{}", installed.ErrorMessage());
         return 1;
     }
@@ -91,7 +92,7 @@ int App::Run(const AppOptions& options, const GameHooks& hooks) {
     }
     std::string first = options.scene;
     if (first.empty() && hooks.firstScene) {
-        first = hooks.firstScene(options);
+        first = hooks.firstScene(options.mode);
     }
     if (!engine.Scenes().LoadScene(first)) {
         return 1;

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@ struct GameHooks {
     // Applies --mode before the first scene loads.
     std::function<void(const ModeOption&)> applyMode;
     // The scene to start with when --scene is not given; --mode may choose another.
-    std::function<std::string(const AppOptions&)> firstScene;
+    std::function<std::string(const std::optional<ModeOption>&)> firstScene;
     // Commands of their own: "orbrace NAME ARGS..." runs the entry with the executable's path
     // and ARGS, and exits with what it returns.
     std::map<std::string, std::function<int(const std::string&, const std::vector<std::string>&)>>

@@ -4,20 +4,15 @@
 #include <optional>
 #include <string>
 
-namespace orbrace {
+#include "platform/core/ModeOption.h"
+#include "platform/setup/PlatformOptions.h"
 
-// The race mode chosen on the command line.
-struct ModeOption {
-    enum class Kind { Quick, Marathon };
-    Kind kind = Kind::Quick;
-    int level = 1;
-    // Element name ("Fire", "Water", "Earth", "Air"); empty when not given.
-    std::string element;
-};
+namespace orbrace {
 
 // Everything the command line can set.
 struct AppOptions {
-    bool headless = false;
+    // Headless or not, the window and presentation, the volume.
+    PlatformOptions platform;
     std::string scene;  // empty: the game's first scene
     std::optional<ModeOption> mode;
     std::optional<uint64_t> seed;
@@ -26,13 +21,6 @@ struct AppOptions {
     std::string logLevel = "info";
     // Empty: the default log file for a windowed game, none for a headless run.
     std::string logFile;
-    // Window and presentation.
-    int windowWidth = 1280;
-    int windowHeight = 720;
-    bool fullscreen = false;
-    std::string screenshotPath;
-    long screenshotFrame = -1;
-    int volume = 100;
     // The executable's path, to find the assets next to it.
     std::string executable;
 };

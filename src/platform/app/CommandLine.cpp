@@ -1,6 +1,5 @@
 #include "platform/app/CommandLine.h"
 
-#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <sstream>
@@ -9,24 +8,11 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/core/AssetPaths.h"
+#include "platform/core/WholeNumberOption.h"
 
 namespace orbrace {
 
 namespace {
-
-// A whole number from `low` to `high` written in plain digits; a sign where none may be, a
-// fraction, trailing text or a value past either end is a usage error that names the range.
-template <class T>
-T ParseWhole(const std::string& option, const std::string& text, T low, T high) {
-    T value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || stop != end || value < low || value > high) {
-        throw CLI::ValidationError(option,
-                                   fmt::format("expected a whole number from {} to {}", low, high));
-    }
-    return value;
-}
 
 constexpr long LONG_MAXIMUM = std::numeric_limits<long>::max();
 
@@ -38,16 +24,16 @@ void CheckCombinations(const AppOptions& options, bool sceneGiven) {
         throw CLI::ValidationError("--scene",
                                    "expected the name of a scene in assets/scenes, as Sandbox");
     }
-    if (options.screenshotPath.empty()) {
+    if (options.platform.render.screenshotPath.empty()) {
         return;
     }
-    if (options.headless) {
+    if (options.platform.headless) {
         throw CLI::ValidationError("--screenshot", "needs a window; it cannot go with --headless");
     }
-    if (options.frames && *options.frames < options.screenshotFrame) {
+    if (options.frames && *options.frames < options.platform.render.screenshotFrame) {
         throw CLI::ValidationError(
             "--frames", fmt::format("the run would end at frame {}, before --screenshot-frame {}",
-                                    *options.frames, options.screenshotFrame));
+                                    *options.frames, options.platform.render.screenshotFrame));
     }
 }
 
@@ -107,7 +93,7 @@ std::variant<AppOptions, CommandLine::Exit> CommandLine::Parse(int argc, char** 
     std::string seed;
     std::string screenshotFrame;
     std::string volume;
-    app.add_flag("--headless", options.headless,
+    app.add_flag("--headless", options.platform.headless,
                  "Run with no window and no audio device, on a virtual clock of 1/60 s frames");
     auto* sceneOption =
         app.add_option("--scene", options.scene, "Scene to start with (a name in assets/scenes)");
@@ -123,8 +109,9 @@ std::variant<AppOptions, CommandLine::Exit> CommandLine::Parse(int argc, char** 
                    "Log file, rolled over at 1 MiB (default: none with --headless, else "
                    "$XDG_STATE_HOME/orbrace/orbrace.log)");
     app.add_option("--window", window, "Window size as WIDTHxHEIGHT (default 1280x720)");
-    app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen");
-    app.add_option("--screenshot", options.screenshotPath, "Save a frame as PNG and quit");
+    app.add_flag("--fullscreen", options.platform.render.fullscreen, "Start in fullscreen");
+    app.add_option("--screenshot", options.platform.render.screenshotPath,
+                   "Save a frame as PNG and quit");
     auto* screenshotFrameOption = app.add_option("--screenshot-frame", screenshotFrame,
                                                  "Frame to save with --screenshot (default 60)")
                                       ->type_name("N");
@@ -152,24 +139,24 @@ std::variant<AppOptions, CommandLine::Exit> CommandLine::Parse(int argc, char** 
             if (!(in >> w >> x >> h) || x != 'x' || w < 320 || h < 200 || !in.eof()) {
                 throw CLI::ValidationError("--window", "expected WIDTHxHEIGHT, at least 320x200");
             }
-            options.windowWidth = w;
-            options.windowHeight = h;
+            options.platform.render.windowWidth = w;
+            options.platform.render.windowHeight = h;
         }
         if (seedOption->count() > 0) {
             options.seed =
-                ParseWhole<uint64_t>("--seed", seed, 0, std::numeric_limits<uint64_t>::max());
+                ParseWholeOption<uint64_t>("--seed", seed, 0, std::numeric_limits<uint64_t>::max());
         }
         if (framesOption->count() > 0) {
-            options.frames = ParseWhole<long>("--frames", frames, 1, LONG_MAXIMUM);
+            options.frames = ParseWholeOption<long>("--frames", frames, 1, LONG_MAXIMUM);
         }
         if (screenshotFrameOption->count() > 0) {
-            options.screenshotFrame =
-                ParseWhole<long>("--screenshot-frame", screenshotFrame, 1, LONG_MAXIMUM);
-        } else if (!options.screenshotPath.empty()) {
-            options.screenshotFrame = 60;
+            options.platform.render.screenshotFrame =
+                ParseWholeOption<long>("--screenshot-frame", screenshotFrame, 1, LONG_MAXIMUM);
+        } else if (!options.platform.render.screenshotPath.empty()) {
+            options.platform.render.screenshotFrame = 60;
         }
         if (volumeOption->count() > 0) {
-            options.volume = ParseWhole<int>("--volume", volume, 0, 100);
+            options.platform.volume = ParseWholeOption<int>("--volume", volume, 0, 100);
         }
         CheckCombinations(options, sceneOption->count() > 0);
     } catch (const CLI::ParseError& e) {

@@ -11,8 +11,8 @@ namespace orbrace {
 
 namespace {
 
-std::unique_ptr<AudioBackend> CreateBackend(const AppOptions& options) {
-    if (options.headless) {
+std::unique_ptr<AudioBackend> CreateBackend(bool headless) {
+    if (headless) {
         return std::make_unique<NullAudioBackend>();
     }
     auto device = SdlAudioBackend::Create();
@@ -29,9 +29,9 @@ void RegisterAudioComponents(ComponentRegistry& registry) {
     registry.Register<AudioSource>("AudioSource");
 }
 
-Status InstallAudio(Engine& engine, const AppOptions& options) {
-    auto& audio = engine.AddSystem(std::make_unique<AudioSystem>(CreateBackend(options)));
-    audio.SetMasterVolume(static_cast<float>(options.volume) / 100.0f);
+Status InstallAudio(Engine& engine, bool headless, int volumePercent) {
+    auto& audio = engine.AddSystem(std::make_unique<AudioSystem>(CreateBackend(headless)));
+    audio.SetMasterVolume(static_cast<float>(volumePercent) / 100.0f);
     return {};
 }
 

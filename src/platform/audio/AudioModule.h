@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/app/AppOptions.h"
 #include "platform/core/Result.h"
 
 namespace orbrace {
@@ -10,7 +9,8 @@ class Engine;
 
 // Registers this subsystem's scene components.
 void RegisterAudioComponents(ComponentRegistry& registry);
-// Adds this subsystem's services to the engine (null backends when headless).
-Status InstallAudio(Engine& engine, const AppOptions& options);
+// Adds this subsystem's services to the engine (null backends when headless), playing at
+// `volumePercent` (0 to 100) of full volume.
+Status InstallAudio(Engine& engine, bool headless, int volumePercent);
 
 }  // namespace orbrace

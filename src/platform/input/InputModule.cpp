@@ -11,10 +11,10 @@ namespace orbrace {
 
 void RegisterInputComponents(ComponentRegistry& /*registry*/) {}
 
-Status InstallInput(Engine& engine, const AppOptions& options) {
+Status InstallInput(Engine& engine, bool headless) {
     InputConfig config = InputConfig::LoadOrDefaults(engine.GetAssets().Paths());
     std::unique_ptr<InputBackend> backend;
-    if (options.headless) {
+    if (headless) {
         backend = std::make_unique<NullInputBackend>();
     } else {
         backend = std::make_unique<SdlInputBackend>();

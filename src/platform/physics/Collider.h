@@ -11,6 +11,9 @@ namespace orbrace {
 
 class Rigidbody;
 struct ColliderProxy;
+namespace physics_detail {
+class PhysicsAccess;
+}  // namespace physics_detail
 
 // Base of the physics shapes. A collider with a Rigidbody on its object or an ancestor
 // moves with that body; one without is static and follows its Transform (read before each
@@ -37,15 +40,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // --- used by the physics world -----------------------------------------------
-    ColliderProxy& Proxy() { return *proxy_; }
-    // Creation order, given the first time the collider joins a world: the order in
-    // which overlap results and trigger events are reported.
-    uint64_t Serial() const { return serial_; }
-    void SetSerial(uint64_t serial) { serial_ = serial; }
-    bool ShapeDirty() const { return shapeDirty_; }
-    void ClearShapeDirty() { shapeDirty_ = false; }
-
     template <class T>
     static void ReflectCollider(T& t) {
         t.Field("isTrigger", &Collider::isTrigger_);
@@ -57,6 +51,17 @@ protected:
     void MarkShapeDirty() { shapeDirty_ = true; }
 
 private:
+    // The physics world reaches the Bullet side through this, and nothing else does.
+    friend class physics_detail::PhysicsAccess;
+
+    ColliderProxy& Proxy() { return *proxy_; }
+    // Creation order, given the first time the collider joins a world: the order in
+    // which overlap results and trigger events are reported.
+    uint64_t Serial() const { return serial_; }
+    void SetSerial(uint64_t serial) { serial_ = serial; }
+    bool ShapeDirty() const { return shapeDirty_; }
+    void ClearShapeDirty() { shapeDirty_ = false; }
+
     bool isTrigger_ = false;
     PhysicMaterialRef material_;
     bool shapeDirty_ = true;

@@ -19,7 +19,7 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
 }
 
 // The simulation needs no device, so headless runs get the real world too.
-Status InstallPhysics(Engine& engine, const AppOptions& /*options*/) {
+Status InstallPhysics(Engine& engine) {
     engine.AddSystem(std::make_unique<PhysicsWorld>());
     return {};
 }

@@ -10,22 +10,31 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/bullet/BulletProxies.h"
+#include "platform/physics/bullet/PhysicsAccess.h"
 #include "platform/physics/bullet/PhysicsWorldState.h"
 
 namespace orbrace {
 
 using namespace physics_detail;
 
+namespace {
+// Colliders built in one go from which the broadphase tree is rebuilt balanced.
+constexpr int OPTIMIZE_AFTER_BUILDS = 16;
+// Rays never reach further than this, in world units.
+constexpr float MAX_RAY_DISTANCE = 1.0e5f;
+}  // namespace
+
 PhysicsWorld::PhysicsWorld() : state_(std::make_unique<PhysicsWorldState>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : state_->colliders) {
         state_->TearDown(*c);
-        c->Proxy().registered = false;
+        PhysicsAccess::Proxy(*c).registered = false;
     }
     for (Rigidbody* b : state_->bodies) {
         state_->DetachBody(*b);
-        b->Proxy().registered = false;
+        PhysicsAccess::Proxy(*b).registered = false;
     }
 }
 
@@ -34,19 +43,19 @@ PhysicsWorld* PhysicsWorld::Find() {
 }
 
 void PhysicsWorld::Add(Collider& collider) {
-    ColliderProxy& cp = collider.Proxy();
+    ColliderProxy& cp = PhysicsAccess::Proxy(collider);
     if (cp.registered) {
         return;
     }
-    if (collider.Serial() == 0) {
-        collider.SetSerial(state_->nextSerial++);
+    if (PhysicsAccess::Serial(collider) == 0) {
+        PhysicsAccess::SetSerial(collider, state_->nextSerial++);
     }
     cp.registered = true;
     state_->colliders.push_back(&collider);
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
-    ColliderProxy& cp = collider.Proxy();
+    ColliderProxy& cp = PhysicsAccess::Proxy(collider);
     if (!cp.registered) {
         return;
     }
@@ -57,7 +66,7 @@ void PhysicsWorld::Remove(Collider& collider) {
 }
 
 void PhysicsWorld::Add(Rigidbody& body) {
-    BodyProxy& bp = body.Proxy();
+    BodyProxy& bp = PhysicsAccess::Proxy(body);
     if (bp.registered) {
         return;
     }
@@ -71,13 +80,14 @@ void PhysicsWorld::Add(Rigidbody& body) {
 }
 
 void PhysicsWorld::Remove(Rigidbody& body) {
-    BodyProxy& bp = body.Proxy();
+    BodyProxy& bp = PhysicsAccess::Proxy(body);
     if (!bp.registered) {
         return;
     }
     state_->DetachBody(body);
     for (Collider* c : state_->colliders) {
-        if (c->Proxy().attachedTo == &body || c->Proxy().triggerOwner == &body) {
+        const ColliderProxy& cp = PhysicsAccess::Proxy(*c);
+        if (cp.attachedTo == &body || cp.triggerOwner == &body) {
             state_->TearDown(*c);
         }
     }
@@ -92,7 +102,7 @@ void PhysicsWorld::SyncStructure() {
     if (s.structureDirty) {
         // A body came or went: colliders may now belong to another body, or to none.
         for (Collider* c : s.colliders) {
-            ColliderProxy& cp = c->Proxy();
+            ColliderProxy& cp = PhysicsAccess::Proxy(*c);
             Rigidbody* current = cp.attachedTo != nullptr ? cp.attachedTo : cp.triggerOwner;
             if (cp.built && current != PhysicsWorldState::FindBody(*c)) {
                 s.TearDown(*c);
@@ -102,7 +112,7 @@ void PhysicsWorld::SyncStructure() {
     }
     int built = 0;
     for (Collider* c : s.colliders) {
-        if (!c->Proxy().built || c->ShapeDirty()) {
+        if (!PhysicsAccess::Proxy(*c).built || PhysicsAccess::ShapeDirty(*c)) {
             s.TearDown(*c);
             s.Build(*c);
             ++built;
@@ -114,7 +124,8 @@ void PhysicsWorld::SyncStructure() {
         s.broadphase.optimize();
     }
     for (Rigidbody* b : s.bodies) {
-        if (!b->Proxy().built || b->Proxy().childrenDirty || b->PropertiesDirty()) {
+        const BodyProxy& bp = PhysicsAccess::Proxy(*b);
+        if (!bp.built || bp.childrenDirty || PhysicsAccess::PropertiesDirty(*b)) {
             s.BuildBody(*b);
         }
     }
@@ -127,13 +138,14 @@ void PhysicsWorld::SyncBeforeStep() {
         if (b->IsKinematic()) {
             continue;
         }
-        btRigidBody& rb = *b->Proxy().body;
+        btRigidBody& rb = *PhysicsAccess::Proxy(*b).body;
         rb.setLinearVelocity(ToBt(b->Velocity()));
         rb.setAngularVelocity(ToBt(b->AngularVelocity()));
-        rb.applyCentralForce(ToBt(b->TakeForce()));
+        rb.applyCentralForce(ToBt(PhysicsAccess::TakeForce(*b)));
     }
     for (Collider* c : s.colliders) {
-        if (c->Proxy().object && c->Proxy().triggerOwner == nullptr) {
+        const ColliderProxy& cp = PhysicsAccess::Proxy(*c);
+        if (cp.object && cp.triggerOwner == nullptr) {
             s.SyncStandalone(*c);
         }
     }
@@ -142,9 +154,9 @@ void PhysicsWorld::SyncBeforeStep() {
 void PhysicsWorld::SyncAfterStep() {
     PhysicsWorldState& s = *state_;
     for (Rigidbody* b : s.bodies) {
-        BodyProxy& bp = b->Proxy();
-        b->StoreStepResult(ToGlm(bp.body->getLinearVelocity()),
-                           ToGlm(bp.body->getAngularVelocity()));
+        BodyProxy& bp = PhysicsAccess::Proxy(*b);
+        PhysicsAccess::StoreStepResult(*b, ToGlm(bp.body->getLinearVelocity()),
+                                       ToGlm(bp.body->getAngularVelocity()));
         if (b->IsKinematic()) {
             continue;
         }
@@ -162,7 +174,7 @@ void PhysicsWorld::SyncAfterStep() {
         }
     }
     for (Collider* c : s.colliders) {
-        if (c->Proxy().triggerOwner != nullptr) {
+        if (PhysicsAccess::Proxy(*c).triggerOwner != nullptr) {
             s.SyncStandalone(*c);
         }
     }
@@ -211,7 +223,7 @@ void PhysicsWorld::ReportTriggers() {
     // Callbacks may destroy or deactivate anything; a collider that left the world since
     // the pairs were taken gets no more events.
     const auto stillThere = [](const Ref<Collider>& c) {
-        return c && const_cast<Collider&>(*c).Proxy().registered;
+        return c && PhysicsAccess::Proxy(*c).registered;
     };
     const auto tell = [&](Collider& self, Collider& other, bool enter) {
         std::vector<Ref<Component>> targets;
@@ -260,32 +272,33 @@ void PhysicsWorld::SceneUnloading(Scene& scene) {
     for (Collider* c : s.colliders) {
         if (inScene(*c)) {
             s.TearDown(*c);
-            c->Proxy().registered = false;
+            PhysicsAccess::Proxy(*c).registered = false;
         }
     }
-    std::erase_if(s.colliders, [](Collider* c) { return !c->Proxy().registered; });
+    std::erase_if(s.colliders, [](Collider* c) { return !PhysicsAccess::Proxy(*c).registered; });
     // Pairs only ever name registered colliders, so those just taken out are still there.
     std::erase_if(s.pairs, [](const TriggerPair& p) {
-        return !p.triggerCollider->Proxy().registered || !p.otherCollider->Proxy().registered;
+        return !PhysicsAccess::Proxy(*p.triggerCollider).registered ||
+               !PhysicsAccess::Proxy(*p.otherCollider).registered;
     });
     bool bodyRemoved = false;
     for (Rigidbody* b : s.bodies) {
         if (inScene(*b)) {
             s.DetachBody(*b);
-            b->Proxy().registered = false;
+            PhysicsAccess::Proxy(*b).registered = false;
             bodyRemoved = true;
         }
     }
     if (!bodyRemoved) {
         return;
     }
-    std::erase_if(s.bodies, [](Rigidbody* b) { return !b->Proxy().registered; });
+    std::erase_if(s.bodies, [](Rigidbody* b) { return !PhysicsAccess::Proxy(*b).registered; });
     // A collider left in the world cannot move with a body of the scene (an object and its
     // ancestors share a scene), but what it was built against is gone: rebuild.
     for (Collider* c : s.colliders) {
-        const ColliderProxy& cp = c->Proxy();
+        const ColliderProxy& cp = PhysicsAccess::Proxy(*c);
         Rigidbody* owner = cp.attachedTo != nullptr ? cp.attachedTo : cp.triggerOwner;
-        if (owner != nullptr && !owner->Proxy().registered) {
+        if (owner != nullptr && !PhysicsAccess::Proxy(*owner).registered) {
             s.TearDown(*c);
         }
     }
@@ -300,7 +313,7 @@ void PhysicsWorld::SyncForQuery() {
         s.SyncBodyPose(*b);
     }
     for (Collider* c : s.colliders) {
-        if (c->Proxy().object) {
+        if (PhysicsAccess::Proxy(*c).object) {
             s.SyncStandalone(*c);
         }
     }
@@ -337,8 +350,9 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
     std::vector<Collider*>& found = collector.found;
     std::erase_if(found,
                   [includeTriggers](Collider* c) { return !includeTriggers && c->IsTrigger(); });
-    std::sort(found.begin(), found.end(),
-              [](const Collider* a, const Collider* b) { return a->Serial() < b->Serial(); });
+    std::sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) {
+        return PhysicsAccess::Serial(*a) < PhysicsAccess::Serial(*b);
+    });
     found.erase(std::unique(found.begin(), found.end()), found.end());
     return found;
 }

@@ -13,6 +13,9 @@
 namespace orbrace {
 
 struct BodyProxy;
+namespace physics_detail {
+class PhysicsAccess;
+}  // namespace physics_detail
 
 // A body moved by the physics world. The colliders on its object and its descendants
 // (those without a nearer Rigidbody) form its shape; its centre of mass is the object's
@@ -70,7 +73,13 @@ public:
 
     static void Reflect(TypeBuilder<Rigidbody>& t);
 
-    // --- used by the physics world -----------------------------------------------
+    // The force (newtons) gathered so far for the next step.
+    glm::vec3 PendingForce() const { return force_; }
+
+private:
+    // The physics world reaches the Bullet side through this, and nothing else does.
+    friend class physics_detail::PhysicsAccess;
+
     BodyProxy& Proxy() { return *proxy_; }
     bool PropertiesDirty() const { return propertiesDirty_; }
     void ClearPropertiesDirty() { propertiesDirty_ = false; }
@@ -78,7 +87,6 @@ public:
     glm::vec3 TakeForce();
     void StoreStepResult(const glm::vec3& velocity, const glm::vec3& angularVelocity);
 
-private:
     float mass_ = 1.0f;
     float drag_ = 0.0f;
     float angularDrag_ = 0.05f;

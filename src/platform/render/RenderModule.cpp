@@ -25,11 +25,11 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Register<ParticleSystem>("ParticleSystem");
 }
 
-Status InstallRender(Engine& engine, const AppOptions& options) {
+Status InstallRender(Engine& engine, bool headless, const RenderOptions& options) {
     RenderSettings::Reset();
     // The interface fills the overlay in its Render hook, which comes before the renderer's.
     engine.AddSystem(std::make_unique<UiRenderer>());
-    if (options.headless) {
+    if (headless) {
         Screen::SetSize(options.windowWidth, options.windowHeight);
         if (!options.screenshotPath.empty()) {
             Log::Error("--screenshot needs a window; it is ignored with --headless");

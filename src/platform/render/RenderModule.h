@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/app/AppOptions.h"
 #include "platform/core/Result.h"
+#include "platform/render/RenderOptions.h"
 
 namespace orbrace {
 
@@ -11,6 +11,6 @@ class Engine;
 // Registers this subsystem's scene components.
 void RegisterRenderComponents(ComponentRegistry& registry);
 // Adds this subsystem's services to the engine (null backends when headless).
-Status InstallRender(Engine& engine, const AppOptions& options);
+Status InstallRender(Engine& engine, bool headless, const RenderOptions& options);
 
 }  // namespace orbrace

@@ -9,7 +9,7 @@ namespace orbrace {
 
 void RegisterRoutineComponents(ComponentRegistry& /*registry*/) {}
 
-Status InstallRoutine(Engine& engine, const AppOptions& /*options*/) {
+Status InstallRoutine(Engine& engine) {
     engine.AddSystem(std::make_unique<RoutineScheduler>(engine.Scenes()));
     return {};
 }

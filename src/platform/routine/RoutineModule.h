@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/app/AppOptions.h"
 #include "platform/core/Result.h"
 
 namespace orbrace {
@@ -10,7 +9,7 @@ class Engine;
 
 // Registers this subsystem's scene components.
 void RegisterRoutineComponents(ComponentRegistry& registry);
-// Adds this subsystem's services to the engine (null backends when headless).
-Status InstallRoutine(Engine& engine, const AppOptions& options);
+// Adds this subsystem's services to the engine (the same ones headless).
+Status InstallRoutine(Engine& engine);
 
 }  // namespace orbrace

@@ -9,7 +9,7 @@ namespace orbrace {
 
 void RegisterTweenComponents(ComponentRegistry& /*registry*/) {}
 
-Status InstallTween(Engine& engine, const AppOptions& /*options*/) {
+Status InstallTween(Engine& engine) {
     engine.AddSystem(std::make_unique<TweenManager>(engine.Scenes()));
     return {};
 }

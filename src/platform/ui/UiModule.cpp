@@ -28,7 +28,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
     registry.Register<PointerEventTrigger>("PointerEventTrigger");
 }
 
-Status InstallUi(Engine& engine, const AppOptions& /*options*/) {
+Status InstallUi(Engine& engine) {
     // Each engine starts from the headless picture size until a window reports its own.
     Screen::Reset();
     auto& events = engine.AddSystem(std::make_unique<EventSystem>());

@@ -12,9 +12,9 @@ void RegisterVideoComponents(ComponentRegistry& registry) {
     registry.Register<VideoPlayer>("VideoPlayer");
 }
 
-Status InstallVideo(Engine& engine, const AppOptions& options) {
+Status InstallVideo(Engine& engine, bool headless) {
     std::unique_ptr<VideoBackend> backend;
-    if (options.headless) {
+    if (headless) {
         backend = std::make_unique<NullVideoBackend>();
     } else {
         backend = std::make_unique<AvVideoBackend>();

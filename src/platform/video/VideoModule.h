@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/app/AppOptions.h"
 #include "platform/core/Result.h"
 
 namespace orbrace {
@@ -11,6 +10,6 @@ class Engine;
 // Registers this subsystem's scene components.
 void RegisterVideoComponents(ComponentRegistry& registry);
 // Adds this subsystem's services to the engine (null backends when headless).
-Status InstallVideo(Engine& engine, const AppOptions& options);
+Status InstallVideo(Engine& engine, bool headless);
 
 }  // namespace orbrace

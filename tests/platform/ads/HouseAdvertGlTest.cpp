@@ -9,12 +9,12 @@
 
 #include "platform/ads/LocalAdvertisingService.h"
 #include "platform/ads/RecordingListener.h"
-#include "platform/app/Platform.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
+#include "platform/setup/Platform.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -56,9 +56,9 @@ TEST(HouseAdvertInXvfb, DecodedVideoCoversTheGame) {
     }
     Engine engine(AssetPaths(test::GameAssets()), false);
     RegisterPlatformComponents(engine.Registry());
-    AppOptions options;
-    options.windowWidth = 320;
-    options.windowHeight = 240;  // 4:3, so the 16:9 advert has black bars above and below
+    PlatformOptions options;
+    options.render.windowWidth = 320;
+    options.render.windowHeight = 240;  // 4:3, so the 16:9 advert has black bars above and below
     ASSERT_TRUE(InstallPlatform(engine, options).Ok());
     engine.Scenes().LoadEmptyScene("Game");
     engine.ApplySceneSwitch();

@@ -146,19 +146,19 @@ TEST(CommandLineParse, TakesTheEndsOfEveryRange) {
     const auto& options = std::get<AppOptions>(parsed);
     EXPECT_EQ(options.seed, std::optional<uint64_t>(UINT64_MAX));
     EXPECT_EQ(options.frames, std::optional<long>(INT64_MAX));
-    EXPECT_EQ(options.screenshotFrame, INT64_MAX);
-    EXPECT_EQ(options.volume, 0);
+    EXPECT_EQ(options.platform.render.screenshotFrame, INT64_MAX);
+    EXPECT_EQ(options.platform.volume, 0);
     EXPECT_EQ(options.scene, "Race Track_2-b");
 
     const auto low = Parse({"--seed", "0", "--frames", "1", "--volume", "100"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(low));
     EXPECT_EQ(std::get<AppOptions>(low).seed, std::optional<uint64_t>(0));
     EXPECT_EQ(std::get<AppOptions>(low).frames, std::optional<long>(1));
-    EXPECT_EQ(std::get<AppOptions>(low).volume, 100);
+    EXPECT_EQ(std::get<AppOptions>(low).platform.volume, 100);
     // The picture of the last frame is still taken: the frame is drawn before the run ends.
     const auto lastFrame = Parse({"--screenshot", "a.png", "--frames", "60"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(lastFrame));
-    EXPECT_EQ(std::get<AppOptions>(lastFrame).screenshotFrame, 60);
+    EXPECT_EQ(std::get<AppOptions>(lastFrame).platform.render.screenshotFrame, 60);
 }
 
 TEST(GameBinary, AMissingSceneExitsWithOne) {

@@ -98,11 +98,8 @@ TEST(SdlAudioBackend, UndecodableFileIsAnErrorAndNoVoice) {
 TEST(AudioInstall, WithoutADeviceTheGameRunsSilentlyOnTheNullBackend) {
     AudioDriver driver("no-such-driver");
     Engine engine(AssetPaths(test::GameAssets()), false);
-    AppOptions options;
-    options.headless = false;
-    options.volume = 40;
     Log::Capture log;
-    ASSERT_TRUE(InstallAudio(engine, options).Ok());
+    ASSERT_TRUE(InstallAudio(engine, /*headless=*/false, /*volumePercent=*/40).Ok());
     auto* audio = engine.GetSystem<AudioSystem>();
     ASSERT_NE(audio, nullptr);
     EXPECT_EQ(audio->Backend().Name(), "null");

@@ -68,9 +68,9 @@ glm::ivec3 CentrePixel(const std::filesystem::path& dir, const std::string& file
     return {t.Pixels()[i], t.Pixels()[i + 1], t.Pixels()[i + 2]};
 }
 
-Engine& WindowEngine(Engine& engine, const AppOptions& options) {
+Engine& WindowEngine(Engine& engine, const RenderOptions& options) {
     RegisterRenderComponents(engine.Registry());
-    const Status installed = InstallRender(engine, options);
+    const Status installed = InstallRender(engine, /*headless=*/false, options);
     EXPECT_TRUE(installed.Ok()) << (installed.Ok() ? "" : installed.ErrorMessage());
     engine.Scenes().LoadEmptyScene("Gl");
     engine.ApplySceneSwitch();
@@ -79,7 +79,7 @@ Engine& WindowEngine(Engine& engine, const AppOptions& options) {
 
 TEST_F(GlRendererInXvfb, ChangedColoursAndPixelsShowInTheNextFrame) {
     Engine engine(AssetPaths(test::GameAssets()), false);
-    AppOptions options;
+    RenderOptions options;
     options.windowWidth = 320;
     options.windowHeight = 240;
     WindowEngine(engine, options);
@@ -140,7 +140,7 @@ public:
 // picking included), not only from its drawing on.
 TEST_F(GlRendererInXvfb, ResizedWindowIsTheScreenSizeFromTheNextFrame) {
     Engine engine(AssetPaths(test::GameAssets()), false);
-    AppOptions options;
+    RenderOptions options;
     options.windowWidth = 320;
     options.windowHeight = 240;
     WindowEngine(engine, options);
@@ -172,7 +172,7 @@ TEST_F(GlRendererInXvfb, ScreenshotIntoAMissingFolderMakesTheFolder) {
     const std::filesystem::path asked = dir / "asked" / "shot.png";
     const std::filesystem::path shot = dir / "new" / "deeper" / "shot.png";
     Engine engine(AssetPaths(test::GameAssets()), false);
-    AppOptions options;
+    RenderOptions options;
     options.windowWidth = 160;
     options.windowHeight = 120;
     options.screenshotPath = shot.string();
@@ -197,7 +197,7 @@ TEST_F(GlRendererInXvfb, ScreenshotThatCannotBeWrittenFailsTheRun) {
     std::ofstream(dir / "file") << "not a folder";
     const std::filesystem::path shot = dir / "file" / "shot.png";
     Engine engine(AssetPaths(test::GameAssets()), false);
-    AppOptions options;
+    RenderOptions options;
     options.windowWidth = 160;
     options.windowHeight = 120;
     options.screenshotPath = shot.string();

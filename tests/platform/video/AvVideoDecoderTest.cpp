@@ -99,9 +99,7 @@ namespace {
 // The device build's player: frames decoded by playback time land in the player's texture.
 TEST(AvVideoPlayer, WritesTheFramesIntoItsTargetTexture) {
     Engine engine(AssetPaths(test::GameAssets()), false);
-    AppOptions options;
-    options.headless = false;
-    ASSERT_TRUE(InstallVideo(engine, options).Ok());
+    ASSERT_TRUE(InstallVideo(engine, /*headless=*/false).Ok());
     engine.Scenes().LoadEmptyScene("Video");
     engine.ApplySceneSwitch();
     auto target = std::make_shared<Texture>(1, 1, std::vector<uint8_t>{0, 0, 0, 0});

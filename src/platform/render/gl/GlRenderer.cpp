@@ -73,7 +73,7 @@ std::string FreshScreenshotPath() {
 
 }  // namespace
 
-Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const AppOptions& options) {
+Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const RenderOptions& options) {
     using R = Result<std::unique_ptr<GlRenderer>>;
     auto window = SdlWindow::Open(options);
     if (!window) {
@@ -86,7 +86,7 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const AppOptions& options
     return R(std::move(renderer));
 }
 
-GlRenderer::GlRenderer(std::unique_ptr<SdlWindow> window, const AppOptions& options)
+GlRenderer::GlRenderer(std::unique_ptr<SdlWindow> window, const RenderOptions& options)
     : window_(std::move(window)), options_(options) {}
 
 bool GlRenderer::Init() {

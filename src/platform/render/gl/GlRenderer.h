@@ -10,10 +10,10 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
-#include "platform/app/AppOptions.h"
 #include "platform/core/Result.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderOptions.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/GlProgram.h"
@@ -30,7 +30,7 @@ class Light;
 // when first seen and again when their Version() changes.
 class GlRenderer final : public Renderer {
 public:
-    static Result<std::unique_ptr<GlRenderer>> Create(const AppOptions& options);
+    static Result<std::unique_ptr<GlRenderer>> Create(const RenderOptions& options);
     ~GlRenderer() override;
 
     bool HasWindow() const override { return true; }
@@ -114,7 +114,7 @@ private:
         GLsizei count;
     };
 
-    GlRenderer(std::unique_ptr<SdlWindow> window, const AppOptions& options);
+    GlRenderer(std::unique_ptr<SdlWindow> window, const RenderOptions& options);
     bool Init();
 
     GpuMesh& MeshFor(const Mesh& mesh);
@@ -143,7 +143,7 @@ private:
     void Timed(Call&& call);
 
     std::unique_ptr<SdlWindow> window_;
-    AppOptions options_;
+    RenderOptions options_;
     long frame_ = 0;
     std::string pendingScreenshot_;
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <map>
 
-#include "platform/app/AppOptions.h"
 #include "platform/core/Engine.h"
 #include "platform/device/AppFocus.h"
 #include "platform/log/Log.h"
+#include "platform/render/RenderOptions.h"
 #include "platform/render/Texture.h"
 #include "platform/render/sdl/X11Display.h"
 #include "platform/ui/Screen.h"
@@ -92,7 +92,7 @@ SdlWindow* SdlWindow::Current() {
     return current;
 }
 
-Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options) {
+Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const RenderOptions& options) {
     using R = Result<std::unique_ptr<SdlWindow>>;
 #if defined(__linux__)
     // Asking SDL to probe with no display at all makes the Wayland client print its own
@@ -158,7 +158,7 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const AppOptions& options) {
     return R(std::move(w));
 }
 
-bool SdlWindow::CreateWithContext(const AppOptions& options) {
+bool SdlWindow::CreateWithContext(const RenderOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

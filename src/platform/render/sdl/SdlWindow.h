@@ -14,7 +14,7 @@
 
 namespace orbrace {
 
-struct AppOptions;
+struct RenderOptions;
 
 // The game's window with its OpenGL 3.3 core context. Events are pumped once per frame
 // and handed to every listener, so the input and audio backends see the same SDL events
@@ -25,7 +25,7 @@ class SdlWindow {
 public:
     using EventListener = std::function<void(const SDL_Event&)>;
 
-    static Result<std::unique_ptr<SdlWindow>> Open(const AppOptions& options);
+    static Result<std::unique_ptr<SdlWindow>> Open(const RenderOptions& options);
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;
@@ -57,7 +57,7 @@ private:
     void OnEvent(const SDL_Event& event);
     // Size, focus and minimising; the game hears of the last two through AppFocus.
     void OnWindowEvent(const SDL_WindowEvent& event);
-    bool CreateWithContext(const AppOptions& options);
+    bool CreateWithContext(const RenderOptions& options);
     void SetIcon();
     void SetFullscreen(bool on);
     bool ChangeFullscreen(bool on);

@@ -9,7 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include "platform/app/Platform.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -19,6 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/sdl/SdlWindow.h"
+#include "platform/setup/Platform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -182,10 +182,10 @@ protected:
     Engine& Start(bool fullscreen = false) {
         engine_ = std::make_unique<Engine>(AssetPaths(test::GameAssets()), false);
         RegisterPlatformComponents(engine_->Registry());
-        AppOptions options;
-        options.windowWidth = 320;
-        options.windowHeight = 240;
-        options.fullscreen = fullscreen;
+        PlatformOptions options;
+        options.render.windowWidth = 320;
+        options.render.windowHeight = 240;
+        options.render.fullscreen = fullscreen;
         const auto installed = InstallPlatform(*engine_, options);
         EXPECT_TRUE(installed.Ok()) << (installed.Ok() ? "" : installed.ErrorMessage());
         engine_->Scenes().LoadEmptyScene("Window");

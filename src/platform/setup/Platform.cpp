@@ -1,4 +1,8 @@
-#include "platform/app/Platform.h"
+// The platform's component list and its services installed in frame order, real or null.
+
+#include "platform/setup/Platform.h"
+
+#include <functional>
 
 #include "platform/ads/AdsModule.h"
 #include "platform/audio/AudioModule.h"
@@ -53,17 +57,25 @@ void ConnectPointerToWorld(Engine& engine) {
 
 }  // namespace
 
-Status InstallPlatform(Engine& engine, const AppOptions& options) {
+Status InstallPlatform(Engine& engine, const PlatformOptions& options) {
     // The order is the frame order of the services' hooks: input is read before the
     // pointer events it causes, routines resume before tweens advance, drawing comes last.
     // Sound opens after the window, so a missing display is the first thing a player reads;
     // its only hook reads keys that the input manager has read already.
-    using Installer = Status (*)(Engine&, const AppOptions&);
-    const Installer installers[] = {InstallInput,   InstallUi,     InstallPhysics,
-                                    InstallRoutine, InstallTween,  InstallVideo,
-                                    InstallAds,     InstallRender, InstallAudio};
-    for (Installer install : installers) {
-        if (Status s = install(engine, options); !s) {
+    const bool headless = options.headless;
+    const std::function<Status()> installers[] = {
+        [&] { return InstallInput(engine, headless); },
+        [&] { return InstallUi(engine); },
+        [&] { return InstallPhysics(engine); },
+        [&] { return InstallRoutine(engine); },
+        [&] { return InstallTween(engine); },
+        [&] { return InstallVideo(engine, headless); },
+        [&] { return InstallAds(engine); },
+        [&] { return InstallRender(engine, headless, options.render); },
+        [&] { return InstallAudio(engine, headless, options.volume); },
+    };
+    for (const auto& install : installers) {
+        if (Status s = install(); !s) {
             return s;
         }
     }

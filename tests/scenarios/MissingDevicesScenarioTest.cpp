@@ -21,8 +21,11 @@
 #include "platform/physics/PhysicsModule.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/RenderModule.h"
+#include "platform/render/RenderOptions.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/routine/RoutineModule.h"
+#include "platform/setup/Platform.h"
+#include "platform/setup/PlatformOptions.h"
 #include "platform/tween/TweenModule.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/UiModule.h"
@@ -95,22 +98,23 @@ protected:
     Engine& EngineWithAudioDevice() {
         engine_ = std::make_unique<Engine>(AssetPaths(GameAssets()), true);
         Register();
-        AppOptions headless;
-        headless.headless = true;
-        for (auto install : {InstallInput, InstallUi, InstallPhysics, InstallRoutine, InstallTween,
-                             InstallVideo, InstallAds, InstallRender}) {
-            EXPECT_TRUE(install(*engine_, headless).Ok());
-        }
-        AppOptions windowed = headless;
-        windowed.headless = false;
-        EXPECT_TRUE(InstallAudio(*engine_, windowed).Ok());
+        constexpr bool HEADLESS = true;
+        EXPECT_TRUE(InstallInput(*engine_, HEADLESS).Ok());
+        EXPECT_TRUE(InstallUi(*engine_).Ok());
+        EXPECT_TRUE(InstallPhysics(*engine_).Ok());
+        EXPECT_TRUE(InstallRoutine(*engine_).Ok());
+        EXPECT_TRUE(InstallTween(*engine_).Ok());
+        EXPECT_TRUE(InstallVideo(*engine_, HEADLESS).Ok());
+        EXPECT_TRUE(InstallAds(*engine_).Ok());
+        EXPECT_TRUE(InstallRender(*engine_, HEADLESS, RenderOptions{}).Ok());
+        EXPECT_TRUE(InstallAudio(*engine_, !HEADLESS, 100).Ok());
         return *engine_;
     }
 
     Engine& HeadlessEngine(const fs::path& assetsRoot) {
         engine_ = std::make_unique<Engine>(AssetPaths(assetsRoot), true);
         Register();
-        AppOptions options;
+        PlatformOptions options;
         options.headless = true;
         EXPECT_TRUE(InstallPlatform(*engine_, options).Ok());
         return *engine_;

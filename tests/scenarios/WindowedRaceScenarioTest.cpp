@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include "game/GameSetup.h"
-#include "platform/app/Platform.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -22,6 +21,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/sdl/SdlWindow.h"
+#include "platform/setup/Platform.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
@@ -84,9 +84,9 @@ protected:
         engine_ = std::make_unique<Engine>(AssetPaths(GameAssets()), false);
         RegisterPlatformComponents(engine_->Registry());
         GameSetup::RegisterComponents(engine_->Registry());
-        AppOptions options;
-        options.windowWidth = 320;
-        options.windowHeight = 240;
+        PlatformOptions options;
+        options.render.windowWidth = 320;
+        options.render.windowHeight = 240;
         const auto installed = InstallPlatform(*engine_, options);
         ASSERT_TRUE(installed.Ok()) << (installed.Ok() ? "" : installed.ErrorMessage());
         window_ = SdlWindow::Current();

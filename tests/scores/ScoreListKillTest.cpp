@@ -47,21 +47,26 @@ protected:
         fs::remove_all(dir, ignored);
     }
 
-    // Enters the next result, as the end of a marathon does, again and again until killed.
+    // Enters the next result, as the end of a marathon does, again and again until killed;
+    // says so on `ready` once the first of them is stored, so that the kill, however late
+    // a crowded machine runs the child, lands among saves and not before them.
     [[noreturn]] void SaveResultsForever(int ready) const {
         PlayerPrefs::Open(file);
-        const char go = 1;
-        if (write(ready, &go, 1) != 1) {
-            _exit(1);
+        for (bool first = true;; first = false) {
+            SaveNextResult();
+            const char saved = 1;
+            if (first && write(ready, &saved, 1) != 1) {
+                _exit(1);
+            }
         }
-        for (;;) {
-            ScoreListMarathon list;
-            list.Load();
-            MarathonData marathon;
-            marathon.level = list.values()[0] + 1;
-            marathon.element = ElementOfResult(marathon.level);
-            marathon.SaveLastScore();
-        }
+    }
+    static void SaveNextResult() {
+        ScoreListMarathon list;
+        list.Load();
+        MarathonData marathon;
+        marathon.level = list.values()[0] + 1;
+        marathon.element = ElementOfResult(marathon.level);
+        marathon.SaveLastScore();
     }
 
     fs::path dir;
@@ -72,12 +77,12 @@ protected:
 // the two, and no save reported complete is lost.
 TEST_F(ScoreListKillTest, KilledWhileSavingLeavesTheOldOrTheNewTable) {
     constexpr int ROUNDS = 50;
-    // Long enough for several saves; the point of the kill within a save is what varies.
+    // Long enough for several saves after the first; the point of the kill within a save is
+    // what varies.
     constexpr int MAX_DELAY_US = 20000;
     std::mt19937 random(20261224);
     std::uniform_int_distribution<int> delay(0, MAX_DELAY_US);
     int results = 0;
-    int roundsWithProgress = 0;
     for (int round = 0; round < ROUNDS; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int ready[2];
@@ -104,16 +109,13 @@ TEST_F(ScoreListKillTest, KilledWhileSavingLeavesTheOldOrTheNewTable) {
         PlayerPrefs::Close();
         const int now = list.values()[0];
         EXPECT_EQ(saved, now > 0);
-        EXPECT_GE(now, results);
+        EXPECT_GT(now, results) << "a save completed in this round is lost";
         ExpectTableAfter(now, list);
         if (HasFailure()) {
             return;
         }
-        roundsWithProgress += now > results ? 1 : 0;
         results = now;
     }
-    // The kills did land while saving, not only before the first save.
-    EXPECT_GT(roundsWithProgress, ROUNDS / 2);
 }
 
 }  // namespace

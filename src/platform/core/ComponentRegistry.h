@@ -96,6 +96,7 @@ public:
         return *this;
     }
 
+    // A: bool, a whole-number type, float, double or std::string (see field_detail::ValueAs).
     template <class C, class A>
     requires std::derived_from<T, C> TypeBuilder& Method(std::string name, void (C::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;

@@ -77,6 +77,8 @@ A ValueAs(const nlohmann::json& j) {
 }
 
 template bool ValueAs<bool>(const nlohmann::json&);
+template signed char ValueAs<signed char>(const nlohmann::json&);
+template unsigned char ValueAs<unsigned char>(const nlohmann::json&);
 template short ValueAs<short>(const nlohmann::json&);
 template unsigned short ValueAs<unsigned short>(const nlohmann::json&);
 template int ValueAs<int>(const nlohmann::json&);

@@ -74,7 +74,9 @@ bool ReadHexColor(const std::string& text, glm::vec4& out);
 }  // namespace field_detail
 
 // Reads one field value of a scene file into a C++ value. Specialise for new field types
-// (materials, sounds, ...) next to the type; Read returns false after ctx.Fail(...).
+// (materials, sounds, ...) next to the type; Read returns false after ctx.Fail(...). Declare
+// Read in the type's header and define it in its source, the one that includes
+// <nlohmann/json.hpp>: headers name JSON values only through <nlohmann/json_fwd.hpp>.
 template <class T>
 struct FieldCodec;
 

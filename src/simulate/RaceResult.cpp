@@ -1,5 +1,7 @@
 #include "simulate/RaceResult.h"
 
+#include <nlohmann/json.hpp>
+
 namespace orbrace {
 
 const RacerResult* RaceResult::Winner() const {

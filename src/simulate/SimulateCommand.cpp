@@ -14,6 +14,7 @@
 #include <variant>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
 #include "race/PlayerType.h"

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/Component.h"
 #include "platform/core/FieldCodec.h"
@@ -75,7 +75,7 @@ public:
                  }
                  if (read < lowest || read > highest) {
                      return ctx.Fail(fmt::format("{} is out of range: at least {} and at most {}",
-                                                 value.dump(), lowest, highest));
+                                                 field_detail::Dump(value), lowest, highest));
                  }
                  static_cast<T&>(target).*member = read;
                  return true;
@@ -87,7 +87,7 @@ public:
     requires std::derived_from<T, C> TypeBuilder& Method(std::string name, void (C::*method)()) {
         info_.methods.push_back({std::move(name), false,
                                  [](const nlohmann::json& argument, ReadContext& ctx) {
-                                     return argument.is_null() ||
+                                     return field_detail::IsNull(argument) ||
                                             ctx.Fail("this method takes no argument");
                                  },
                                  [method](Component& target, const nlohmann::json&) {
@@ -96,6 +96,7 @@ public:
         return *this;
     }
 
+    // A: bool, a whole-number type, float, double or std::string (see field_detail::ValueAs).
     template <class C, class A>
     requires std::derived_from<T, C> TypeBuilder& Method(std::string name, void (C::*method)(A)) {
         using Arg = std::remove_cvref_t<A>;
@@ -105,7 +106,8 @@ public:
                                      return FieldCodec<Arg>::Read(argument, probe, ctx);
                                  },
                                  [method](Component& target, const nlohmann::json& argument) {
-                                     (static_cast<T&>(target).*method)(argument.get<Arg>());
+                                     (static_cast<T&>(target).*
+                                      method)(field_detail::ValueAs<Arg>(argument));
                                  }});
         return *this;
     }

@@ -1,6 +1,112 @@
 #include "platform/core/FieldCodec.h"
 
-namespace orbrace::field_detail {
+#include <nlohmann/json.hpp>
+
+namespace orbrace {
+
+namespace field_detail {
+
+std::optional<WholeNumber> AsWholeNumber(const nlohmann::json& j) {
+    if (!j.is_number_integer()) {
+        return std::nullopt;
+    }
+    WholeNumber number;
+    number.isUnsigned = j.is_number_unsigned();
+    if (number.isUnsigned) {
+        number.unsignedValue = j.get<std::uint64_t>();
+    } else {
+        number.signedValue = j.get<std::int64_t>();
+    }
+    return number;
+}
+
+std::optional<double> AsNumber(const nlohmann::json& j) {
+    if (!j.is_number()) {
+        return std::nullopt;
+    }
+    return j.get<double>();
+}
+
+std::optional<std::string> AsString(const nlohmann::json& j) {
+    if (!j.is_string()) {
+        return std::nullopt;
+    }
+    return j.get<std::string>();
+}
+
+std::optional<size_t> ArraySize(const nlohmann::json& j) {
+    if (!j.is_array()) {
+        return std::nullopt;
+    }
+    return j.size();
+}
+
+bool IsNull(const nlohmann::json& j) {
+    return j.is_null();
+}
+
+bool IsObject(const nlohmann::json& j) {
+    return j.is_object();
+}
+
+const nlohmann::json& Element(const nlohmann::json& array, size_t index) {
+    return array[index];
+}
+
+bool ForEachMember(const nlohmann::json& j,
+                   FunctionRef<bool(const std::string& key, const nlohmann::json& value)> visit) {
+    for (const auto& [key, value] : j.items()) {
+        if (!visit(key, value)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WithStringValue(const std::string& text, FunctionRef<bool(const nlohmann::json&)> read) {
+    return read(nlohmann::json(text));
+}
+
+std::string Dump(const nlohmann::json& j) {
+    return j.dump();
+}
+
+template <class A>
+A ValueAs(const nlohmann::json& j) {
+    return j.get<A>();
+}
+
+template bool ValueAs<bool>(const nlohmann::json&);
+template signed char ValueAs<signed char>(const nlohmann::json&);
+template unsigned char ValueAs<unsigned char>(const nlohmann::json&);
+template short ValueAs<short>(const nlohmann::json&);
+template unsigned short ValueAs<unsigned short>(const nlohmann::json&);
+template int ValueAs<int>(const nlohmann::json&);
+template unsigned ValueAs<unsigned>(const nlohmann::json&);
+template long ValueAs<long>(const nlohmann::json&);
+template unsigned long ValueAs<unsigned long>(const nlohmann::json&);
+template long long ValueAs<long long>(const nlohmann::json&);
+template unsigned long long ValueAs<unsigned long long>(const nlohmann::json&);
+template float ValueAs<float>(const nlohmann::json&);
+template double ValueAs<double>(const nlohmann::json&);
+template std::string ValueAs<std::string>(const nlohmann::json&);
+
+bool ReadFloats(const nlohmann::json& j, float* out, size_t count, ReadContext& ctx,
+                const char* what) {
+    if (!j.is_array() || j.size() != count) {
+        return ctx.Fail(fmt::format("expected {} as an array of {} numbers", what, count));
+    }
+    for (size_t i = 0; i < count; ++i) {
+        if (!j[i].is_number()) {
+            return ctx.Fail(fmt::format("expected {} as an array of {} numbers", what, count));
+        }
+        ReadContext::Scope scope(ctx, i);
+        if (!FieldCodec<float>::Read(j[i], out[i], ctx)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 bool ReadHexColor(const std::string& text, glm::vec4& out) {
     if (text.size() != 7 && text.size() != 9) {
@@ -22,4 +128,53 @@ bool ReadHexColor(const std::string& text, glm::vec4& out) {
     return true;
 }
 
-}  // namespace orbrace::field_detail
+}  // namespace field_detail
+
+bool FieldCodec<bool>::Read(const nlohmann::json& j, bool& out, ReadContext& ctx) {
+    if (!j.is_boolean()) {
+        return ctx.Fail("expected true or false");
+    }
+    out = j.get<bool>();
+    return true;
+}
+
+bool FieldCodec<std::string>::Read(const nlohmann::json& j, std::string& out, ReadContext& ctx) {
+    if (!j.is_string()) {
+        return ctx.Fail("expected a string");
+    }
+    out = j.get<std::string>();
+    return true;
+}
+
+bool FieldCodec<glm::vec2>::Read(const nlohmann::json& j, glm::vec2& out, ReadContext& ctx) {
+    return field_detail::ReadFloats(j, &out.x, 2, ctx, "a 2D vector");
+}
+
+bool FieldCodec<glm::vec3>::Read(const nlohmann::json& j, glm::vec3& out, ReadContext& ctx) {
+    return field_detail::ReadFloats(j, &out.x, 3, ctx, "a 3D vector");
+}
+
+bool FieldCodec<glm::vec4>::Read(const nlohmann::json& j, glm::vec4& out, ReadContext& ctx) {
+    if (j.is_string()) {
+        if (field_detail::ReadHexColor(j.get<std::string>(), out)) {
+            return true;
+        }
+        return ctx.Fail("expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\"");
+    }
+    if (j.is_array() && j.size() == 3) {
+        out.a = 1.0f;
+        return field_detail::ReadFloats(j, &out.x, 3, ctx, "a colour");
+    }
+    return field_detail::ReadFloats(j, &out.x, 4, ctx, "a 4D vector or colour");
+}
+
+bool FieldCodec<glm::quat>::Read(const nlohmann::json& j, glm::quat& out, ReadContext& ctx) {
+    glm::vec3 euler{};
+    if (!field_detail::ReadFloats(j, &euler.x, 3, ctx, "Euler angles in degrees")) {
+        return false;
+    }
+    out = Transform::EulerToQuat(euler);
+    return true;
+}
+
+}  // namespace orbrace

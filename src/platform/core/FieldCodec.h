@@ -18,52 +18,86 @@
 #include <fmt/format.h>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/EnumTraits.h"
+#include "platform/core/FunctionRef.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ReadContext.h"
 #include "platform/core/Ref.h"
 
 namespace orbrace {
 
+// The codecs only name JSON values and look at them through the functions of field_detail,
+// so that a component's sources need not include the whole JSON library.
+namespace field_detail {
+// A whole number of a scene file, kept exact whatever its sign.
+struct WholeNumber {
+    bool isUnsigned = false;
+    std::uint64_t unsignedValue = 0;
+    std::int64_t signedValue = 0;
+
+    // Whether it fits T: the JSON library would wrap it silently.
+    template <class T>
+    bool FitsIn() const {
+        return isUnsigned ? std::in_range<T>(unsignedValue) : std::in_range<T>(signedValue);
+    }
+    template <class T>
+    T As() const {
+        return isUnsigned ? static_cast<T>(unsignedValue) : static_cast<T>(signedValue);
+    }
+};
+
+// Each nullopt when `j` is not of that kind.
+std::optional<WholeNumber> AsWholeNumber(const nlohmann::json& j);
+std::optional<double> AsNumber(const nlohmann::json& j);
+std::optional<std::string> AsString(const nlohmann::json& j);
+std::optional<size_t> ArraySize(const nlohmann::json& j);
+bool IsNull(const nlohmann::json& j);
+bool IsObject(const nlohmann::json& j);
+const nlohmann::json& Element(const nlohmann::json& array, size_t index);
+// Calls `visit` with each member of the object `j` in order; false as soon as one returns false.
+bool ForEachMember(const nlohmann::json& j,
+                   FunctionRef<bool(const std::string& key, const nlohmann::json& value)> visit);
+// Calls `read` with `text` as a JSON string (object keys read as enumeration members).
+bool WithStringValue(const std::string& text, FunctionRef<bool(const nlohmann::json&)> read);
+// The value as the file writes it, for error messages.
+std::string Dump(const nlohmann::json& j);
+// The JSON library's own conversion, for the argument types that methods take: bool, the
+// whole-number types, float, double and std::string.
+template <class A>
+A ValueAs(const nlohmann::json& j);
+
+bool ReadFloats(const nlohmann::json& j, float* out, size_t count, ReadContext& ctx,
+                const char* what);
+bool ReadHexColor(const std::string& text, glm::vec4& out);
+}  // namespace field_detail
+
 // Reads one field value of a scene file into a C++ value. Specialise for new field types
-// (materials, sounds, ...) next to the type; Read returns false after ctx.Fail(...).
+// (materials, sounds, ...) next to the type; Read returns false after ctx.Fail(...). Declare
+// Read in the type's header and define it in its source, the one that includes
+// <nlohmann/json.hpp>: headers name JSON values only through <nlohmann/json_fwd.hpp>.
 template <class T>
 struct FieldCodec;
 
 template <>
 struct FieldCodec<bool> {
-    static bool Read(const nlohmann::json& j, bool& out, ReadContext& ctx) {
-        if (!j.is_boolean()) {
-            return ctx.Fail("expected true or false");
-        }
-        out = j.get<bool>();
-        return true;
-    }
+    static bool Read(const nlohmann::json& j, bool& out, ReadContext& ctx);
 };
-
-namespace field_detail {
-// Whether a whole number of the file fits T: the JSON library would wrap it silently.
-template <class T>
-bool FitsInteger(const nlohmann::json& j) {
-    return j.is_number_unsigned() ? std::in_range<T>(j.get<std::uint64_t>())
-                                  : std::in_range<T>(j.get<std::int64_t>());
-}
-}  // namespace field_detail
 
 template <class T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
     static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
-        if (!j.is_number_integer()) {
+        const auto number = field_detail::AsWholeNumber(j);
+        if (!number) {
             return ctx.Fail("expected a whole number");
         }
-        if (!field_detail::FitsInteger<T>(j)) {
-            return ctx.Fail(fmt::format("{} is out of range ({} to {})", j.dump(),
+        if (!number->FitsIn<T>()) {
+            return ctx.Fail(fmt::format("{} is out of range ({} to {})", field_detail::Dump(j),
                                         +std::numeric_limits<T>::min(),
                                         +std::numeric_limits<T>::max()));
         }
-        out = j.get<T>();
+        out = number->As<T>();
         return true;
     }
 };
@@ -72,14 +106,15 @@ template <class T>
 requires std::is_floating_point_v<T>
 struct FieldCodec<T> {
     static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
-        if (!j.is_number()) {
+        const auto number = field_detail::AsNumber(j);
+        if (!number) {
             return ctx.Fail("expected a number");
         }
         // Beyond the type's range the value would read as infinity.
-        const double value = j.get<double>();
+        const double value = *number;
         if (!(std::abs(value) <= static_cast<double>(std::numeric_limits<T>::max()))) {
-            return ctx.Fail(fmt::format("{} is out of range (at most {} either way)", j.dump(),
-                                        std::numeric_limits<T>::max()));
+            return ctx.Fail(fmt::format("{} is out of range (at most {} either way)",
+                                        field_detail::Dump(j), std::numeric_limits<T>::max()));
         }
         out = static_cast<T>(value);
         return true;
@@ -88,13 +123,7 @@ struct FieldCodec<T> {
 
 template <>
 struct FieldCodec<std::string> {
-    static bool Read(const nlohmann::json& j, std::string& out, ReadContext& ctx) {
-        if (!j.is_string()) {
-            return ctx.Fail("expected a string");
-        }
-        out = j.get<std::string>();
-        return true;
-    }
+    static bool Read(const nlohmann::json& j, std::string& out, ReadContext& ctx);
 };
 
 // Enumerations by member name, or by number (the stored numbers of the game's enumerations
@@ -102,19 +131,19 @@ struct FieldCodec<std::string> {
 template <NamedEnum E>
 struct FieldCodec<E> {
     static bool Read(const nlohmann::json& j, E& out, ReadContext& ctx) {
-        if (j.is_number_integer()) {
+        if (const auto number = field_detail::AsWholeNumber(j)) {
             using Underlying = std::underlying_type_t<E>;
-            const auto value = field_detail::FitsInteger<Underlying>(j)
-                                   ? static_cast<E>(j.get<Underlying>())
+            const auto value = number->FitsIn<Underlying>()
+                                   ? static_cast<E>(number->As<Underlying>())
                                    : std::optional<E>();
             if (!value || EnumName(*value).empty()) {
-                return ctx.Fail(fmt::format("{} is not a member number", j.dump()));
+                return ctx.Fail(fmt::format("{} is not a member number", field_detail::Dump(j)));
             }
             out = *value;
             return true;
         }
-        if (j.is_string()) {
-            if (auto value = EnumFromName<E>(j.get<std::string>())) {
+        if (const auto name = field_detail::AsString(j)) {
+            if (auto value = EnumFromName<E>(*name)) {
                 out = *value;
                 return true;
             }
@@ -123,89 +152,46 @@ struct FieldCodec<E> {
                 names += names.empty() ? "" : ", ";
                 names += n;
             }
-            return ctx.Fail(
-                fmt::format("unknown name \"{}\" (one of: {})", j.get<std::string>(), names));
+            return ctx.Fail(fmt::format("unknown name \"{}\" (one of: {})", *name, names));
         }
         return ctx.Fail("expected a member name or number");
     }
 };
 
-namespace field_detail {
-template <size_t N>
-bool ReadFloats(const nlohmann::json& j, float* out, ReadContext& ctx, const char* what) {
-    if (!j.is_array() || j.size() != N) {
-        return ctx.Fail(fmt::format("expected {} as an array of {} numbers", what, N));
-    }
-    for (size_t i = 0; i < N; ++i) {
-        if (!j[i].is_number()) {
-            return ctx.Fail(fmt::format("expected {} as an array of {} numbers", what, N));
-        }
-        ReadContext::Scope scope(ctx, i);
-        if (!FieldCodec<float>::Read(j[i], out[i], ctx)) {
-            return false;
-        }
-    }
-    return true;
-}
-bool ReadHexColor(const std::string& text, glm::vec4& out);
-}  // namespace field_detail
-
 template <>
 struct FieldCodec<glm::vec2> {
-    static bool Read(const nlohmann::json& j, glm::vec2& out, ReadContext& ctx) {
-        return field_detail::ReadFloats<2>(j, &out.x, ctx, "a 2D vector");
-    }
+    static bool Read(const nlohmann::json& j, glm::vec2& out, ReadContext& ctx);
 };
 
 template <>
 struct FieldCodec<glm::vec3> {
-    static bool Read(const nlohmann::json& j, glm::vec3& out, ReadContext& ctx) {
-        return field_detail::ReadFloats<3>(j, &out.x, ctx, "a 3D vector");
-    }
+    static bool Read(const nlohmann::json& j, glm::vec3& out, ReadContext& ctx);
 };
 
 // Also colours: [r, g, b], [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA".
 template <>
 struct FieldCodec<glm::vec4> {
-    static bool Read(const nlohmann::json& j, glm::vec4& out, ReadContext& ctx) {
-        if (j.is_string()) {
-            if (field_detail::ReadHexColor(j.get<std::string>(), out)) {
-                return true;
-            }
-            return ctx.Fail("expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\"");
-        }
-        if (j.is_array() && j.size() == 3) {
-            out.a = 1.0f;
-            return field_detail::ReadFloats<3>(j, &out.x, ctx, "a colour");
-        }
-        return field_detail::ReadFloats<4>(j, &out.x, ctx, "a 4D vector or colour");
-    }
+    static bool Read(const nlohmann::json& j, glm::vec4& out, ReadContext& ctx);
 };
 
 // Rotations as Euler angles in degrees [x, y, z].
 template <>
 struct FieldCodec<glm::quat> {
-    static bool Read(const nlohmann::json& j, glm::quat& out, ReadContext& ctx) {
-        glm::vec3 euler{};
-        if (!field_detail::ReadFloats<3>(j, &euler.x, ctx, "Euler angles in degrees")) {
-            return false;
-        }
-        out = Transform::EulerToQuat(euler);
-        return true;
-    }
+    static bool Read(const nlohmann::json& j, glm::quat& out, ReadContext& ctx);
 };
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static bool Read(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
-        if (!j.is_array()) {
+        const auto size = field_detail::ArraySize(j);
+        if (!size) {
             return ctx.Fail("expected an array");
         }
         out.clear();
-        out.resize(j.size());
-        for (size_t i = 0; i < j.size(); ++i) {
+        out.resize(*size);
+        for (size_t i = 0; i < *size; ++i) {
             ReadContext::Scope scope(ctx, i);
-            if (!FieldCodec<T>::Read(j[i], out[i], ctx)) {
+            if (!FieldCodec<T>::Read(field_detail::Element(j, i), out[i], ctx)) {
                 return false;
             }
         }
@@ -216,12 +202,12 @@ struct FieldCodec<std::vector<T>> {
 template <class T, size_t N>
 struct FieldCodec<std::array<T, N>> {
     static bool Read(const nlohmann::json& j, std::array<T, N>& out, ReadContext& ctx) {
-        if (!j.is_array() || j.size() != N) {
+        if (field_detail::ArraySize(j) != N) {
             return ctx.Fail(fmt::format("expected an array of {} values", N));
         }
         for (size_t i = 0; i < N; ++i) {
             ReadContext::Scope scope(ctx, i);
-            if (!FieldCodec<T>::Read(j[i], out[i], ctx)) {
+            if (!FieldCodec<T>::Read(field_detail::Element(j, i), out[i], ctx)) {
                 return false;
             }
         }
@@ -233,32 +219,32 @@ struct FieldCodec<std::array<T, N>> {
 template <class K, class V>
 struct FieldCodec<std::map<K, V>> {
     static bool Read(const nlohmann::json& j, std::map<K, V>& out, ReadContext& ctx) {
-        if (!j.is_object()) {
+        if (!field_detail::IsObject(j)) {
             return ctx.Fail("expected an object");
         }
         out.clear();
-        for (const auto& [key, value] : j.items()) {
-            ReadContext::Scope scope(ctx, key);
-            K k{};
-            if constexpr (std::is_same_v<K, std::string>) {
-                k = key;
-            } else {
-                if (!FieldCodec<K>::Read(nlohmann::json(key), k, ctx)) {
-                    return false;
+        return field_detail::ForEachMember(
+            j, [&](const std::string& key, const nlohmann::json& value) {
+                ReadContext::Scope scope(ctx, key);
+                K k{};
+                if constexpr (std::is_same_v<K, std::string>) {
+                    k = key;
+                } else {
+                    if (!field_detail::WithStringValue(key, [&](const nlohmann::json& keyValue) {
+                            return FieldCodec<K>::Read(keyValue, k, ctx);
+                        })) {
+                        return false;
+                    }
                 }
-            }
-            if (!FieldCodec<V>::Read(value, out[k], ctx)) {
-                return false;
-            }
-        }
-        return true;
+                return FieldCodec<V>::Read(value, out[k], ctx);
+            });
     }
 };
 
 template <class T>
 struct FieldCodec<std::optional<T>> {
     static bool Read(const nlohmann::json& j, std::optional<T>& out, ReadContext& ctx) {
-        if (j.is_null()) {
+        if (field_detail::IsNull(j)) {
             out.reset();
             return true;
         }
@@ -273,14 +259,15 @@ template <class T>
 requires(std::derived_from<T, GameObject> ||
          std::derived_from<T, Component>) struct FieldCodec<Ref<T>> {
     static bool Read(const nlohmann::json& j, Ref<T>& out, ReadContext& ctx) {
-        if (j.is_null()) {
+        if (field_detail::IsNull(j)) {
             out.Reset();
             return true;
         }
-        if (!j.is_string()) {
+        auto text = field_detail::AsString(j);
+        if (!text) {
             return ctx.Fail("expected the path of an object in the scene, or null");
         }
-        const std::string path = j.get<std::string>();
+        const std::string path = std::move(*text);
         ctx.Defer([&out, path](ReadContext& c) {
             GameObject* object = c.ResolveObject(path);
             if (object == nullptr) {
@@ -351,23 +338,21 @@ struct FieldCodec<T> {
             T::Reflect(builder);
             return builder;
         }();
-        if (!j.is_object()) {
+        if (!field_detail::IsObject(j)) {
             return ctx.Fail("expected an object of field values");
         }
-        for (const auto& [key, value] : j.items()) {
-            if (!key.empty() && key.front() == '$') {
-                continue;
-            }
-            ReadContext::Scope scope(ctx, key);
-            const auto* reader = fields.Find(key);
-            if (reader == nullptr) {
-                return ctx.Fail(fmt::format("unknown field \"{}\"", key));
-            }
-            if (!(*reader)(out, value, ctx)) {
-                return false;
-            }
-        }
-        return true;
+        return field_detail::ForEachMember(
+            j, [&](const std::string& key, const nlohmann::json& value) {
+                if (!key.empty() && key.front() == '$') {
+                    return true;
+                }
+                ReadContext::Scope scope(ctx, key);
+                const auto* reader = fields.Find(key);
+                if (reader == nullptr) {
+                    return ctx.Fail(fmt::format("unknown field \"{}\"", key));
+                }
+                return (*reader)(out, value, ctx);
+            });
     }
 };
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/FieldCodec.h"
 
@@ -14,18 +14,19 @@ namespace orbrace {
 // throw-away copy, so that a broken template stops the scene that names it from loading.
 class ObjectTemplate {
 public:
-    ObjectTemplate(std::string name, std::string file, nlohmann::json root)
-        : name_(std::move(name)), file_(std::move(file)), root_(std::move(root)) {}
+    ObjectTemplate(std::string name, std::string file, nlohmann::json root);
+    ~ObjectTemplate();
 
     const std::string& Name() const { return name_; }
     const std::string& File() const { return file_; }
-    const nlohmann::json& Json() const { return root_; }
+    const nlohmann::json& Json() const { return *root_; }
 
 private:
     friend class SceneReader;
     std::string name_;
     std::string file_;
-    nlohmann::json root_;
+    // Held by pointer so that this header needs only the JSON library's declarations.
+    std::unique_ptr<nlohmann::json> root_;
     bool checked_ = false;
     bool checking_ = false;
     // Objects a copy builds, known once checked.

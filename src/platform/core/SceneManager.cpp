@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <future>
 #include <utility>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -19,6 +21,14 @@ std::string ScenePath(const std::string& name) {
     return "scenes/" + name + ".json";
 }
 }  // namespace
+
+struct SceneManager::BackgroundLoad {
+    std::string name;
+    std::shared_ptr<AsyncOperation> operation;
+    std::future<Result<nlohmann::json>> parsed;
+    std::unique_ptr<Scene> built;
+    int stage = 0;
+};
 
 SceneManager::SceneManager(Assets& assets, const ComponentRegistry& registry)
     : assets_(assets),

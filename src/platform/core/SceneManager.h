@@ -1,13 +1,12 @@
 #pragma once
 
-#include <future>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/Result.h"
@@ -84,13 +83,8 @@ public:
     void FreeDestroyed();
 
 private:
-    struct BackgroundLoad {
-        std::string name;
-        std::shared_ptr<AsyncOperation> operation;
-        std::future<Result<nlohmann::json>> parsed;
-        std::unique_ptr<Scene> built;
-        int stage = 0;
-    };
+    // Defined with the loading code, which alone needs the parsed JSON's full type.
+    struct BackgroundLoad;
     struct PendingSwitch {
         std::unique_ptr<Scene> scene;
         std::shared_ptr<AsyncOperation> operation;

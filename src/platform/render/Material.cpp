@@ -1,6 +1,7 @@
 #include "platform/render/Material.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/SceneReader.h"
 

@@ -1,6 +1,7 @@
 #include "platform/render/Texture.h"
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"

@@ -3,8 +3,17 @@
 #include <typeindex>
 
 #include <fmt/format.h>
+#include <nlohmann/json.hpp>
 
 namespace orbrace {
+
+namespace {
+// What a call passes when its entry in the file gives no argument.
+const nlohmann::json& ArgumentOf(const UiEvent::PersistentCall& call) {
+    static const nlohmann::json none;
+    return call.argument ? *call.argument : none;
+}
+}  // namespace
 
 void UiEvent::Invoke() const {
     InvokeWith(nullptr);
@@ -20,7 +29,7 @@ void UiEvent::InvokeWith(const nlohmann::json* value) const {
     for (const auto& call : calls) {
         if (Component* target = call->target.Get(); target != nullptr && call->method != nullptr) {
             const bool takesValue = call->takesCarriedValue && value != nullptr;
-            call->method->invoke(*target, takesValue ? *value : call->argument);
+            call->method->invoke(*target, takesValue ? *value : ArgumentOf(*call));
         }
     }
     const auto listeners = listeners_;
@@ -95,7 +104,7 @@ bool Resolve(UiEvent::PersistentCall& call, ReadContext& ctx) {
         }
     } else {
         ReadContext::Scope scope(ctx, "argument");
-        if (!method->checkArgument(call.argument, ctx)) {
+        if (!method->checkArgument(ArgumentOf(call), ctx)) {
             return false;
         }
     }
@@ -131,7 +140,7 @@ bool FieldCodec<UiEvent>::Read(const nlohmann::json& j, UiEvent& out, ReadContex
             return false;
         }
         if (auto it = entry.find("argument"); it != entry.end()) {
-            call->argument = *it;
+            call->argument = std::make_shared<const nlohmann::json>(*it);
         } else {
             call->takesCarriedValue = out.carries_ == UiEvent::Carries::Float;
         }

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/FieldCodec.h"
@@ -37,7 +37,8 @@ public:
         std::string targetPath;
         std::string componentType;
         std::string methodName;
-        nlohmann::json argument;  // null: none
+        // Empty: none. Shared, so that this header needs only the JSON library's declarations.
+        std::shared_ptr<const nlohmann::json> argument;
         // No argument in the file, and the event carries a value: the method receives it.
         bool takesCarriedValue = false;
         Ref<Component> target;

@@ -1,6 +1,13 @@
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "CoreTestComponents.h"
 #include "platform/log/Log.h"
@@ -218,6 +225,115 @@ TEST_F(SceneFileTest, NumbersOutsideTheRangeOfTheFieldsTypeAreRefused) {
     for (const Case& c : cases) {
         EXPECT_EQ(c.reads(t, c.text), c.ok) << c.text;
     }
+}
+
+// A record held by value, for the record codec.
+struct Lane {
+    int number = 0;
+    std::optional<float> limit;
+    static void Reflect(RecordBuilder<Lane>& t) {
+        t.Field("number", &Lane::number).Field("limit", &Lane::limit);
+    }
+};
+
+// Reads `text` as one field value of type T into `out`: "" when it reads, else the error.
+template <class T>
+std::string ErrorReading(TestEngine& t, const char* text, T& out) {
+    Scene scene("(codec)", -1);
+    ReadContext ctx("codec.json", scene, t.engine.GetAssets(), t.engine.Registry());
+    const bool read = FieldCodec<T>::Read(nlohmann::json::parse(text), out, ctx);
+    EXPECT_EQ(read, !ctx.Failed()) << text;
+    return ctx.Error();
+}
+
+template <class T>
+std::string ErrorReading(TestEngine& t, const char* text) {
+    T value{};
+    return ErrorReading(t, text, value);
+}
+
+TEST_F(SceneFileTest, EachKindOfValueIsRefusedWithThePathAndWhatWasExpected) {
+    struct Case {
+        const char* text;
+        std::string (*read)(TestEngine&, const char*);
+        const char* error;  // the whole message after the file name; "/" is the value itself
+    };
+    using Table = std::map<TestElement, int>;
+    const Case cases[] = {
+        {"1", ErrorReading<bool>, ": /: expected true or false"},
+        {"3", ErrorReading<std::string>, ": /: expected a string"},
+        {"1.5", ErrorReading<int>, ": /: expected a whole number"},
+        {"4294967297", ErrorReading<int>,
+         ": /: 4294967297 is out of range (-2147483648 to 2147483647)"},
+        {"256", ErrorReading<uint8_t>, ": /: 256 is out of range (0 to 255)"},
+        {"\"7\"", ErrorReading<float>, ": /: expected a number"},
+        {"[1]", ErrorReading<glm::vec2>, ": /: expected a 2D vector as an array of 2 numbers"},
+        {"[1, \"a\", 3]", ErrorReading<glm::vec3>,
+         ": /: expected a 3D vector as an array of 3 numbers"},
+        {"\"#12345G\"", ErrorReading<glm::vec4>,
+         ": /: expected a colour as \"#RRGGBB\" or \"#RRGGBBAA\""},
+        {"[0, 0]", ErrorReading<glm::quat>,
+         ": /: expected Euler angles in degrees as an array of 3 numbers"},
+        {"true", ErrorReading<TestElement>, ": /: expected a member name or number"},
+        {"7", ErrorReading<TestElement>, ": /: 7 is not a member number"},
+        {"[1, 2, \"x\"]", ErrorReading<std::vector<int>>, ": /2: expected a whole number"},
+        {"{}", ErrorReading<std::vector<int>>, ": /: expected an array"},
+        {"[1, 2, 3]", ErrorReading<std::array<int, 2>>, ": /: expected an array of 2 values"},
+        {"[[1, 2], [3]]", ErrorReading<std::vector<std::array<int, 2>>>,
+         ": /1: expected an array of 2 values"},
+        {"{\"Fire\": 1, \"Lava\": 2}", ErrorReading<Table>,
+         ": /Lava: unknown name \"Lava\" (one of: None, Fire, Water, Earth, Air)"},
+        {"{\"Fire\": \"hot\"}", ErrorReading<Table>, ": /Fire: expected a whole number"},
+        {"[]", ErrorReading<Table>, ": /: expected an object"},
+        {"1.5", ErrorReading<std::optional<int>>, ": /: expected a whole number"},
+        {"{\"number\": 1, \"numbre\": 2}", ErrorReading<Lane>,
+         ": /numbre: unknown field \"numbre\""},
+        {"{\"limit\": \"x\"}", ErrorReading<Lane>, ": /limit: expected a number"},
+        {"[]", ErrorReading<Lane>, ": /: expected an object of field values"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.read(t, c.text), std::string("codec.json") + c.error) << c.text;
+    }
+}
+
+TEST_F(SceneFileTest, EachKindOfValueReadsAsTheFileWritesIt) {
+    glm::vec4 colour{};
+    EXPECT_EQ(ErrorReading(t, "\"#FF000080\"", colour), "");
+    EXPECT_EQ(colour, glm::vec4(1.0f, 0.0f, 0.0f, 128.0f / 255.0f));
+    EXPECT_EQ(ErrorReading(t, "[0.5, 0.25, 0]", colour), "");
+    EXPECT_EQ(colour, glm::vec4(0.5f, 0.25f, 0.0f, 1.0f)) << "three channels are opaque";
+
+    // 90 degrees about y.
+    glm::quat turn{};
+    EXPECT_EQ(ErrorReading(t, "[0, 90, 0]", turn), "");
+    EXPECT_NEAR(turn.w, std::sqrt(0.5f), 1e-6f);
+    EXPECT_NEAR(turn.y, std::sqrt(0.5f), 1e-6f);
+
+    std::map<TestElement, int> table{{TestElement::Air, 9}};
+    EXPECT_EQ(ErrorReading(t, "{\"Water\": 2, \"Fire\": 1}", table), "");
+    EXPECT_EQ(table, (std::map<TestElement, int>{{TestElement::Fire, 1}, {TestElement::Water, 2}}))
+        << "the file's table replaces the old one";
+
+    std::array<uint8_t, 2> pair{};
+    EXPECT_EQ(ErrorReading(t, "[255, 0]", pair), "");
+    EXPECT_EQ(pair, (std::array<uint8_t, 2>{255, 0}));
+
+    std::optional<int> maybe = 3;
+    EXPECT_EQ(ErrorReading(t, "null", maybe), "");
+    EXPECT_FALSE(maybe.has_value());
+    EXPECT_EQ(ErrorReading(t, "-4", maybe), "");
+    EXPECT_EQ(maybe, -4);
+
+    Lane lane;
+    lane.limit = 2.0f;
+    EXPECT_EQ(ErrorReading(t, "{\"number\": 18446744073709551615, \"$why\": 1}", lane),
+              "codec.json: /number: 18446744073709551615 is out of range (-2147483648 to "
+              "2147483647)");
+    EXPECT_EQ(ErrorReading(t, "{\"number\": 2, \"$why\": \"a comment\"}", lane), "");
+    EXPECT_EQ(lane.number, 2);
+    EXPECT_EQ(lane.limit, 2.0f) << "a field left out keeps its value";
+    EXPECT_EQ(ErrorReading(t, "{\"limit\": null}", lane), "");
+    EXPECT_FALSE(lane.limit.has_value());
 }
 
 TEST_F(SceneFileTest, SceneNamesNeverReachOutsideTheSceneFolder) {

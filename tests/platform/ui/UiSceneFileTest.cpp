@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "UiTestScene.h"
 #include "platform/core/Assets.h"

@@ -11,17 +11,9 @@
 
 namespace orbrace {
 
-GlBillboardPass::~GlBillboardPass() {
-    glDeleteBuffers(1, &buffer_);
-    glDeleteVertexArrays(1, &vao_);
-}
-
 void GlBillboardPass::Init() {
     using gl_calls::FloatAttribute;
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &buffer_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    vertexStream_.Init();
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     FloatAttribute(0, 3, stride, offsetof(Vertex, position));
     FloatAttribute(1, 2, stride, offsetof(Vertex, uv));
@@ -50,7 +42,7 @@ void GlBillboardPass::Draw(GlResources& resources, GlFrame& frame) {
     std::stable_sort(ranges_.begin(), ranges_.end(), [](const Range& a, const Range& b) {
         return a.order != b.order ? a.order < b.order : a.depth > b.depth;
     });
-    Upload();
+    vertexStream_.Upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
     Issue(resources, frame);
 }
 
@@ -111,13 +103,6 @@ void GlBillboardPass::AddSprite(const SpriteRenderer& sprite, const View& view,
                       6};
     AddQuad(corners, uvs, sprite.Color());
     ranges_.push_back(range);
-}
-
-void GlBillboardPass::Upload() {
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
 }
 
 void GlBillboardPass::Issue(GlResources& resources, GlFrame& frame) {

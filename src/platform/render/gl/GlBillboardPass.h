@@ -10,6 +10,7 @@
 
 #include "platform/render/gl/GlFrame.h"
 #include "platform/render/gl/GlResources.h"
+#include "platform/render/gl/GlVertexStream.h"
 
 namespace orbrace {
 
@@ -18,11 +19,6 @@ class SpriteRenderer;
 
 class GlBillboardPass {
 public:
-    GlBillboardPass() = default;
-    ~GlBillboardPass();
-    GlBillboardPass(const GlBillboardPass&) = delete;
-    GlBillboardPass& operator=(const GlBillboardPass&) = delete;
-
     void Init();
     void Draw(GlResources& resources, GlFrame& frame);
 
@@ -54,11 +50,9 @@ private:
     void AddParticles(const ParticleSystem& system, const View& view, GlResources& resources,
                       RenderStats& stats);
     void AddSprite(const SpriteRenderer& sprite, const View& view, GlResources& resources);
-    void Upload();
     void Issue(GlResources& resources, GlFrame& frame);
 
-    GLuint vao_ = 0;
-    GLuint buffer_ = 0;
+    GlVertexStream vertexStream_;
     // Per-frame work lists, kept to reuse their memory.
     std::vector<Vertex> vertices_;
     std::vector<Range> ranges_;

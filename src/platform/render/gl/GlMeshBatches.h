@@ -1,8 +1,7 @@
 #pragma once
 
-// Backend-private: the frame's meshes, opaque ones batched by program, material and mesh
-// for instanced draws and transparent ones back to front, with the instance buffer they
-// all draw from. The shadow, opaque and transparent passes draw from it.
+// Backend-private: the frame's meshes, opaque ones batched for instanced draws, transparent
+// ones back to front, and the instance buffer the shadow and mesh passes draw them from.
 
 #include <vector>
 

@@ -9,17 +9,9 @@
 
 namespace orbrace {
 
-GlOverlayPass::~GlOverlayPass() {
-    glDeleteBuffers(1, &buffer_);
-    glDeleteVertexArrays(1, &vao_);
-}
-
 void GlOverlayPass::Init() {
     using gl_calls::FloatAttribute;
-    glGenVertexArrays(1, &vao_);
-    glGenBuffers(1, &buffer_);
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+    vertexStream_.Init();
     const auto stride = static_cast<GLsizei>(sizeof(Vertex));
     FloatAttribute(0, 2, stride, offsetof(Vertex, position));
     FloatAttribute(1, 2, stride, offsetof(Vertex, uv));
@@ -44,7 +36,7 @@ void GlOverlayPass::Draw(const Overlay& overlay, GlResources& resources, GlFrame
         }
     }
     const int height = Screen::Height();
-    Upload();
+    vertexStream_.Upload(vertices_.data(), vertices_.size() * sizeof(Vertex));
     SetState(resources, Screen::Width(), height);
     GLuint bound = 0;
     for (const Range& range : ranges_) {
@@ -107,13 +99,6 @@ void GlOverlayPass::AddShape(const Overlay::Command& c, GlResources& resources) 
     } else {
         ranges_.push_back({false, texture, &c, first, 6});
     }
-}
-
-void GlOverlayPass::Upload() {
-    glBindVertexArray(vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
-                 vertices_.data(), GL_STREAM_DRAW);
 }
 
 void GlOverlayPass::SetState(GlResources& resources, int width, int height) {

@@ -11,16 +11,12 @@
 #include "platform/render/Overlay.h"
 #include "platform/render/gl/GlFrame.h"
 #include "platform/render/gl/GlResources.h"
+#include "platform/render/gl/GlVertexStream.h"
 
 namespace orbrace {
 
 class GlOverlayPass {
 public:
-    GlOverlayPass() = default;
-    ~GlOverlayPass();
-    GlOverlayPass(const GlOverlayPass&) = delete;
-    GlOverlayPass& operator=(const GlOverlayPass&) = delete;
-
     void Init();
     void Draw(const Overlay& overlay, GlResources& resources, GlFrame& frame);
 
@@ -45,13 +41,11 @@ private:
                  float radius);
     void AddText(const Overlay::Command& command, GlResources& resources);
     void AddShape(const Overlay::Command& command, GlResources& resources);
-    void Upload();
     static void SetState(GlResources& resources, int width, int height);
     static void Clip(const glm::vec4& clip, int height);
     static void SetTextUniforms(GlProgram& program, const Overlay::Command& command);
 
-    GLuint vao_ = 0;
-    GLuint buffer_ = 0;
+    GlVertexStream vertexStream_;
     // Per-frame work lists, kept to reuse their memory.
     std::vector<Vertex> vertices_;
     std::vector<Range> ranges_;

@@ -1,8 +1,7 @@
 #pragma once
 
-// Backend-private: the GL renderer's caches of uploaded meshes, textures and materials and
-// its built programs, shared by every pass. Uploads happen when a resource is first seen and
-// again when its Version() changes.
+// Backend-private: the renderer's uploaded meshes, textures and materials (again when their
+// Version() changes) and its built programs, shared by every pass.
 
 #include <memory>
 #include <string>

@@ -3,10 +3,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <vector>
 
 #include "platform/core/Assets.h"
 #include "platform/render/Texture.h"
 #include "support/Processes.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
 
 namespace orbrace {
 namespace {
@@ -15,6 +23,74 @@ float Luminance(const std::vector<uint8_t>& rgba, int width, int x, int y) {
     const size_t i =
         (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
     return 0.299f * rgba[i] + 0.587f * rgba[i + 1] + 0.114f * rgba[i + 2];
+}
+
+// The picture at half size, each pixel the rounded mean of a 2x2 block, RGBA: small enough
+// to keep as a reference, and an edge that moves by a pixel changes it by less.
+std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& rgba, int width, int height) {
+    const int w = width / 2;
+    const int h = height / 2;
+    std::vector<uint8_t> half(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 255);
+    const auto at = [&](int x, int y, int c) {
+        return static_cast<int>(
+            rgba[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) *
+                     4 +
+                 static_cast<size_t>(c)]);
+    };
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                const int sum = at(2 * x, 2 * y, c) + at(2 * x + 1, 2 * y, c) +
+                                at(2 * x, 2 * y + 1, c) + at(2 * x + 1, 2 * y + 1, c);
+                half[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) *
+                         4 +
+                     static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
+// Pixels where some colour channel differs by more than `tolerance` (of 255).
+int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance) {
+    int differing = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        bool differs = false;
+        for (size_t c = 0; c < 3; ++c) {
+            differs |=
+                std::abs(static_cast<int>(a[i + c]) - static_cast<int>(b[i + c])) > tolerance;
+        }
+        differing += differs;
+    }
+    return differing;
+}
+
+// The Sandbox frame against the picture the renderer drew before (tests/data/render). llvmpipe
+// draws the same frame alike from run to run and build to build, so only a visible change
+// fails: a colour channel off by more than 24 of 255 in more than 100 of the 640x360
+// half-size pixels (0.04%). The smallest loss meant to fail, the ground shadow of one orb,
+// changes 140 to 270 of them by more than that; every shadow gone changes about 1200, the
+// particles over 10000, the overlay's text about 2200 and the sky over 90000.
+// ORBRACE_RENEW_REFERENCE=1 writes the reference anew from this run instead.
+void ExpectLikeReference(const Texture& image) {
+    constexpr int TOLERANCE = 24;
+    constexpr int MOST_DIFFERING = 100;
+    const std::filesystem::path reference =
+        std::filesystem::path(ORBRACE_TEST_DATA_DIR) / "render" / "SandboxFrame120.png";
+    const std::vector<uint8_t> half = HalfSize(image.Pixels(), image.Width(), image.Height());
+    const int w = image.Width() / 2;
+    const int h = image.Height() / 2;
+    if (std::getenv("ORBRACE_RENEW_REFERENCE") != nullptr) {
+        ASSERT_NE(stbi_write_png(reference.c_str(), w, h, 4, half.data(), w * 4), 0);
+        GTEST_SKIP() << "wrote " << reference;
+    }
+    Assets assets{AssetPaths(reference.parent_path())};
+    auto expected = assets.Load<Texture>(reference.filename().string());
+    ASSERT_TRUE(expected.Ok()) << expected.ErrorMessage();
+    ASSERT_EQ(expected.Value()->Width(), w);
+    ASSERT_EQ(expected.Value()->Height(), h);
+    EXPECT_LE(DifferingPixels(half, expected.Value()->Pixels(), TOLERANCE), MOST_DIFFERING)
+        << "the Sandbox frame no longer looks like " << reference;
 }
 
 // The real binary draws the Sandbox in a virtual X server and saves frame 120.
@@ -79,7 +155,13 @@ TEST(Screenshot, SandboxFrameIsAFullPictureWithReadableText) {
     EXPECT_GT(bright, region / 20) << "too few letter pixels";
     EXPECT_GT(dark, region / 5) << "too little panel behind the letters";
     EXPECT_GE(bestCrossings, 12) << "no letter strokes along the title";
-    std::filesystem::remove_all(dir);
+    ExpectLikeReference(image);
+    // Kept for a look when the picture is not the reference's.
+    if (!::testing::Test::HasFailure()) {
+        std::filesystem::remove_all(dir);
+    } else {
+        std::cerr << "the frame drawn: " << shot << "\n";
+    }
 }
 
 }  // namespace

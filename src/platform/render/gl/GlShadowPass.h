@@ -1,0 +1,40 @@
+#pragma once
+
+// Backend-private: the directional light's shadow map, drawn from the shadow-casting mesh
+// batches before the scene; owns the depth texture the lit programs sample.
+
+#include <epoxy/gl.h>
+
+#include "platform/render/gl/GlFrame.h"
+#include "platform/render/gl/GlMeshBatches.h"
+#include "platform/render/gl/GlResources.h"
+
+namespace orbrace {
+
+class GlShadowPass {
+public:
+    GlShadowPass() = default;
+    ~GlShadowPass();
+    GlShadowPass(const GlShadowPass&) = delete;
+    GlShadowPass& operator=(const GlShadowPass&) = delete;
+
+    // Without a complete depth framebuffer (logged) the scene is drawn unshadowed.
+    void Init();
+    bool Available() const { return fbo_ != 0; }
+    GLuint DepthTexture() const { return depth_; }
+    // Sets the frame's light projection and shadow strength; leaves the window's framebuffer
+    // bound, with the viewport still the shadow map's.
+    void Draw(const Light& light, const Camera& camera, const GlMeshBatches& meshes,
+              GlResources& resources, GlFrame& frame);
+
+private:
+    static constexpr int SHADOW_SIZE = 2048;
+
+    static void Project(const Light& light, const Camera& camera, GlFrame& frame);
+    void DrawCasters(const GlMeshBatches& meshes, GlResources& resources, GlFrame& frame);
+
+    GLuint fbo_ = 0;
+    GLuint depth_ = 0;
+};
+
+}  // namespace orbrace

@@ -227,6 +227,11 @@ int SdlWindow::Height() const {
 
 void SdlWindow::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
+    if (!shownFirstFrame_) {
+        // Its time stamp against the start of the program is how long a start takes.
+        shownFirstFrame_ = true;
+        Log::Info("First frame shown");
+    }
     if (pacer_) {
         pacer_->Pace();
     }

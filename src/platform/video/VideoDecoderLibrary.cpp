@@ -21,6 +21,18 @@ namespace orbrace {
 VideoDecoderLibrary::VideoDecoderLibrary(std::vector<std::filesystem::path> candidates)
     : candidates_(std::move(candidates)) {}
 
+VideoDecoderLibrary::~VideoDecoderLibrary() {
+    if (loader_.joinable()) {
+        loader_.join();
+    }
+}
+
+void VideoDecoderLibrary::LoadInBackground() {
+    if (!loader_.joinable()) {
+        loader_ = std::thread([this] { std::call_once(loaded_, [this] { Load(); }); });
+    }
+}
+
 VideoDecoderLibrary& VideoDecoderLibrary::Shared() {
     static VideoDecoderLibrary library(Candidates());
     return library;

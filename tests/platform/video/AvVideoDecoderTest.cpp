@@ -113,14 +113,34 @@ TEST(AvVideoBackend, RefusesFilesThatAreNotVideos) {
     EXPECT_EQ(texture.Version(), version);
 }
 
+TEST(VideoDecoderLibrary, TheModuleOpenedInTheBackgroundMakesDecoders) {
+    VideoDecoderLibrary library(VideoDecoderLibrary::Candidates());
+    library.LoadInBackground();
+    library.LoadInBackground();  // once is enough; a second call changes nothing
+    AvVideoBackend backend(library);
+    auto logo = backend.Open(LogoFile());
+    ASSERT_TRUE(logo) << logo.ErrorMessage();
+    EXPECT_NEAR(logo.Value()->Length(), LOGO_SECONDS, 0.05);
+}
+
 // Without the decoder module (not installed, or libav missing) both backends refuse every
 // video with the reason, and the reason is logged once, not once per video.
 TEST(VideoDecoderLibrary, AMissingModuleFailsEveryOpenAndWarnsOnce) {
-    const std::filesystem::path notAModule = test::GameAssets() / "audio" / "ButtonClick.wav";
-    for (const std::filesystem::path& candidate :
-         {std::filesystem::path("/nonexistent/orbrace_video_av.so"), notAModule}) {
+    struct Case {
+        std::filesystem::path candidate;
+        bool inBackground;
+    };
+    const Case cases[] = {
+        {"/nonexistent/orbrace_video_av.so", false},
+        {test::GameAssets() / "audio" / "ButtonClick.wav", false},  // not a library
+        {"/nonexistent/orbrace_video_av.so", true},
+    };
+    for (const auto& [candidate, inBackground] : cases) {
         Log::Capture capture;
         VideoDecoderLibrary library({candidate});
+        if (inBackground) {
+            library.LoadInBackground();
+        }
         AvVideoBackend decoding(library);
         NullVideoBackend headless(library);
         for (int attempt = 0; attempt < 2; ++attempt) {

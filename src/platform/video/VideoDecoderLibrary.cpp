@@ -14,6 +14,9 @@ namespace orbrace {
 #ifndef ORBRACE_INSTALL_MODULE_DIR
 #define ORBRACE_INSTALL_MODULE_DIR ""
 #endif
+#ifndef ORBRACE_MODULE_LIBDIR
+#define ORBRACE_MODULE_LIBDIR "lib"
+#endif
 #ifndef ORBRACE_BUILD_MODULE_DIR
 #define ORBRACE_BUILD_MODULE_DIR ""
 #endif
@@ -44,6 +47,9 @@ std::vector<std::filesystem::path> VideoDecoderLibrary::Candidates() {
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec && !exe.empty()) {
         candidates.push_back(exe.parent_path() / MODULE_FILE);
+        // An installed game moved to another prefix as a whole.
+        candidates.push_back(exe.parent_path().parent_path() / ORBRACE_MODULE_LIBDIR / "orbrace" /
+                             MODULE_FILE);
     }
     for (const std::string_view dir : {ORBRACE_INSTALL_MODULE_DIR, ORBRACE_BUILD_MODULE_DIR}) {
         const std::filesystem::path file = std::filesystem::path(dir) / MODULE_FILE;

@@ -110,7 +110,13 @@ struct Worker {
     int racesInFlight = 0;
 };
 
-std::optional<Worker> StartWorker(const SimulateOptions& options) {
+int WorkerLoop(const SimulateOptions& options);
+
+// A worker is a fork of this process, not a fresh start of the program: it starts in about a
+// millisecond instead of loading the game's libraries again, and nothing of a race has run
+// here yet, so it begins from the same state as `simulate --worker` would.
+std::optional<Worker> StartWorker(const SimulateOptions& options,
+                                  const std::vector<Worker>& started) {
     int input[2];
     int output[2];
     if (pipe2(input, O_CLOEXEC) != 0) {
@@ -121,31 +127,24 @@ std::optional<Worker> StartWorker(const SimulateOptions& options) {
         close(input[1]);
         return std::nullopt;
     }
-    std::vector<std::string> arguments = {options.executable, "simulate", "--worker", "--seed",
-                                          std::to_string(options.seed)};
-    if (options.marathonLevel > 0) {
-        arguments.insert(arguments.end(),
-                         {"--marathon-level", std::to_string(options.marathonLevel)});
-    } else {
-        std::string cpu;
-        for (PlayerType panel : options.panels) {
-            cpu += (cpu.empty() ? "" : ",") + LevelName(panel);
-        }
-        arguments.insert(arguments.end(), {"--cpu", cpu});
-    }
-    std::vector<char*> argv;
-    for (std::string& a : arguments) {
-        argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
+    // Whatever this process still holds for stdout would come out of the worker too.
+    std::fflush(stdout);
+    std::cout.flush();
     const pid_t pid = fork();
     if (pid == 0) {
+        // The earlier workers' pipe ends would keep their inputs open past the parent's close.
+        for (const Worker& other : started) {
+            close(other.toWorker);
+            close(other.fromWorker);
+        }
         dup2(input[0], STDIN_FILENO);
         dup2(output[1], STDOUT_FILENO);
-        // The executable itself, whatever path it was started by.
-        execv("/proc/self/exe", argv.data());
-        execvp(argv[0], argv.data());
-        _exit(127);
+        close(input[1]);
+        close(output[0]);
+        const int code = WorkerLoop(options);
+        std::cout.flush();
+        // Not exit(): the parent's exit handlers and static objects are the parent's to run.
+        _exit(code);
     }
     close(input[0]);
     close(output[1]);
@@ -179,7 +178,7 @@ bool RunOnWorkers(const SimulateOptions& options, Progress& progress) {
     std::vector<Worker> workers;
     const int count = std::min(options.jobs, options.races);
     for (int i = 0; i < count; ++i) {
-        auto worker = StartWorker(options);
+        auto worker = StartWorker(options, workers);
         if (!worker) {
             Log::Error("Could not start a simulation worker");
             break;
@@ -188,9 +187,11 @@ bool RunOnWorkers(const SimulateOptions& options, Progress& progress) {
     }
     int next = 1;
     bool ok = !workers.empty();
-    // Two races queued per worker keep it busy while its result travels back.
+    // One race at a time: a race takes tens of milliseconds and its result comes back in
+    // microseconds, while a second race queued on a worker can end up as the last race of
+    // the run, with the other workers idle.
     for (Worker& w : workers) {
-        for (int k = 0; k < 2 && next <= options.races; ++k) {
+        if (next <= options.races) {
             ok = SendRace(w, next++) && ok;
         }
         if (next > options.races) {

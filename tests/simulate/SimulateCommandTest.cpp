@@ -67,17 +67,21 @@ TEST(SimulateCommand, BadArgumentsAreUsageErrorsOfOneLine) {
 }
 
 // The report of a run is a function of its seed and its racers alone: the same race lines in
-// the same order whether one process ran every race or each ran on a worker of its own.
+// the same order whether one process ran every race or workers shared them out, each worker
+// taking the next race as it finishes one.
 TEST(SimulateCommand, RaceLinesAreTheSameForAnyNumberOfWorkers) {
-    const GameRun one = RunGameBinary("simulate --races 3 --seed 7 --jobs 1", "timeout 600");
-    const GameRun three = RunGameBinary("simulate --races 3 --seed 7 --jobs 3", "timeout 600");
+    const GameRun one = RunGameBinary("simulate --races 7 --seed 7 --jobs 1", "timeout 600");
     ASSERT_EQ(one.exitCode, 0) << one.output;
-    ASSERT_EQ(three.exitCode, 0) << three.output;
     const auto lines = LinesStartingWith(one.output, "race ");
-    ASSERT_EQ(lines.size(), 3u) << one.output;
-    EXPECT_EQ(lines, LinesStartingWith(three.output, "race "));
+    ASSERT_EQ(lines.size(), 7u) << one.output;
+    for (const char* jobs : {"3", "7"}) {
+        const GameRun shared =
+            RunGameBinary(std::string("simulate --races 7 --seed 7 --jobs ") + jobs, "timeout 600");
+        ASSERT_EQ(shared.exitCode, 0) << jobs << "\n" << shared.output;
+        EXPECT_EQ(lines, LinesStartingWith(shared.output, "race ")) << jobs;
+    }
     const std::regex raceLine(
-        R"(race [1-3]: Player [1-4] \((Fire|Water|Earth|Air), CPU (Easy|Normal|Hard)\) won in [0-9]+\.[0-9]{3} s)");
+        R"(race [1-7]: Player [1-4] \((Fire|Water|Earth|Air), CPU (Easy|Normal|Hard)\) won in [0-9]+\.[0-9]{3} s)");
     for (size_t i = 0; i < lines.size(); ++i) {
         EXPECT_TRUE(std::regex_match(lines[i], raceLine)) << lines[i];
         EXPECT_EQ(lines[i].rfind("race " + std::to_string(i + 1) + ":", 0), 0u) << lines[i];
@@ -87,7 +91,7 @@ TEST(SimulateCommand, RaceLinesAreTheSameForAnyNumberOfWorkers) {
     EXPECT_TRUE(std::regex_match(
         summary[0],
         std::regex(
-            R"(simulated 3 races: [0-9.]+ s of race time in [0-9.]+ s \([0-9]+× real time\))")))
+            R"(simulated 7 races: [0-9.]+ s of race time in [0-9.]+ s \([0-9]+× real time\))")))
         << summary[0];
     // Not a terminal: no progress bar.
     EXPECT_EQ(one.output.find('\r'), std::string::npos);

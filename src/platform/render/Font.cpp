@@ -115,12 +115,6 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
         font->ascent_ = static_cast<float>(ascent) * font->scale_;
         font->lineHeight_ = static_cast<float>(ascent - descent + gap) * font->scale_;
     }
-    // The printable ASCII set up front: most text never needs another upload.
-    for (char32_t c = 32; c < 127; ++c) {
-        font->GetGlyph(c);
-    }
-    font->atlas_->SetPixels(ATLAS_SIZE, ATLAS_SIZE, font->pixels_);
-    font->atlasDirty_ = false;
     return font;
 }
 
@@ -161,14 +155,15 @@ bool Font::Place(int width, int height, glm::ivec2& at) {
 
 namespace {
 
-void Blit(std::vector<uint8_t>& atlas, glm::ivec2 at, int w, int h, const unsigned char* sdf,
-          uint8_t& deepest) {
+// Copies a w x h field whose rows are `stride` bytes apart into the atlas at `at`.
+void Blit(std::vector<uint8_t>& atlas, glm::ivec2 at, int w, int h, int stride,
+          const unsigned char* sdf, uint8_t& deepest) {
     for (int y = 0; y < h; ++y) {
         for (int x = 0; x < w; ++x) {
             const size_t i =
                 (static_cast<size_t>(at.y + y) * Font::ATLAS_SIZE + static_cast<size_t>(at.x + x)) *
                 4;
-            const unsigned char v = sdf[y * w + x];
+            const unsigned char v = sdf[y * stride + x];
             atlas[i] = atlas[i + 1] = atlas[i + 2] = atlas[i + 3] = v;
             deepest = std::max(deepest, v);
         }
@@ -203,7 +198,8 @@ Font::Glyph Font::FallbackGlyph(char32_t codepoint) {
                 static_cast<unsigned char>(std::clamp(v, 0.0f, 255.0f));
         }
     }
-    Blit(pixels_, at, w, h, sdf.data(), deepest_);
+    Blit(pixels_, at, w, h, w, sdf.data(), deepest_);
+    atlasDirty_ = true;
     g.offset = {EM_PIXELS * 0.075f - SDF_PADDING, -static_cast<float>(boxH) - SDF_PADDING};
     g.size = {static_cast<float>(w), static_cast<float>(h)};
     g.uvMin = glm::vec2(at) / static_cast<float>(ATLAS_SIZE);
@@ -211,39 +207,74 @@ Font::Glyph Font::FallbackGlyph(char32_t codepoint) {
     return g;
 }
 
-Font::Glyph Font::Rasterise(char32_t codepoint) {
+// The glyph's box is the one stbtt_GetGlyphSDF makes: the bitmap box grown by the padding.
+Font::Glyph Font::Measure(char32_t codepoint) {
     stbtt_fontinfo& info = impl_->info;
     const auto cp = static_cast<int>(codepoint);
-    if (stbtt_FindGlyphIndex(&info, cp) == 0 && codepoint != U' ') {
+    const int index = stbtt_FindGlyphIndex(&info, cp);
+    if (index == 0 && codepoint != U' ') {
         return FallbackGlyph(codepoint);
     }
     Glyph g;
     int advance = 0;
     int bearing = 0;
-    stbtt_GetCodepointHMetrics(&info, cp, &advance, &bearing);
+    stbtt_GetGlyphHMetrics(&info, index, &advance, &bearing);
     g.advance = static_cast<float>(advance) * scale_;
-    int w = 0;
-    int h = 0;
-    int xoff = 0;
-    int yoff = 0;
-    unsigned char* sdf = stbtt_GetCodepointSDF(&info, scale_, cp, SDF_PADDING, 128,
-                                               128.0f / SDF_PADDING, &w, &h, &xoff, &yoff);
-    if (sdf == nullptr) {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    stbtt_GetGlyphBitmapBoxSubpixel(&info, index, scale_, scale_, 0.0f, 0.0f, &x0, &y0, &x1, &y1);
+    if (x0 == x1 || y0 == y1) {
         return g;  // a blank such as the space
     }
+    const int w = x1 - x0 + 2 * SDF_PADDING;
+    const int h = y1 - y0 + 2 * SDF_PADDING;
     glm::ivec2 at;
-    if (Place(w, h, at)) {
-        Blit(pixels_, at, w, h, sdf, deepest_);
-        g.offset = {static_cast<float>(xoff), static_cast<float>(yoff)};
-        g.size = {static_cast<float>(w), static_cast<float>(h)};
-        g.uvMin = glm::vec2(at) / static_cast<float>(ATLAS_SIZE);
-        g.uvMax = glm::vec2(at + glm::ivec2(w, h)) / static_cast<float>(ATLAS_SIZE);
-    } else {
+    if (!Place(w, h, at)) {
         Log::Warning("The font atlas is full; U+{:04X} is not shown",
                      static_cast<unsigned>(codepoint));
+        return g;
     }
-    stbtt_FreeSDF(sdf, nullptr);
+    pending_.push_back({index, at, {w, h}});
+    g.offset = {static_cast<float>(x0 - SDF_PADDING), static_cast<float>(y0 - SDF_PADDING)};
+    g.size = {static_cast<float>(w), static_cast<float>(h)};
+    g.uvMin = glm::vec2(at) / static_cast<float>(ATLAS_SIZE);
+    g.uvMax = glm::vec2(at + glm::ivec2(w, h)) / static_cast<float>(ATLAS_SIZE);
     return g;
+}
+
+void Font::RasterisePending() {
+    for (const PendingGlyph& p : pending_) {
+        int w = 0;
+        int h = 0;
+        int xoff = 0;
+        int yoff = 0;
+        unsigned char* sdf = stbtt_GetGlyphSDF(&impl_->info, scale_, p.index, SDF_PADDING, 128,
+                                               128.0f / SDF_PADDING, &w, &h, &xoff, &yoff);
+        if (sdf == nullptr) {
+            continue;
+        }
+        // Measure sized the place with the same box; never write past it.
+        Blit(pixels_, p.at, std::min(w, p.size.x), std::min(h, p.size.y), w, sdf, deepest_);
+        stbtt_FreeSDF(sdf, nullptr);
+        atlasDirty_ = true;
+    }
+    pending_.clear();
+    if (atlasDirty_) {
+        atlas_->SetPixels(ATLAS_SIZE, ATLAS_SIZE, pixels_);
+        atlasDirty_ = false;
+    }
+}
+
+const TextureRef& Font::Atlas() {
+    RasterisePending();
+    return atlas_;
+}
+
+float Font::DeepestInside() {
+    RasterisePending();
+    return static_cast<float>(deepest_) / 255.0f;
 }
 
 const Font::Glyph& Font::GetGlyph(char32_t codepoint) {
@@ -251,8 +282,7 @@ const Font::Glyph& Font::GetGlyph(char32_t codepoint) {
     if (it != glyphs_.end()) {
         return it->second;
     }
-    atlasDirty_ = true;
-    Glyph g = fallback_ ? FallbackGlyph(codepoint) : Rasterise(codepoint);
+    Glyph g = fallback_ ? FallbackGlyph(codepoint) : Measure(codepoint);
     return glyphs_.emplace(codepoint, g).first->second;
 }
 
@@ -355,10 +385,6 @@ TextLayout Font::Layout(const std::vector<TextRun>& runs, float pixelSize, LineA
         }
     }
     layout.size.y = static_cast<float>(lines.size()) * lineHeight_ * k;
-    if (atlasDirty_) {
-        atlas_->SetPixels(ATLAS_SIZE, ATLAS_SIZE, pixels_);
-        atlasDirty_ = false;
-    }
     return layout;
 }
 

@@ -43,9 +43,11 @@ struct TextLayout {
     float fontSize = 0.0f;
 };
 
-// Signed-distance-field glyphs of one TrueType font, rasterised into one atlas texture on
-// first use of each character. The atlas holds the distance in every channel: 0.5 (128)
-// on the outline, rising inside. A font that cannot be read still lays text out, with
+// Signed-distance-field glyphs of one TrueType font in one atlas texture. Laying text out
+// only measures a character and keeps its place in the atlas; its field is rasterised when
+// the atlas is first asked for after that (text being drawn), so a headless run never
+// rasterises a glyph. The atlas holds the distance in every channel: 0.5 (128) on the
+// outline, rising inside. A font that cannot be read still lays text out, with
 // boxes for letters, so a missing font shows rather than crashes.
 class Font : public std::enable_shared_from_this<Font> {
 public:
@@ -76,12 +78,13 @@ public:
     static MaterialRef DefaultMaterial();
 
     bool IsFallback() const { return fallback_; }
-    const TextureRef& Atlas() const { return atlas_; }
+    // With every glyph laid out so far rasterised into it.
+    const TextureRef& Atlas();
     float Ascent() const { return ascent_; }          // em px above the baseline
     float LineHeight() const { return lineHeight_; }  // em px
     // The largest distance value inside any glyph so far (0.5..1): where the edge must rise
     // for every letter to vanish. The text shader maps "_FaceDilate" -1 to it.
-    float DeepestInside() const { return static_cast<float>(deepest_) / 255.0f; }
+    float DeepestInside();
     const Glyph& GetGlyph(char32_t codepoint);
     float Kerning(char32_t left, char32_t right) const;
 
@@ -97,16 +100,24 @@ public:
 
 private:
     struct Impl;
+    // A glyph with its place in the atlas whose field is not drawn yet.
+    struct PendingGlyph {
+        int index;  // in the font
+        glm::ivec2 at;
+        glm::ivec2 size;
+    };
     Font();
     bool Place(int width, int height, glm::ivec2& at);
-    Glyph Rasterise(char32_t codepoint);
+    Glyph Measure(char32_t codepoint);
     Glyph FallbackGlyph(char32_t codepoint);
+    void RasterisePending();
 
     std::unique_ptr<Impl> impl_;
     bool fallback_ = true;
     TextureRef atlas_;
     std::vector<uint8_t> pixels_;
     std::unordered_map<char32_t, Glyph> glyphs_;
+    std::vector<PendingGlyph> pending_;
     float ascent_ = EM_PIXELS * 0.8f;
     float lineHeight_ = EM_PIXELS * 1.17f;
     float scale_ = 1.0f;

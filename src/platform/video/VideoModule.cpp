@@ -1,6 +1,7 @@
 #include "platform/video/VideoModule.h"
 
 #include "platform/core/Engine.h"
+#include "platform/video/VideoDecoderLibrary.h"
 #include "platform/video/VideoPlayer.h"
 #include "platform/video/VideoSystem.h"
 #include "platform/video/av/AvVideoBackend.h"
@@ -18,6 +19,9 @@ Status InstallVideo(Engine& engine, bool headless) {
         backend = std::make_unique<NullVideoBackend>();
     } else {
         backend = std::make_unique<AvVideoBackend>();
+        // A windowed game opens on the studio logo video: the decoder module loads beside the
+        // window's creation instead of inside the first frame.
+        VideoDecoderLibrary::Shared().LoadInBackground();
     }
     engine.AddSystem(std::make_unique<VideoSystem>(std::move(backend)));
     return {};

@@ -74,6 +74,36 @@ TEST(TextLayout, ColouredRunsKeepTheirColoursAndWrappingAddsLines) {
     }
 }
 
+// Laying text out only measures it (a headless run never draws); the fields are drawn into
+// the atlas when it is next asked for, at the places the layout's quads point to.
+TEST(TextLayout, GlyphsAreRasterisedWhenTheAtlasIsFirstAskedFor) {
+    const auto font = Font::Load(Font::DEFAULT_PATH);
+    ASSERT_FALSE(font->IsFallback());
+    const TextureRef atlas = font->Atlas();
+    const uint64_t empty = atlas->Version();
+    const TextLayout layout = font->Layout("l", 48.0f);
+    ASSERT_EQ(layout.quads.size(), 1u);
+    EXPECT_EQ(atlas->Version(), empty);
+
+    const auto value = [&](glm::vec2 uv) {
+        const int x = static_cast<int>(uv.x * Font::ATLAS_SIZE);
+        const int y = static_cast<int>(uv.y * Font::ATLAS_SIZE);
+        return atlas->Pixels()[(static_cast<size_t>(y) * Font::ATLAS_SIZE + x) * 4];
+    };
+    const TextQuad& l = layout.quads.front();
+    EXPECT_EQ(value((l.uvMin + l.uvMax) * 0.5f), 0);  // not drawn yet
+    ASSERT_EQ(font->Atlas(), atlas);
+    EXPECT_GT(atlas->Version(), empty);
+    // Inside the stem the field is above the outline's 128; at the padded corner, far below.
+    EXPECT_GT(value((l.uvMin + l.uvMax) * 0.5f), 128);
+    EXPECT_LT(value(l.uvMin + glm::vec2(0.5f / Font::ATLAS_SIZE)), 64);
+    EXPECT_GT(font->DeepestInside(), 0.5f);
+    // Nothing new laid out: asking again uploads nothing.
+    const uint64_t drawn = atlas->Version();
+    font->Layout("lll", 20.0f);
+    EXPECT_EQ(font->Atlas()->Version(), drawn);
+}
+
 TEST(TextLayout, AMissingFontIsLoggedAndStillShowsBoxes) {
     Log::Capture capture;
     const auto font = Font::Load("/nonexistent/NoSuchFont.ttf");

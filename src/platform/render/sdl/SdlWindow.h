@@ -71,6 +71,7 @@ private:
     SDL_Rect windowed_{};
     int screenshotKeys_ = 0;
     std::optional<FramePacer> pacer_;
+    bool shownFirstFrame_ = false;
 };
 
 }  // namespace orbrace

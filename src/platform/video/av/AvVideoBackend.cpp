@@ -1,6 +1,6 @@
 #include "platform/video/av/AvVideoBackend.h"
 
-#include "platform/video/av/AvVideoDecoder.h"
+#include "platform/video/VideoDecoderLibrary.h"
 
 namespace orbrace {
 
@@ -8,27 +8,40 @@ namespace {
 
 class AvVideoStream final : public VideoStream {
 public:
-    explicit AvVideoStream(std::unique_ptr<AvVideoDecoder> decoder)
-        : decoder_(std::move(decoder)) {}
+    explicit AvVideoStream(std::unique_ptr<VideoDecoder> decoder) : decoder_(std::move(decoder)) {}
     double Length() const override { return decoder_->GetInfo().length; }
     int Width() const override { return decoder_->GetInfo().width; }
     int Height() const override { return decoder_->GetInfo().height; }
     bool Present(double seconds, Texture& target) override {
-        return decoder_->Present(seconds, target);
+        if (!decoder_->Present(seconds, frame_)) {
+            return false;
+        }
+        target.SetPixels(frame_.width, frame_.height, frame_.rgba);
+        return true;
     }
 
 private:
-    std::unique_ptr<AvVideoDecoder> decoder_;
+    std::unique_ptr<VideoDecoder> decoder_;
+    VideoFrame frame_;
 };
 
 }  // namespace
 
+AvVideoBackend::AvVideoBackend() : library_(VideoDecoderLibrary::Shared()) {}
+
+AvVideoBackend::AvVideoBackend(VideoDecoderLibrary& library) : library_(library) {}
+
 Result<std::unique_ptr<VideoStream>> AvVideoBackend::Open(const std::filesystem::path& file) {
-    auto decoder = std::make_unique<AvVideoDecoder>();
-    if (Status opened = decoder->Open(file); !opened) {
-        return Result<std::unique_ptr<VideoStream>>::Failure(opened.ErrorMessage());
+    using R = Result<std::unique_ptr<VideoStream>>;
+    auto decoder = library_.NewDecoder();
+    if (!decoder) {
+        return R::Failure(decoder.ErrorMessage());
     }
-    return std::unique_ptr<VideoStream>(std::make_unique<AvVideoStream>(std::move(decoder)));
+    if (Status opened = decoder.Value()->Open(file); !opened) {
+        return R::Failure(opened.ErrorMessage());
+    }
+    return std::unique_ptr<VideoStream>(
+        std::make_unique<AvVideoStream>(std::move(decoder.Value())));
 }
 
 }  // namespace orbrace

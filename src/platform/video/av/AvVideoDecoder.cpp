@@ -80,7 +80,6 @@ struct AvVideoDecoder::State {
     double shownTime = -1.0;
     bool readerDone = false;   // every packet has been sent
     bool decoderDone = false;  // every frame has come out
-    std::vector<uint8_t> rgba;
 
     ~State() {
         sws_freeContext(scaler);
@@ -91,7 +90,7 @@ struct AvVideoDecoder::State {
     }
 };
 
-Result<AvVideoDecoder::Info> AvVideoDecoder::Probe(const std::filesystem::path& file) {
+Result<AvVideoDecoder::Info> AvVideoDecoder::Probe(const std::filesystem::path& file) const {
     int streamIndex = -1;
     auto format = OpenContainer(file, streamIndex);
     if (!format) {
@@ -192,7 +191,7 @@ void AvVideoDecoder::Rewind() {
     s.shownTime = -1.0;
 }
 
-bool AvVideoDecoder::Present(double seconds, Texture& target) {
+bool AvVideoDecoder::Present(double seconds, VideoFrame& frame) {
     State& s = *state_;
     if (!s.codec) {
         return false;
@@ -217,12 +216,12 @@ bool AvVideoDecoder::Present(double seconds, Texture& target) {
         advanced = true;
     }
     if (advanced) {
-        Convert(target);
+        Convert(frame);
     }
     return advanced;
 }
 
-void AvVideoDecoder::Convert(Texture& target) {
+void AvVideoDecoder::Convert(VideoFrame& out) {
     State& s = *state_;
     const AVFrame& frame = *s.shown;
     s.scaler = sws_getCachedContext(
@@ -231,11 +230,12 @@ void AvVideoDecoder::Convert(Texture& target) {
     if (s.scaler == nullptr) {
         return;
     }
-    s.rgba.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4);
-    uint8_t* planes[1] = {s.rgba.data()};
+    out.rgba.resize(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height) * 4);
+    uint8_t* planes[1] = {out.rgba.data()};
     const int strides[1] = {frame.width * 4};
     sws_scale(s.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
-    target.SetPixels(frame.width, frame.height, s.rgba);
+    out.width = frame.width;
+    out.height = frame.height;
 }
 
 }  // namespace orbrace

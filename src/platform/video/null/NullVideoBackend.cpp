@@ -4,7 +4,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/video/av/AvVideoDecoder.h"
+#include "platform/video/VideoDecoderLibrary.h"
 
 namespace orbrace {
 
@@ -12,17 +12,21 @@ namespace {
 
 class NullVideoStream final : public VideoStream {
 public:
-    explicit NullVideoStream(const AvVideoDecoder::Info& info) : info_(info) {}
+    explicit NullVideoStream(const VideoDecoder::Info& info) : info_(info) {}
     double Length() const override { return info_.length; }
     int Width() const override { return info_.width; }
     int Height() const override { return info_.height; }
     bool Present(double /*seconds*/, Texture& /*target*/) override { return false; }
 
 private:
-    AvVideoDecoder::Info info_;
+    VideoDecoder::Info info_;
 };
 
 }  // namespace
+
+NullVideoBackend::NullVideoBackend() : library_(VideoDecoderLibrary::Shared()) {}
+
+NullVideoBackend::NullVideoBackend(VideoDecoderLibrary& library) : library_(library) {}
 
 Result<std::unique_ptr<VideoStream>> NullVideoBackend::Open(const std::filesystem::path& file) {
     using R = Result<std::unique_ptr<VideoStream>>;
@@ -30,7 +34,11 @@ Result<std::unique_ptr<VideoStream>> NullVideoBackend::Open(const std::filesyste
     if (!std::filesystem::is_regular_file(file, ec)) {
         return R::Failure(fmt::format("{} not found", file.string()));
     }
-    auto info = AvVideoDecoder::Probe(file);
+    auto decoder = library_.NewDecoder();
+    if (!decoder) {
+        return R::Failure(decoder.ErrorMessage());
+    }
+    auto info = decoder.Value()->Probe(file);
     if (!info) {
         return R::Failure(info.ErrorMessage());
     }

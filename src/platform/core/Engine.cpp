@@ -8,6 +8,8 @@
 namespace orbrace {
 
 namespace {
+// How many components ahead the frame hooks fetch into the cache.
+constexpr size_t PREFETCH_AHEAD = 8;
 // The one running engine; scene code and static accessors reach the services through it.
 Engine* currentEngine = nullptr;
 }  // namespace
@@ -61,6 +63,11 @@ void Engine::RefreshRunning() {
     lateUpdating_.clear();
     unstartedCount_ = 0;
     for (Component* c : running_) {
+        // What has not started waits for the next start pass, which lists it again.
+        if (!c->HasStarted()) {
+            ++unstartedCount_;
+            continue;
+        }
         const uint8_t hooks = c->FrameHooks();
         if (hooks & Component::HOOK_FIXED_UPDATE) {
             fixedUpdating_.push_back(c);
@@ -71,7 +78,6 @@ void Engine::RefreshRunning() {
         if (hooks & Component::HOOK_LATE_UPDATE) {
             lateUpdating_.push_back(c);
         }
-        unstartedCount_ += c->HasStarted() ? 0 : 1;
     }
     runningKey_ = key;
     runningValid_ = true;
@@ -79,13 +85,27 @@ void Engine::RefreshRunning() {
 
 template <class Hook>
 void Engine::Dispatch(const std::vector<Component*>& list, Hook&& hook) {
-    // Components destroyed during the loop stay in memory until the end of the frame, so
-    // the pointers stay valid; once anything changed, each is asked whether it still runs.
-    for (Component* c : list) {
-        if (!c->HasStarted()) {
-            continue;
+    // The list holds started components only, so while nothing changes each call costs no
+    // more than a virtual call. A hook may destroy, disable or deactivate anything; those
+    // stay in memory until the end of the frame, so the pointers stay valid, and from the
+    // first change on each is asked whether it still runs.
+    const Scene& persistent = scenes_->PersistentScene();
+    const Scene* active = scenes_->ActiveScene();
+    bool changed = !(CurrentStructure() == runningKey_);
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        // Components are spread over the heap: fetching a few ahead overlaps the cache misses
+        // of a large scene instead of paying them one after another.
+        if (i + PREFETCH_AHEAD < count) {
+            __builtin_prefetch(list[i + PREFETCH_AHEAD]);
         }
-        if (!(CurrentStructure() == runningKey_) && !c->IsActiveAndEnabled()) {
+        Component* c = list[i];
+        if (!changed) {
+            changed =
+                persistent.StructureVersion() != runningKey_.persistentVersion ||
+                (active != nullptr && active->StructureVersion() != runningKey_.activeVersion);
+        }
+        if (changed && !c->IsActiveAndEnabled()) {
             continue;
         }
         hook(*c);
@@ -109,6 +129,8 @@ void Engine::RunStarts() {
             c->RunStart();
         }
     }
+    // The hook lists take in what has just started.
+    runningValid_ = false;
 }
 
 void Engine::Step(double realDeltaSeconds) {

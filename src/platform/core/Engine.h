@@ -102,7 +102,8 @@ private:
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    // Running components in scene order: all of them (for Start), and those with each hook.
+    // Running components in scene order: all of them (for Start), and the started ones with
+    // each hook.
     std::vector<Component*> running_;
     std::vector<Component*> fixedUpdating_;
     std::vector<Component*> updating_;

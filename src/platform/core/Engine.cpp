@@ -41,18 +41,8 @@ bool Engine::HasCurrent() {
     return currentEngine != nullptr;
 }
 
-Engine::StructureKey Engine::CurrentStructure() const {
-    StructureKey key;
-    key.persistentVersion = scenes_->PersistentScene().StructureVersion();
-    if (const Scene* active = scenes_->ActiveScene()) {
-        key.activeSceneId = active->Id();
-        key.activeVersion = active->StructureVersion();
-    }
-    return key;
-}
-
 void Engine::RefreshRunning() {
-    const StructureKey key = CurrentStructure();
+    const SceneStructure key = scenes_->Structure();
     if (runningValid_ && key == runningKey_) {
         return;
     }
@@ -91,7 +81,7 @@ void Engine::Dispatch(const std::vector<Component*>& list, Hook&& hook) {
     // first change on each is asked whether it still runs.
     const Scene& persistent = scenes_->PersistentScene();
     const Scene* active = scenes_->ActiveScene();
-    bool changed = !(CurrentStructure() == runningKey_);
+    bool changed = !(scenes_->Structure() == runningKey_);
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         // Components are spread over the heap: fetching a few ahead overlaps the cache misses

@@ -8,8 +8,6 @@
 namespace orbrace {
 
 namespace {
-// How many components ahead the frame hooks fetch into the cache.
-constexpr size_t PREFETCH_AHEAD = 8;
 // The one running engine; scene code and static accessors reach the services through it.
 Engine* currentEngine = nullptr;
 }  // namespace
@@ -75,21 +73,14 @@ void Engine::RefreshRunning() {
 
 template <class Hook>
 void Engine::Dispatch(const std::vector<Component*>& list, Hook&& hook) {
-    // The list holds started components only, so while nothing changes each call costs no
-    // more than a virtual call. A hook may destroy, disable or deactivate anything; those
+    // The list holds started components only, so while nothing changes a call costs little
+    // more than the virtual call itself. A hook may destroy, disable or deactivate anything; those
     // stay in memory until the end of the frame, so the pointers stay valid, and from the
     // first change on each is asked whether it still runs.
     const Scene& persistent = scenes_->PersistentScene();
     const Scene* active = scenes_->ActiveScene();
     bool changed = !(scenes_->Structure() == runningKey_);
-    const size_t count = list.size();
-    for (size_t i = 0; i < count; ++i) {
-        // Components are spread over the heap: fetching a few ahead overlaps the cache misses
-        // of a large scene instead of paying them one after another.
-        if (i + PREFETCH_AHEAD < count) {
-            __builtin_prefetch(list[i + PREFETCH_AHEAD]);
-        }
-        Component* c = list[i];
+    for (Component* c : list) {
         if (!changed) {
             changed =
                 persistent.StructureVersion() != runningKey_.persistentVersion ||

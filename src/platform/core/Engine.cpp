@@ -74,22 +74,26 @@ void Engine::RefreshRunning() {
 template <class Hook>
 void Engine::Dispatch(const std::vector<Component*>& list, Hook&& hook) {
     // The list holds started components only, so while nothing changes a call costs little
-    // more than the virtual call itself. A hook may destroy, disable or deactivate anything; those
-    // stay in memory until the end of the frame, so the pointers stay valid, and from the
-    // first change on each is asked whether it still runs.
+    // more than the virtual call itself. A hook may destroy, disable or deactivate anything;
+    // those stay in memory until the end of the frame, so the pointers stay valid, and from
+    // the first change on each is asked whether it still runs.
     const Scene& persistent = scenes_->PersistentScene();
     const Scene* active = scenes_->ActiveScene();
-    bool changed = !(scenes_->Structure() == runningKey_);
-    for (Component* c : list) {
-        if (!changed) {
-            changed =
-                persistent.StructureVersion() != runningKey_.persistentVersion ||
-                (active != nullptr && active->StructureVersion() != runningKey_.activeVersion);
+    // Versions only rise, so their sum moves as soon as either scene changes.
+    const auto versionSum = [&persistent, active] {
+        return persistent.StructureVersion() + (active != nullptr ? active->StructureVersion() : 0);
+    };
+    const uint64_t unchangedSum = runningKey_.persistentVersion + runningKey_.activeVersion;
+    auto it = list.begin();
+    if (scenes_->Structure() == runningKey_) {
+        for (; it != list.end() && versionSum() == unchangedSum; ++it) {
+            hook(**it);
         }
-        if (changed && !c->IsActiveAndEnabled()) {
-            continue;
+    }
+    for (; it != list.end(); ++it) {
+        if ((*it)->IsActiveAndEnabled()) {
+            hook(**it);
         }
-        hook(*c);
     }
 }
 

@@ -26,7 +26,7 @@ test: build
 bench: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
-	@for b in build-release/bench/bench_*; do echo "== $$b"; $$b; done
+	@scripts/bench.sh build-release
 
 asan: deps
 	@cmake --preset asan >/dev/null

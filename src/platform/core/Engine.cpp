@@ -41,18 +41,8 @@ bool Engine::HasCurrent() {
     return currentEngine != nullptr;
 }
 
-Engine::StructureKey Engine::CurrentStructure() const {
-    StructureKey key;
-    key.persistentVersion = scenes_->PersistentScene().StructureVersion();
-    if (const Scene* active = scenes_->ActiveScene()) {
-        key.activeSceneId = active->Id();
-        key.activeVersion = active->StructureVersion();
-    }
-    return key;
-}
-
 void Engine::RefreshRunning() {
-    const StructureKey key = CurrentStructure();
+    const SceneStructure key = scenes_->Structure();
     if (runningValid_ && key == runningKey_) {
         return;
     }
@@ -63,6 +53,11 @@ void Engine::RefreshRunning() {
     lateUpdating_.clear();
     unstartedCount_ = 0;
     for (Component* c : running_) {
+        // What has not started waits for the next start pass, which lists it again.
+        if (!c->HasStarted()) {
+            ++unstartedCount_;
+            continue;
+        }
         const uint8_t hooks = c->FrameHooks();
         if (hooks & Component::HOOK_FIXED_UPDATE) {
             fixedUpdating_.push_back(c);
@@ -73,7 +68,6 @@ void Engine::RefreshRunning() {
         if (hooks & Component::HOOK_LATE_UPDATE) {
             lateUpdating_.push_back(c);
         }
-        unstartedCount_ += c->HasStarted() ? 0 : 1;
     }
     runningKey_ = key;
     runningValid_ = true;
@@ -81,16 +75,27 @@ void Engine::RefreshRunning() {
 
 template <class Hook>
 void Engine::Dispatch(const std::vector<Component*>& list, Hook&& hook) {
-    // Components destroyed during the loop stay in memory until the end of the frame, so
-    // the pointers stay valid; once anything changed, each is asked whether it still runs.
-    for (Component* c : list) {
-        if (!c->HasStarted()) {
-            continue;
+    // The list holds started components only, so while nothing changes a call costs little
+    // more than the virtual call itself. A hook may destroy, disable or deactivate anything;
+    // those stay in memory until the end of the frame, so the pointers stay valid, and from
+    // the first change on each is asked whether it still runs.
+    const Scene& persistent = scenes_->PersistentScene();
+    const Scene* active = scenes_->ActiveScene();
+    // Versions only rise, so their sum moves as soon as either scene changes.
+    const auto versionSum = [&persistent, active] {
+        return persistent.StructureVersion() + (active != nullptr ? active->StructureVersion() : 0);
+    };
+    const uint64_t unchangedSum = runningKey_.persistentVersion + runningKey_.activeVersion;
+    auto it = list.begin();
+    if (scenes_->Structure() == runningKey_) {
+        for (; it != list.end() && versionSum() == unchangedSum; ++it) {
+            hook(**it);
         }
-        if (!(CurrentStructure() == runningKey_) && !c->IsActiveAndEnabled()) {
-            continue;
+    }
+    for (; it != list.end(); ++it) {
+        if ((*it)->IsActiveAndEnabled()) {
+            hook(**it);
         }
-        hook(*c);
     }
 }
 
@@ -111,6 +116,8 @@ void Engine::RunStarts() {
             c->RunStart();
         }
     }
+    // The hook lists take in what has just started.
+    runningValid_ = false;
 }
 
 void Engine::Step(double realDeltaSeconds) {

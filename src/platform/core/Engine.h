@@ -83,13 +83,6 @@ public:
     int ExitCode() const { return exitCode_; }
 
 private:
-    struct StructureKey {
-        int activeSceneId = -1;
-        uint64_t activeVersion = 0;
-        uint64_t persistentVersion = 0;
-        bool operator==(const StructureKey&) const = default;
-    };
-    StructureKey CurrentStructure() const;
     // Collects the running components again only when the scenes' structure changed.
     void RefreshRunning();
     template <class Hook>
@@ -102,14 +95,15 @@ private:
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
-    // Running components in scene order: all of them (for Start), and those with each hook.
+    // Running components in scene order: all of them (for Start), and the started ones with
+    // each hook.
     std::vector<Component*> running_;
     std::vector<Component*> fixedUpdating_;
     std::vector<Component*> updating_;
     std::vector<Component*> lateUpdating_;
     std::vector<Component*> starting_;
     size_t unstartedCount_ = 0;
-    StructureKey runningKey_;
+    SceneStructure runningKey_;
     bool runningValid_ = false;
     bool quitRequested_ = false;
     int exitCode_ = 0;

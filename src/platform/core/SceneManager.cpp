@@ -245,6 +245,38 @@ bool SceneManager::IsSceneLoaded(int sceneId) const {
     return sceneId == persistent_->Id() || (active_ && active_->Id() == sceneId);
 }
 
+SceneStructure SceneManager::Structure() const {
+    SceneStructure structure;
+    structure.persistentVersion = persistent_->StructureVersion();
+    if (active_) {
+        structure.activeSceneId = active_->Id();
+        structure.activeVersion = active_->StructureVersion();
+    }
+    return structure;
+}
+
+EnabledComponents& SceneManager::EnabledOf(const void* typeKey) {
+    for (auto& [key, list] : enabled_) {
+        if (key == typeKey) {
+            return *list;
+        }
+    }
+    enabled_.emplace_back(typeKey, std::make_unique<EnabledComponents>(*this));
+    return *enabled_.back().second;
+}
+
+void SceneManager::ListEnabled(Component& component, const void* typeKey, bool running) {
+    if (!Engine::HasCurrent()) {
+        return;
+    }
+    EnabledComponents& list = Instance().EnabledOf(typeKey);
+    if (running) {
+        list.Add(component);
+    } else {
+        list.Remove(component);
+    }
+}
+
 void SceneManager::CollectRunning(std::vector<Component*>& out) const {
     persistent_->CollectRunning(out);
     if (active_) {

@@ -9,8 +9,11 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/AsyncOperation.h"
+#include "platform/core/Component.h"
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/Result.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneStructure.h"
 
 namespace orbrace {
 
@@ -71,6 +74,21 @@ public:
         return persistent_->FindObjectOfType<T>(includeInactive);
     }
 
+    // The running components of type T, for types that list themselves from their OnEnable
+    // and OnDisable (Camera, Light, Canvas): a lookup each frame without a search.
+    template <class T>
+    EnabledComponents& Enabled() {
+        return EnabledOf(Component::TypeKeyOf<T>());
+    }
+    // From OnEnable (`running` true) and OnDisable of such a type; nothing without an engine.
+    template <class T>
+    static void ListEnabled(T& component, bool running) {
+        ListEnabled(component, Component::TypeKeyOf<T>(), running);
+    }
+    // Changes whenever objects or components of the loaded scenes change or another scene
+    // is loaded.
+    SceneStructure Structure() const;
+
     // --- for the engine ---
     void UpdateOperations();
     bool HasPendingSwitch() const { return pending_ != nullptr; }
@@ -93,6 +111,8 @@ private:
     std::optional<std::string> CheckName(const std::string& name) const;
     // Makes `scene` the one to activate at the end of the frame.
     void Replace(std::unique_ptr<Scene> scene, std::shared_ptr<AsyncOperation> operation);
+    EnabledComponents& EnabledOf(const void* typeKey);
+    static void ListEnabled(Component& component, const void* typeKey, bool running);
     Result<std::unique_ptr<Scene>> Build(const std::string& name, const nlohmann::json& document,
                                          const std::string& fileLabel);
 
@@ -108,6 +128,8 @@ private:
     bool walkingLoads_ = false;
     std::vector<std::pair<std::shared_ptr<AsyncOperation>, std::string>> displaced_;
     int nextSceneId_ = 1;
+    // By component type key; a handful of types.
+    std::vector<std::pair<const void*, std::unique_ptr<EnabledComponents>>> enabled_;
 };
 
 }  // namespace orbrace

@@ -23,12 +23,15 @@ Camera* Camera::Main() {
     if (!Engine::HasCurrent()) {
         return nullptr;
     }
-    for (Camera* camera : SceneManager::Instance().FindObjectsOfType<Camera>()) {
-        if (camera->Enabled()) {
-            return camera;
-        }
-    }
-    return nullptr;
+    return SceneManager::Instance().Enabled<Camera>().First<Camera>();
+}
+
+void Camera::OnEnable() {
+    SceneManager::ListEnabled(*this, true);
+}
+
+void Camera::OnDisable() {
+    SceneManager::ListEnabled(*this, false);
 }
 
 glm::mat4 Camera::ViewMatrix() const {

@@ -27,6 +27,9 @@ public:
 
     // The first active and enabled camera of the loaded scenes; nullptr when there is none.
     static Camera* Main();
+    // Keep the list Main() reads.
+    void OnEnable() override;
+    void OnDisable() override;
 
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClip = 0.3f;

@@ -18,12 +18,15 @@ Light* Light::Main() {
     if (!Engine::HasCurrent()) {
         return nullptr;
     }
-    for (Light* light : SceneManager::Instance().FindObjectsOfType<Light>()) {
-        if (light->Enabled()) {
-            return light;
-        }
-    }
-    return nullptr;
+    return SceneManager::Instance().Enabled<Light>().First<Light>();
+}
+
+void Light::OnEnable() {
+    SceneManager::ListEnabled(*this, true);
+}
+
+void Light::OnDisable() {
+    SceneManager::ListEnabled(*this, false);
 }
 
 glm::vec3 Light::Direction() const {

@@ -11,7 +11,11 @@ namespace orbrace {
 class Light final : public Component {
 public:
     static void Reflect(TypeBuilder<Light>& t);
+    // The first active and enabled light of the loaded scenes; nullptr when there is none.
     static Light* Main();
+    // Keep the list Main() reads.
+    void OnEnable() override;
+    void OnDisable() override;
 
     glm::vec4 color{1.0f, 0.96f, 0.88f, 1.0f};
     float intensity = 1.0f;

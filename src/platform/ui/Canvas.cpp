@@ -1,6 +1,7 @@
 #include "platform/ui/Canvas.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Screen.h"
 
 namespace orbrace {
@@ -25,6 +26,14 @@ bool Canvas::IsRootCanvas() const {
         }
     }
     return true;
+}
+
+void Canvas::OnEnable() {
+    SceneManager::ListEnabled(*this, true);
+}
+
+void Canvas::OnDisable() {
+    SceneManager::ListEnabled(*this, false);
 }
 
 glm::vec2 Canvas::ScreenToCanvasPoint(const glm::vec2& screenPixel) const {

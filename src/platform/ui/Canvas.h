@@ -31,6 +31,9 @@ public:
     void SetSortOrder(int order) { sortOrder = order; }
     // True unless another Canvas sits above this one.
     bool IsRootCanvas() const;
+    // List the canvas for CanvasTraversal::ActiveCanvases.
+    void OnEnable() override;
+    void OnDisable() override;
 
     // Screen pixels (top-left origin, y down) <-> canvas space (bottom-left origin, y up).
     glm::vec2 ScreenToCanvasPoint(const glm::vec2& screenPixel) const;

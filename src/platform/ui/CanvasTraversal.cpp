@@ -33,8 +33,9 @@ std::vector<Canvas*> CanvasTraversal::ActiveCanvases() {
     if (!Engine::HasCurrent()) {
         return canvases;
     }
-    for (Canvas* canvas : Engine::Current().Scenes().FindObjectsOfType<Canvas>()) {
-        if (canvas->IsActiveAndEnabled() && canvas->IsRootCanvas()) {
+    for (Component* member : Engine::Current().Scenes().Enabled<Canvas>().InSceneOrder()) {
+        auto* canvas = static_cast<Canvas*>(member);
+        if (canvas->IsRootCanvas()) {
             canvases.push_back(canvas);
         }
     }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <utility>
+
 #include "CoreTestComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -277,6 +280,57 @@ TEST_F(LifecycleTest, DestroyImmediateStopsEveryFurtherCall) {
     t.Frames(3);
     EXPECT_EQ(EntriesOf("Victim"), afterFirst) << "no call after destruction";
     EXPECT_EQ(afterFirst.back(), "OnDestroy");
+}
+
+// A hook that stops a component later in the frame's list: that one gets no Update and no
+// LateUpdate that frame, whichever scene the change is made in; the others all run.
+TEST_F(LifecycleTest, AComponentStoppedDuringUpdateGetsNoFurtherHooksThatFrame) {
+    struct Case {
+        const char* what;
+        bool fromPersistent;
+        std::function<void(Probe& target)> stop;
+    };
+    const Case cases[] = {
+        {"disabled", false, [](Probe& target) { target.SetEnabled(false); }},
+        {"object deactivated", false,
+         [](Probe& target) { target.GetGameObject().SetActive(false); }},
+        {"parent deactivated", false,
+         [](Probe& target) {
+             target.GetGameObject().GetTransform().Parent()->GetGameObject().SetActive(false);
+         }},
+        {"destroyed at once", false, [](Probe& target) { DestroyImmediate(&target); }},
+        {"disabled from a persistent object", true,
+         [](Probe& target) { target.SetEnabled(false); }},
+    };
+    for (const Case& c : cases) {
+        Journal().clear();
+        Scene& scene = t.EmptyScene();
+        auto& stopper = scene.CreateObject("Stopper").AddComponent<Probe>();
+        GameObject& parent = scene.CreateObject("Parent");
+        auto& target = scene.CreateObject("Target", &parent.GetTransform()).AddComponent<Probe>();
+        scene.CreateObject("After").AddComponent<Probe>();
+        if (c.fromPersistent) {
+            t.engine.Scenes().DontDestroyOnLoad(stopper.GetGameObject());
+        }
+        t.Frame();
+        bool armed = true;
+        stopper.onUpdate = [&](Probe&) {
+            if (std::exchange(armed, false)) {
+                c.stop(target);
+            }
+        };
+        Journal().clear();
+        t.Frame();
+        const Entries seen = EntriesOf("Target");
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "Update"), 0) << c.what;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), "LateUpdate"), 0) << c.what;
+        EXPECT_EQ(EntriesOf("After"), (Entries{"Update", "LateUpdate"})) << c.what;
+        stopper.onUpdate = nullptr;
+        if (c.fromPersistent) {
+            Destroy(&stopper.GetGameObject());
+            t.Frame();
+        }
+    }
 }
 
 TEST_F(LifecycleTest, DelayedDestroyCountsGameTimeAndStandsStillAtTimeScaleZero) {

@@ -76,6 +76,23 @@ TEST(UiPicking, HigherSortOrderCanvasWinsWhateverTheSceneOrder) {
     EXPECT_EQ(HitAt(CENTRE)->Name(), "Back");
 }
 
+// Canvases of one sort order stack in scene order, whatever order they were enabled in.
+TEST(UiPicking, EqualSortOrdersStackInSceneOrder) {
+    UiTestScene ui;  // its canvas comes first in the scene
+    Canvas& second = ui.AddCanvas("Second");
+    ui.AddImage("Under", ui.CanvasObject(), {300, 300});
+    Image& over = ui.AddImage("Over", second.GetGameObject(), {300, 300});
+    EXPECT_EQ(HitAt(CENTRE), &over.GetGameObject());
+
+    ui.canvas->SetEnabled(false);
+    ui.canvas->SetEnabled(true);
+    EXPECT_EQ(HitAt(CENTRE), &over.GetGameObject()) << "enabled last, still first in the scene";
+
+    GameObject& holder = ui.scene.CreateObject("Holder");
+    ui.CanvasObject().GetTransform().SetParent(&holder.GetTransform());
+    EXPECT_EQ(HitAt(CENTRE)->Name(), "Under") << "moved after the second canvas";
+}
+
 TEST(UiPicking, NonBlockingGroupIsPassedThrough) {
     UiTestScene ui;
     Image& below = ui.AddImage("Below", ui.CanvasObject(), {300, 300});

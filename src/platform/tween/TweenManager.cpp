@@ -69,7 +69,7 @@ void TweenManager::AfterUpdate() {
         // The vector may grow during the pass; the tween itself stays where it is.
         Tween* tween = tweens_[i].get();
         if (!tween->IsActive() || tween->IsNested()) {
-            // Killed through its handle or placed in a sequence since the last pass.
+            // Ended or placed in a sequence since the last pass saw it.
             ended_ = true;
             continue;
         }

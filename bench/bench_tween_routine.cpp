@@ -67,6 +67,26 @@ void BM_RunningTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_RunningTweens)->Arg(1000)->Arg(10000)->Arg(100000);
 
+// The same tweens through a getter and a setter, as tweens of engine properties are.
+void BM_RunningAccessorTweens(benchmark::State& state) {
+    const int64_t count = state.range(0);
+    BenchEngine b;
+    std::vector<float> values(static_cast<size_t>(count), 0.0f);
+    for (float& v : values) {
+        float* value = &v;
+        Tweens::To<float>([value] { return *value; }, [value](const float& x) { *value = x; }, 1.0f,
+                          1.0f)
+            .SetEase(Ease::InOutSine)
+            .SetLoops(-1, LoopType::Yoyo);
+    }
+    for (auto _ : state) {
+        b.engine.Step(FRAME_SECONDS);
+    }
+    benchmark::DoNotOptimize(values.data());
+    PerItem(state, count);
+}
+BENCHMARK(BM_RunningAccessorTweens)->Arg(1000)->Arg(10000)->Arg(100000);
+
 // A hand-written endless yoyo tween from 0 to 1 over one second, InOutSine.
 struct PlainTween {
     float* value = nullptr;

@@ -137,10 +137,7 @@ int Sequence::KillNestedByTarget(const void* target, bool complete) {
     return killed;
 }
 
-bool Sequence::LinkAlive() const {
-    if (!Tween::LinkAlive()) {
-        return false;
-    }
+bool Sequence::NestedLinksAlive() const {
     // A nested tween that was killed no longer reaches into its object.
     return std::all_of(items_.begin(), items_.end(), [](const Item& i) {
         return !i.tween || !i.tween->IsActive() || i.tween->LinkAlive();

@@ -15,7 +15,7 @@ namespace orbrace {
 // sequence's own easing is ignored: its timeline runs linearly.
 class Sequence final : public Tween {
 public:
-    Sequence() : Tween(0.0f) {}
+    Sequence() : Tween(0.0f) { MarkHoldsNested(); }
 
     void Append(std::shared_ptr<Tween> tween);
     // Starts together with the last appended or inserted tween.
@@ -26,10 +26,10 @@ public:
     void InsertCallback(float atSeconds, std::function<void()> callback);
 
     int KillNestedByTarget(const void* target, bool complete) override;
-    bool LinkAlive() const override;
     bool BelongsTo(const Scene& scene) const override;
 
 protected:
+    bool NestedLinksAlive() const override;
     void Startup() override {}
     void Evaluate(float position, bool forward) override;
     void OnLoopRestart() override;

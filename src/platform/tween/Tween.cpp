@@ -21,15 +21,12 @@ float Tween::FullDuration() const {
     return delay + duration_ * static_cast<float>(rounds);
 }
 
-float Tween::Eased(float ratio) const {
-    if (curve && !curve->Empty()) {
-        const float length = curve->LastTime();
-        return curve->Evaluate(length > 0.0f ? ratio * length : ratio);
-    }
-    return EaseValue(ease, ratio);
+float Tween::CurveEased(float ratio) const {
+    const float length = curve->LastTime();
+    return curve->Evaluate(length > 0.0f ? ratio * length : ratio);
 }
 
-void Tween::GoTo(float seconds) {
+void Tween::GoToAnyRound(float seconds) {
     elapsed_ = seconds;
     if (!started_) {
         if (seconds < delay) {
@@ -64,11 +61,6 @@ void Tween::GoTo(float seconds) {
         round_ = round;
     }
     EvaluateRound(round_, position);
-}
-
-void Tween::EvaluateRound(int round, float position) {
-    const bool forward = loopType != LoopType::Yoyo || round % 2 == 0;
-    Evaluate(forward ? position : duration_ - position, forward);
 }
 
 void Tween::Complete() {
@@ -117,10 +109,6 @@ void Tween::JumpToEnd() {
     elapsed_ = loops < 0 ? elapsed_ : FullDuration();
     reachedEnd_ = true;
     EvaluateRound(round_, duration_);
-}
-
-bool Tween::LinkAlive() const {
-    return !hasLink || static_cast<bool>(link);
 }
 
 bool Tween::BelongsTo(const Scene& scene) const {

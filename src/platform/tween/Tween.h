@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -22,20 +23,17 @@ public:
     Tween(const Tween&) = delete;
     Tween& operator=(const Tween&) = delete;
 
-    // --- set-up (before the first update) ---
+    // --- set-up (before the first update); the rest at the end of the class ---
+    // What a running tween reads every frame comes first, with the clock below, so that it
+    // touches as few cache lines as it can.
     Ease ease = DEFAULT_EASE;
-    std::shared_ptr<const AnimationCurve> curve;
     float delay = 0.0f;
     int loops = 1;  // -1: forever
     LoopType loopType = LoopType::Restart;
     bool unscaled = false;
-    bool relative = false;
     bool blendable = false;
-    const void* target = nullptr;
     bool hasLink = false;
-    Ref<Object> link;
-    int sceneId = -1;
-    std::function<void()> onComplete;
+    std::shared_ptr<const AnimationCurve> curve;
 
     float Duration() const { return duration_; }
     // Delay plus every round; one round for an endless tween.
@@ -49,7 +47,23 @@ public:
     // Moves by `seconds` on the tween's own clock.
     void Advance(float seconds) { GoTo(elapsed_ + seconds); }
     // Puts the tween at `seconds` since its start (delay included), forwards or backwards.
-    void GoTo(float seconds);
+    // Inline for the common case of a running tween that stays in its round: the same
+    // figures as GoToAnyRound, without finding the round again.
+    void GoTo(float seconds) {
+        if (started_ && duration_ > 0.0f) {
+            const float local = std::max(0.0f, seconds - delay);
+            const float rounds = local / duration_;
+            const float round = static_cast<float>(round_);
+            if (rounds >= round && rounds < round + 1.0f &&
+                (loops < 0 || local < duration_ * static_cast<float>(std::max(loops, 1)))) {
+                elapsed_ = seconds;
+                reachedEnd_ = false;
+                EvaluateRound(round_, local - round * duration_);
+                return;
+            }
+        }
+        GoToAnyRound(seconds);
+    }
     // Ends the tween after it reached its end: marks it done and runs the completion action.
     void Complete();
     // See TweenHandle::Kill.
@@ -61,13 +75,19 @@ public:
     // killed tweens (and no callbacks) is killed as well.
     virtual int KillNestedByTarget(const void* /*target*/, bool /*complete*/) { return 0; }
 
-    // False once the linked object is gone (the tween must then stop silently).
-    virtual bool LinkAlive() const;
+    // False once the linked object is gone (the tween must then stop silently), or that of a
+    // tween nested in this one.
+    bool LinkAlive() const {
+        return (!hasLink || static_cast<bool>(link)) && (!holdsNested_ || NestedLinksAlive());
+    }
     // True when the tween animates something of `scene` (its linked object is there, or it
     // has no link and was created while that scene was active).
     virtual bool BelongsTo(const Scene& scene) const;
 
 protected:
+    // For tweens that run others (sequences): LinkAlive asks NestedLinksAlive too.
+    void MarkHoldsNested() { holdsNested_ = true; }
+    virtual bool NestedLinksAlive() const { return true; }
     // Reads what the tween starts from, when its first round begins.
     virtual void Startup() = 0;
     // Shows `position` seconds into a round, in [0, duration]; `forward` is false on the
@@ -77,12 +97,19 @@ protected:
     virtual void OnLoopRestart() {}
     virtual void OnFinished() {}
     // The eased progress of a round at linear progress `ratio`.
-    float Eased(float ratio) const;
+    float Eased(float ratio) const {
+        return curve && !curve->Empty() ? CurveEased(ratio) : EaseValue(ease, ratio);
+    }
 
     float duration_;
 
 private:
-    void EvaluateRound(int round, float position);
+    void GoToAnyRound(float seconds);
+    void EvaluateRound(int round, float position) {
+        const bool forward = loopType != LoopType::Yoyo || round % 2 == 0;
+        Evaluate(forward ? position : duration_ - position, forward);
+    }
+    float CurveEased(float ratio) const;
     void JumpToEnd();
 
     float elapsed_ = 0.0f;
@@ -91,6 +118,15 @@ private:
     bool reachedEnd_ = false;
     bool finished_ = false;
     bool nested_ = false;
+    bool holdsNested_ = false;
+
+public:
+    // --- set-up read only when the tween starts, ends or is looked for ---
+    bool relative = false;
+    const void* target = nullptr;
+    Ref<Object> link;
+    int sceneId = -1;
+    std::function<void()> onComplete;
 };
 
 }  // namespace orbrace

@@ -37,6 +37,7 @@ int TweenManager::KillByTarget(const void* target, bool complete) {
     for (size_t i = 0; i < tweens_.size(); ++i) {
         Tween& tween = *tweens_[i];
         if (!tween.IsActive() || tween.IsNested()) {
+            ended_ = true;
             continue;
         }
         if (tween.target == target) {
@@ -45,6 +46,7 @@ int TweenManager::KillByTarget(const void* target, bool complete) {
         } else {
             killed += tween.KillNestedByTarget(target, complete);
         }
+        NoteIfEnded(tween);
     }
     --passDepth_;
     Compact();
@@ -67,16 +69,20 @@ void TweenManager::AfterUpdate() {
         // The vector may grow during the pass; the tween itself stays where it is.
         Tween* tween = tweens_[i].get();
         if (!tween->IsActive() || tween->IsNested()) {
+            // Ended or placed in a sequence since the last pass saw it.
+            ended_ = true;
             continue;
         }
         if (!tween->LinkAlive()) {
             tween->Kill(false);
+            ended_ = true;
             continue;
         }
         tween->Advance(tween->unscaled ? realDelta : gameDelta);
         if (tween->IsActive() && tween->ReachedEnd()) {
             tween->Complete();
         }
+        NoteIfEnded(*tween);
     }
     --passDepth_;
     Compact();
@@ -89,14 +95,23 @@ void TweenManager::SceneUnloading(Scene& scene) {
         if (tween.IsActive() && !tween.IsNested() && tween.BelongsTo(scene)) {
             tween.Kill(false);
         }
+        NoteIfEnded(tween);
     }
     --passDepth_;
     Compact();
 }
 
+void TweenManager::NoteIfEnded(const Tween& tween) {
+    if (!tween.IsActive() || tween.IsNested()) {
+        ended_ = true;
+    }
+}
+
 void TweenManager::Compact() {
-    if (passDepth_ == 0) {
+    // Most frames end no tween: the list is only walked again when one did.
+    if (passDepth_ == 0 && ended_) {
         std::erase_if(tweens_, [](const auto& t) { return !t->IsActive() || t->IsNested(); });
+        ended_ = false;
     }
 }
 

@@ -33,11 +33,16 @@ public:
     void SceneUnloading(Scene& scene) override;
 
 private:
+    // Remembers that `tween` has left the manager's care, for Compact.
+    void NoteIfEnded(const Tween& tween);
+    // Drops the tweens that ended, keeping the others in creation order.
     void Compact();
 
     SceneManager& scenes_;
     std::vector<std::shared_ptr<Tween>> tweens_;
     int passDepth_ = 0;
+    // Some tween in tweens_ may have ended (a pass saw it); Compact clears it.
+    bool ended_ = false;
 };
 
 }  // namespace orbrace

@@ -36,7 +36,8 @@ public:
     // A value the caller keeps alive for the tween's life; its address is the target key.
     template <class T>
     static TweenHandle To(T* value, const T& end, float duration) {
-        return To<T>([value] { return *value; }, [value](const T& v) { *value = v; }, end, duration)
+        return TweenManager::Instance()
+            .Add(std::make_shared<ValueTween<T>>(value, end, duration))
             .SetTarget(value);
     }
     // A property of an engine object (a component, a game object) read with `get(object)`

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <type_traits>
 
 #include <glm/glm.hpp>
@@ -48,7 +49,8 @@ inline float WrapDegrees(float degrees) {
 }
 }  // namespace tween_detail
 
-// A tween of one value read and written through a getter and a setter.
+// A tween of one value read and written through a getter and a setter, or straight through
+// a pointer to it.
 template <class T>
 class ValueTween final : public Tween {
 public:
@@ -57,9 +59,11 @@ public:
 
     ValueTween(Getter getter, Setter setter, const T& end, float durationSeconds)
         : Tween(durationSeconds),
-          getter_(std::move(getter)),
-          setter_(std::move(setter)),
-          endSetting_(end) {}
+          endSetting_(end),
+          access_(std::make_unique<Access>(Access{std::move(getter), std::move(setter)})) {}
+    // `value` must outlive the tween.
+    ValueTween(T* value, const T& end, float durationSeconds)
+        : Tween(durationSeconds), value_(value), endSetting_(end) {}
 
     // The tween starts from `start` instead of the value it finds.
     void SetStart(const T& start) {
@@ -72,7 +76,7 @@ public:
 protected:
     void Startup() override {
         if (!hasStart_) {
-            start_ = getter_();
+            start_ = Read();
         }
         end_ = relative ? tween_detail::Offset(start_, endSetting_) : endSetting_;
         if constexpr (std::is_same_v<T, glm::vec3>) {
@@ -85,39 +89,52 @@ protected:
         }
         shown_ = start_;
         if (hasStart_ && !blendable) {
-            setter_(start_);
+            Write(start_);
         }
     }
 
     void Evaluate(float position, bool /*forward*/) override {
         const float ratio = duration_ > 0.0f ? position / duration_ : 1.0f;
         const T value = tween_detail::Mix(start_, end_, Eased(ratio));
-        if (blendable) {
-            setter_(tween_detail::AddChange(getter_(), shown_, value));
-        } else {
-            setter_(value);
-        }
+        Write(blendable ? tween_detail::AddChange(Read(), shown_, value) : value);
         shown_ = value;
     }
 
     void OnLoopRestart() override {
         if (blendable) {
             // Back to the start of the round, by the change, as the round itself moved.
-            setter_(tween_detail::AddChange(getter_(), shown_, start_));
+            Write(tween_detail::AddChange(Read(), shown_, start_));
             shown_ = start_;
         }
     }
 
 private:
-    Getter getter_;
-    Setter setter_;
-    T endSetting_;
+    // The getter and setter apart, so that a tween of a plain value stays small (the tweens
+    // of a frame are walked one after another).
+    struct Access {
+        Getter get;
+        Setter set;
+    };
+
+    T Read() const { return value_ != nullptr ? *value_ : access_->get(); }
+    void Write(const T& value) {
+        if (value_ != nullptr) {
+            *value_ = value;
+        } else {
+            access_->set(value);
+        }
+    }
+
+    // Either this or access_.
+    T* value_ = nullptr;
     T start_{};
     T end_{};
     // The value this tween last showed; a blendable tween adds the change from it.
     T shown_{};
+    T endSetting_;
     bool hasStart_ = false;
     bool shortestAngles_ = false;
+    std::unique_ptr<Access> access_;
 };
 
 }  // namespace orbrace

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -127,6 +129,66 @@ INSTANTIATE_TEST_SUITE_P(
                       LoopCase{"RestartThird", 3, LoopType::Restart, 1.25, 0.5f, true},
                       LoopCase{"RestartEndsAtEnd", 3, LoopType::Restart, 2.0, 1.0f, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Frames of 1/60 s, which do not divide the rounds of 0.3 s: a tween must cross from round
+// to round (and stop) where the closed formula says, whatever frame lands near the turn.
+TEST_F(TweenTest, RoundsFollowTheClockAtFramesThatDoNotFitThem) {
+    struct Case {
+        int loops;
+        LoopType type;
+        float delay;
+    };
+    const Case cases[] = {{-1, LoopType::Yoyo, 0.0f},
+                          {-1, LoopType::Restart, 0.1f},
+                          {5, LoopType::Yoyo, 0.1f},
+                          {4, LoopType::Restart, 0.0f}};
+    constexpr double FRAME = 1.0 / 60.0;
+    constexpr double ROUND = 0.3;
+    for (const Case& c : cases) {
+        float value = 0.0f;
+        const TweenHandle tween = Tweens::To(&value, 1.0f, static_cast<float>(ROUND))
+                                      .SetEase(Ease::Linear)
+                                      .SetDelay(c.delay)
+                                      .SetLoops(c.loops, c.type);
+        int frames = 0;
+        for (const int at : {7, 25, 100, 131, 250, 601}) {
+            t.Frames(at - frames, FRAME);
+            frames = at;
+            const double local = std::max(0.0, at * FRAME - c.delay);
+            const bool ended = c.loops > 0 && local >= c.loops * ROUND;
+            const int round = ended ? c.loops - 1 : static_cast<int>(std::floor(local / ROUND));
+            const double position = ended ? ROUND : local - round * ROUND;
+            const bool forward = c.type == LoopType::Restart || round % 2 == 0;
+            const double expected = forward ? position / ROUND : 1.0 - position / ROUND;
+            EXPECT_NEAR(value, expected, 1e-4) << c.loops << " at frame " << at;
+            EXPECT_EQ(tween.IsActive(), !ended) << c.loops << " at frame " << at;
+        }
+        tween.Kill();
+    }
+}
+
+// Each tween logs its writes: tweens update in the order they were created, also after
+// tweens among them ended and new ones were added behind them.
+TEST_F(TweenTest, TweensRunInCreationOrderAfterOthersEnded) {
+    std::vector<char> order;
+    const auto logged = [&](char name, float duration = 1.0f) {
+        return Tweens::To<float>([] { return 0.0f; },
+                                 [&order, name](const float&) { order.push_back(name); }, 1.0f,
+                                 duration);
+    };
+    logged('a', 0.0f);  // ends on its first frame
+    logged('b');
+    const TweenHandle c = logged('c');
+    logged('d');
+    t.Frame(STEP);
+    c.Kill();
+    logged('e');
+    for (int frame = 0; frame < 2; ++frame) {
+        order.clear();
+        t.Frame(STEP);
+        EXPECT_EQ(std::string(order.begin(), order.end()), "bde") << frame;
+    }
+}
 
 TEST_F(TweenTest, DelayHoldsTheStartAndTheStartValueIsReadWhenTheRoundBegins) {
     float value = 0.0f;

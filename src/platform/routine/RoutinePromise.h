@@ -11,8 +11,8 @@
 namespace orbrace {
 
 // Called by the awaiters (defined in RoutineScheduler.cpp): records that `frame` of
-// `state` pauses on `wait`.
-void SuspendRoutine(RoutineState& state, std::coroutine_handle<> frame, Wait wait);
+// `state` pauses on `wait`, which stays where it is (in the awaiter) until the frame resumes.
+void SuspendRoutine(RoutineState& state, std::coroutine_handle<> frame, Wait& wait);
 
 // Pauses the awaiting routine or task on one Wait.
 struct WaitAwaiter {
@@ -23,7 +23,7 @@ struct WaitAwaiter {
     void await_suspend(std::coroutine_handle<Promise> frame) {
         RoutineState* state = frame.promise().state;
         assert(state != nullptr && "a routine or task awaited before it was started");
-        SuspendRoutine(*state, frame, std::move(wait));
+        SuspendRoutine(*state, frame, wait);
     }
     void await_resume() const {}
 };

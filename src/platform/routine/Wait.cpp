@@ -4,11 +4,6 @@
 
 namespace orbrace {
 
-namespace {
-// Float frame times summed over many frames land a hair short of a round deadline.
-constexpr double DEADLINE_TOLERANCE = 1e-6;
-}  // namespace
-
 Wait Wait::Seconds(float seconds) {
     Wait w(Kind::GameSeconds);
     w.time_ = seconds;
@@ -75,32 +70,6 @@ bool Wait::IsDone() {
             return !routine_.IsRunning();
         default:
             return false;
-    }
-}
-
-bool Wait::IsOverAtOnce() {
-    return IsDone();
-}
-
-void Wait::Begin(double gameClock, double realClock) {
-    if (kind_ == Kind::GameSeconds) {
-        time_ += gameClock;
-    } else if (kind_ == Kind::RealSeconds) {
-        time_ += realClock;
-    }
-}
-
-bool Wait::IsOver(double gameClock, double realClock) {
-    switch (kind_) {
-        case Kind::NextFrame:
-        case Kind::EndOfFrame:
-            return true;
-        case Kind::GameSeconds:
-            return gameClock + DEADLINE_TOLERANCE >= time_;
-        case Kind::RealSeconds:
-            return realClock + DEADLINE_TOLERANCE >= time_;
-        default:
-            return IsDone();
     }
 }
 

@@ -14,6 +14,7 @@ namespace orbrace {
 // later (`co_await Wait::Seconds(2.0f)`). A default Wait lasts one frame.
 class Wait {
 public:
+    // The kinds from Until on are decided by asking code or objects outside the wait.
     enum class Kind : uint8_t {
         NextFrame,
         EndOfFrame,
@@ -53,13 +54,37 @@ public:
     // --- for the scheduler ---
     // True when the wait is over before it begins (a predicate already holds, the tween or
     // routine has already ended); a condition counts this as its poll of the frame.
-    bool IsOverAtOnce();
+    bool IsOverAtOnce() { return IsPolled() && IsDone(); }
     // Turns durations into deadlines on the scheduler's clocks (seconds).
-    void Begin(double gameClock, double realClock);
+    void Begin(double gameClock, double realClock) {
+        if (kind_ == Kind::GameSeconds) {
+            time_ += gameClock;
+        } else if (kind_ == Kind::RealSeconds) {
+            time_ += realClock;
+        }
+    }
     // Asked once per frame after the wait began.
-    bool IsOver(double gameClock, double realClock);
+    bool IsOver(double gameClock, double realClock) {
+        switch (kind_) {
+            case Kind::NextFrame:
+            case Kind::EndOfFrame:
+                return true;
+            case Kind::GameSeconds:
+                return gameClock + DEADLINE_TOLERANCE >= time_;
+            case Kind::RealSeconds:
+                return realClock + DEADLINE_TOLERANCE >= time_;
+            default:
+                return IsDone();
+        }
+    }
+    // True when asking whether it is over may run code outside the scheduler (a predicate,
+    // a custom condition).
+    bool IsPolled() const { return kind_ >= Kind::Until; }
 
 private:
+    // Float frame times summed over many frames land a hair short of a round deadline.
+    static constexpr double DEADLINE_TOLERANCE = 1e-6;
+
     explicit Wait(Kind kind) : kind_(kind) {}
     bool IsDone();
 

@@ -27,7 +27,28 @@ public:
         Routine,
     };
 
-    Wait() = default;
+    Wait() : time_(0.0) {}
+    Wait(const Wait& other) : kind_(other.kind_) {
+        if (IsPolled()) {
+            CopyPayload(other);
+        } else {
+            time_ = other.time_;
+        }
+    }
+    Wait(Wait&& other) noexcept : kind_(other.kind_) {
+        if (IsPolled()) {
+            MovePayload(other);
+        } else {
+            time_ = other.time_;
+        }
+    }
+    Wait& operator=(const Wait& other);
+    Wait& operator=(Wait&& other) noexcept;
+    ~Wait() {
+        if (IsPolled()) {
+            DestroyPayload();
+        }
+    }
 
     // Resumes in the next frame's routine step.
     static Wait NextFrame() { return Wait(Kind::NextFrame); }
@@ -85,17 +106,27 @@ private:
     // Float frame times summed over many frames land a hair short of a round deadline.
     static constexpr double DEADLINE_TOLERANCE = 1e-6;
 
-    explicit Wait(Kind kind) : kind_(kind) {}
+    // Starts with the empty payload of its kind.
+    explicit Wait(Kind kind);
     bool IsDone();
+    // For the polled kinds, whose payloads are not plain values; each expects no payload
+    // alive in this Wait.
+    void CopyPayload(const Wait& other);
+    void MovePayload(Wait& other) noexcept;
+    void DestroyPayload() noexcept;
 
+    // Only the payload of the kind is alive: a Wait is moved at every await, so it stays
+    // small and, for the plain kinds, a copy of a few bytes.
+    union {
+        // Seconds until Begin, then the deadline on the matching clock.
+        double time_;
+        std::function<bool()> predicate_;
+        // The reference form holds no share of the condition (an empty owner).
+        std::shared_ptr<CustomWaitCondition> condition_;
+        TweenHandle tween_;
+        RoutineHandle routine_;
+    };
     Kind kind_ = Kind::NextFrame;
-    // Seconds until Begin, then the deadline on the matching clock.
-    double time_ = 0.0;
-    std::function<bool()> predicate_;
-    std::shared_ptr<CustomWaitCondition> ownedCondition_;
-    CustomWaitCondition* condition_ = nullptr;
-    TweenHandle tween_;
-    RoutineHandle routine_;
 };
 
 }  // namespace orbrace

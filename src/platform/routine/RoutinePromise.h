@@ -10,11 +10,9 @@
 
 namespace orbrace {
 
-// Called by the awaiters (defined in RoutineScheduler.cpp): records that `frame` of
-// `state` pauses on `wait`, which stays where it is (in the awaiter) until the frame resumes.
-void SuspendRoutine(RoutineState& state, std::coroutine_handle<> frame, Wait& wait);
-
-// Pauses the awaiting routine or task on one Wait.
+// Pauses the awaiting routine or task on one Wait. The wait stays where it is, in this
+// awaiter inside the paused frame, until the frame resumes; the scheduler that resumed the
+// chain reads it there once the chain has paused.
 struct WaitAwaiter {
     Wait wait;
 
@@ -23,7 +21,8 @@ struct WaitAwaiter {
     void await_suspend(std::coroutine_handle<Promise> frame) {
         RoutineState* state = frame.promise().state;
         assert(state != nullptr && "a routine or task awaited before it was started");
-        SuspendRoutine(*state, frame, wait);
+        state->current = frame;
+        state->wait = &wait;
     }
     void await_resume() const {}
 };

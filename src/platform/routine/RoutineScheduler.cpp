@@ -16,10 +16,6 @@
 
 namespace orbrace {
 
-void SuspendRoutine(RoutineState& state, std::coroutine_handle<> frame, Wait& wait) {
-    state.scheduler->Suspend(state, frame, wait);
-}
-
 bool RoutineHandle::IsRunning() const {
     auto state = state_.lock();
     return state && !state->finished;
@@ -86,7 +82,6 @@ RoutineHandle RoutineScheduler::StartInScene(std::coroutine_handle<> root,
 
 RoutineHandle RoutineScheduler::Launch(std::shared_ptr<RoutineState> state,
                                        RoutinePromiseBase& promise) {
-    state->scheduler = this;
     state->rootPromise = &promise;
     state->current = state->root;
     state->startOrder = nextStartOrder_++;
@@ -153,9 +148,12 @@ size_t RoutineScheduler::RunningCount() const {
     return count;
 }
 
-void RoutineScheduler::Suspend(RoutineState& state, std::coroutine_handle<> frame, Wait& wait) {
-    wait.Begin(GameClock(), RealClock());
+void RoutineScheduler::BeginWait(RoutineState& state) {
+    Wait& wait = *state.wait;
     switch (wait.GetKind()) {
+        case Wait::Kind::NextFrame:
+            state.phase = RoutineState::Phase::Update;
+            break;
         case Wait::Kind::EndOfFrame:
             state.phase = RoutineState::Phase::EndOfFrame;
             break;
@@ -163,11 +161,10 @@ void RoutineScheduler::Suspend(RoutineState& state, std::coroutine_handle<> fram
             state.phase = RoutineState::Phase::Conditions;
             break;
         default:
+            wait.Begin(GameClock(), RealClock());
             state.phase = RoutineState::Phase::Update;
             break;
     }
-    state.current = frame;
-    state.wait = &wait;
     state.waitFrame = Time::frameCount();
     state.waitBegunAtEndOfFrame = inEndOfFrame_;
 }
@@ -198,6 +195,9 @@ void RoutineScheduler::Resume(RoutineState& state) {
     state.running = false;
     if (state.root.done() || state.stopRequested) {
         Finish(state);
+    } else {
+        // The chain has paused: its awaiter has just pointed `current` and `wait` at it.
+        BeginWait(state);
     }
 }
 
@@ -259,6 +259,30 @@ void RoutineScheduler::JoinArrivals(PhaseQueue& queue) {
     arrived.clear();
 }
 
+namespace {
+// A pass over many routines is bound by memory, not by the work per routine: it asks for
+// the records some steps ahead, and for the frames of those it has already asked for.
+constexpr size_t STATE_LOOKAHEAD = 8;
+constexpr size_t FRAME_LOOKAHEAD = 4;
+constexpr size_t CACHE_LINE = 64;
+
+void PrefetchLines(const void* address) {
+    const char* bytes = static_cast<const char*>(address);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + CACHE_LINE);
+}
+}  // namespace
+
+void RoutineScheduler::Prefetch(const StateList& list, size_t at, size_t count) {
+    if (at + STATE_LOOKAHEAD < count) {
+        PrefetchLines(list[at + STATE_LOOKAHEAD].get());
+    }
+    if (at + FRAME_LOOKAHEAD < count) {
+        // Null for a routine stopped meanwhile, which a prefetch ignores.
+        PrefetchLines(list[at + FRAME_LOOKAHEAD]->current.address());
+    }
+}
+
 void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
     PhaseQueue& queue = QueueOf(phase);
     if (queue.inPass) {
@@ -274,6 +298,7 @@ void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
     const size_t count = waiting.size();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
+        Prefetch(waiting, i, count);
         RoutineState& state = *waiting[i];
         if (Step(state, phase, frame)) {
             if (kept != i) {
@@ -302,25 +327,21 @@ bool RoutineScheduler::Step(RoutineState& state, RoutineState::Phase phase, long
         Finish(state);
         return false;
     }
-    bool due = false;
-    if (state.wait->IsPolled()) {
-        // A predicate or condition may stop this routine or destroy its owner: the stop
-        // waits until the poll has returned, and the routine then goes unresumed.
-        state.running = true;
-        due = IsDue(state, frame);
-        state.running = false;
-        if (state.stopRequested || !MayRun(state)) {
-            Finish(state);
-            return false;
-        }
-    } else {
-        due = IsDue(state, frame);
+    // A predicate or condition may stop this routine or destroy its owner: the stop
+    // waits until the poll has returned, and the routine then goes unresumed.
+    const bool polled = state.wait->IsPolled();
+    state.running = polled;
+    const bool due = IsDue(state, frame);
+    state.running = false;
+    if (polled && (state.stopRequested || !MayRun(state))) {
+        Finish(state);
+        return false;
     }
-    if (due) {
-        Resume(state);
-        return !state.finished && state.phase == phase;
+    if (!due) {
+        return true;
     }
-    return true;
+    Resume(state);
+    return !state.finished && state.phase == phase;
 }
 
 template <class Visit>

@@ -47,8 +47,6 @@ public:
     // Routines and tasks started and not yet ended.
     size_t RunningCount() const;
 
-    void Suspend(RoutineState& state, std::coroutine_handle<> frame, Wait& wait);
-
     void AfterUpdate() override;
     void EndOfFrame() override;
     void ComponentDestroyed(Component& component) override;
@@ -75,10 +73,12 @@ private:
     PhaseQueue& QueueOf(RoutineState::Phase phase);
     void JoinArrivals(PhaseQueue& queue);
     void RunPhase(RoutineState::Phase phase);
+    static void Prefetch(const StateList& list, size_t at, size_t count);
     bool Step(RoutineState& state, RoutineState::Phase phase, long frame);
     bool MayRun(const RoutineState& state) const;
     bool IsDue(RoutineState& state, long frame);
     void Resume(RoutineState& state);
+    void BeginWait(RoutineState& state);
     void Finish(RoutineState& state);
     void RequestStop(RoutineState& state);
     // Visits every routine not yet ended, including those started during the visit.

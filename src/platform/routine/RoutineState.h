@@ -9,7 +9,6 @@
 
 namespace orbrace {
 
-class RoutineScheduler;
 struct RoutinePromiseBase;
 
 // The scheduler's record of one started routine or task: its chain of coroutine frames
@@ -23,6 +22,7 @@ struct RoutineState {
     // What it waits for, kept in place in the paused frame's awaiter (which lives until the
     // frame resumes or is destroyed): nothing is copied at an await.
     Wait* wait = nullptr;
+    std::coroutine_handle<> root;
     // The frame number in which the wait began; nothing resumes in the frame it paused in,
     // except end-of-frame waits begun before that frame's end.
     long waitFrame = 0;
@@ -42,9 +42,6 @@ struct RoutineState {
     int sceneId = -1;
     // Start order: routines of one phase resume in it, whatever phases they came through.
     uint64_t startOrder = 0;
-
-    RoutineScheduler* scheduler = nullptr;
-    std::coroutine_handle<> root;
     RoutinePromiseBase* rootPromise = nullptr;
 };
 

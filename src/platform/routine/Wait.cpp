@@ -112,15 +112,11 @@ void Wait::DestroyPayload() noexcept {
 }
 
 Wait Wait::Seconds(float seconds) {
-    Wait w(Kind::GameSeconds);
-    w.time_ = seconds;
-    return w;
+    return Wait(Kind::GameSeconds, seconds);
 }
 
 Wait Wait::RealSeconds(float seconds) {
-    Wait w(Kind::RealSeconds);
-    w.time_ = seconds;
-    return w;
+    return Wait(Kind::RealSeconds, seconds);
 }
 
 Wait Wait::Until(std::function<bool()> predicate) {

@@ -51,9 +51,9 @@ public:
     }
 
     // Resumes in the next frame's routine step.
-    static Wait NextFrame() { return Wait(Kind::NextFrame); }
+    static Wait NextFrame() { return Wait(Kind::NextFrame, 0.0); }
     // Resumes after this frame has been drawn.
-    static Wait EndOfFrame() { return Wait(Kind::EndOfFrame); }
+    static Wait EndOfFrame() { return Wait(Kind::EndOfFrame, 0.0); }
     // Seconds of game time: stands still while the time scale is 0.
     static Wait Seconds(float seconds);
     // Seconds of real time, whatever the time scale.
@@ -108,6 +108,8 @@ private:
 
     // Starts with the empty payload of its kind.
     explicit Wait(Kind kind);
+    // A plain kind with its seconds.
+    Wait(Kind kind, double seconds) : time_(seconds), kind_(kind) {}
     bool IsDone();
     // For the polled kinds, whose payloads are not plain values; each expects no payload
     // alive in this Wait.

@@ -5,16 +5,19 @@
 #include <exception>
 #include <utility>
 
+#include "platform/core/Time.h"
 #include "platform/routine/RoutineState.h"
 #include "platform/routine/Wait.h"
 
 namespace orbrace {
 
-// Pauses the awaiting routine or task on one Wait. The wait stays where it is, in this
-// awaiter inside the paused frame, until the frame resumes; the scheduler that resumed the
-// chain reads it there once the chain has paused.
-struct WaitAwaiter {
-    Wait wait;
+// Pauses the awaiting routine or task on one Wait. The wait stays where it is, in the
+// paused frame, until the frame resumes; the scheduler that resumed the chain finishes
+// beginning it (deadlines) once the chain has paused. `W` is Wait for a wait the awaiter holds,
+// Wait& for an awaited rvalue used in place.
+template <class W>
+struct BasicWaitAwaiter {
+    W wait;
 
     bool await_ready() { return wait.IsOverAtOnce(); }
     template <class Promise>
@@ -23,9 +26,14 @@ struct WaitAwaiter {
         assert(state != nullptr && "a routine or task awaited before it was started");
         state->current = frame;
         state->wait = &wait;
+        state->waitKind = wait.GetKind();
+        state->phase = RoutineState::PhaseOf(state->waitKind);
+        state->waitFrame = Time::frameCount();
     }
     void await_resume() const {}
 };
+using WaitAwaiter = BasicWaitAwaiter<Wait>;
+using WaitInPlaceAwaiter = BasicWaitAwaiter<Wait&>;
 
 template <class A>
 concept MemberAwaitable = requires(A&& a) {
@@ -56,7 +64,11 @@ struct RoutinePromiseBase {
     FinalAwaiter final_suspend() const noexcept { return {}; }
     void unhandled_exception() { error = std::current_exception(); }
 
-    WaitAwaiter await_transform(Wait wait) { return WaitAwaiter{std::move(wait)}; }
+    // An rvalue (a temporary, or a local or parameter given with std::move) lives until the
+    // end of the full expression that awaits it, or longer: it is used where it is. An
+    // lvalue is copied, so that it can be awaited again.
+    WaitInPlaceAwaiter await_transform(Wait&& wait) { return WaitInPlaceAwaiter{wait}; }
+    WaitAwaiter await_transform(const Wait& wait) { return WaitAwaiter{wait}; }
     WaitAwaiter await_transform(const RoutineHandle& routine) {
         return WaitAwaiter{Wait::ForRoutine(routine)};
     }

@@ -149,23 +149,10 @@ size_t RoutineScheduler::RunningCount() const {
 }
 
 void RoutineScheduler::BeginWait(RoutineState& state) {
-    Wait& wait = *state.wait;
-    switch (wait.GetKind()) {
-        case Wait::Kind::NextFrame:
-            state.phase = RoutineState::Phase::Update;
-            break;
-        case Wait::Kind::EndOfFrame:
-            state.phase = RoutineState::Phase::EndOfFrame;
-            break;
-        case Wait::Kind::Condition:
-            state.phase = RoutineState::Phase::Conditions;
-            break;
-        default:
-            wait.Begin(GameClock(), RealClock());
-            state.phase = RoutineState::Phase::Update;
-            break;
+    // The awaiter has set the rest: it knows the kind, often at compile time.
+    if (Wait::IsTimed(state.waitKind)) {
+        state.deadline = state.wait->DeadlineFrom(GameClock(), RealClock());
     }
-    state.waitFrame = Time::frameCount();
     state.waitBegunAtEndOfFrame = inEndOfFrame_;
 }
 
@@ -186,7 +173,8 @@ bool RoutineScheduler::IsDue(RoutineState& state, long frame) {
     if (state.waitFrame >= frame) {
         return false;
     }
-    return state.wait->IsOver(GameClock(), RealClock());
+    return state.waitKind == Wait::Kind::NextFrame ||
+           state.wait->IsOver(GameClock(), RealClock(), state.deadline);
 }
 
 void RoutineScheduler::Resume(RoutineState& state) {
@@ -329,7 +317,7 @@ bool RoutineScheduler::Step(RoutineState& state, RoutineState::Phase phase, long
     }
     // A predicate or condition may stop this routine or destroy its owner: the stop
     // waits until the poll has returned, and the routine then goes unresumed.
-    const bool polled = state.wait->IsPolled();
+    const bool polled = Wait::IsPolled(state.waitKind);
     state.running = polled;
     const bool due = IsDue(state, frame);
     state.running = false;

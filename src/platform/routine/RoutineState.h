@@ -16,16 +16,31 @@ struct RoutinePromiseBase;
 // The fields read at every frame's pass come first.
 struct RoutineState {
     enum class Phase : uint8_t { Update, Conditions, EndOfFrame };
+    // The pass that resumes a routine waiting on `kind`.
+    static constexpr Phase PhaseOf(Wait::Kind kind) {
+        switch (kind) {
+            case Wait::Kind::EndOfFrame:
+                return Phase::EndOfFrame;
+            case Wait::Kind::Condition:
+                return Phase::Conditions;
+            default:
+                return Phase::Update;
+        }
+    }
 
     // The frame to resume: the root, or the innermost task it awaits.
     std::coroutine_handle<> current;
-    // What it waits for, kept in place in the paused frame's awaiter (which lives until the
-    // frame resumes or is destroyed): nothing is copied at an await.
+    // What it waits for, where it is in the paused frame (the awaited temporary or local, or
+    // the awaiter's copy), which lives until the frame resumes or is destroyed.
     Wait* wait = nullptr;
     std::coroutine_handle<> root;
     // The frame number in which the wait began; nothing resumes in the frame it paused in,
     // except end-of-frame waits begun before that frame's end.
     long waitFrame = 0;
+    // Seconds on the clock of a time wait.
+    double deadline = 0.0;
+    // The kind of `wait`, kept here so that a pass need not read the wait for plain kinds.
+    Wait::Kind waitKind = Wait::Kind::NextFrame;
     Phase phase = Phase::Update;
     bool waitBegunAtEndOfFrame = false;
     bool running = false;

@@ -11,7 +11,10 @@
 namespace orbrace {
 
 // One pause of a frame routine or task, as a value that can be kept in arrays and awaited
-// later (`co_await Wait::Seconds(2.0f)`). A default Wait lasts one frame.
+// later (`co_await Wait::Seconds(2.0f)`). A default Wait lasts one frame. An awaited rvalue
+// (a temporary, or `co_await std::move(wait)` on a local or parameter of the routine) is
+// waited on where it is and left unchanged, so it must not be changed or destroyed by
+// other code until the wait ends; an awaited lvalue is copied.
 class Wait {
 public:
     // The kinds from Until on are decided by asking code or objects outside the wait.
@@ -76,31 +79,38 @@ public:
     // True when the wait is over before it begins (a predicate already holds, the tween or
     // routine has already ended); a condition counts this as its poll of the frame.
     bool IsOverAtOnce() { return IsPolled() && IsDone(); }
-    // Turns durations into deadlines on the scheduler's clocks (seconds).
-    void Begin(double gameClock, double realClock) {
+    // The deadline of a time wait begun now, on the clock of its kind (seconds); the Wait
+    // itself is left as it is, so that it can be awaited again.
+    double DeadlineFrom(double gameClock, double realClock) const {
         if (kind_ == Kind::GameSeconds) {
-            time_ += gameClock;
-        } else if (kind_ == Kind::RealSeconds) {
-            time_ += realClock;
+            return gameClock + time_;
         }
+        if (kind_ == Kind::RealSeconds) {
+            return realClock + time_;
+        }
+        return 0.0;
     }
-    // Asked once per frame after the wait began.
-    bool IsOver(double gameClock, double realClock) {
+    // Asked once per frame after the wait began at DeadlineFrom's `deadline`.
+    bool IsOver(double gameClock, double realClock, double deadline) {
         switch (kind_) {
             case Kind::NextFrame:
             case Kind::EndOfFrame:
                 return true;
             case Kind::GameSeconds:
-                return gameClock + DEADLINE_TOLERANCE >= time_;
+                return gameClock + DEADLINE_TOLERANCE >= deadline;
             case Kind::RealSeconds:
-                return realClock + DEADLINE_TOLERANCE >= time_;
+                return realClock + DEADLINE_TOLERANCE >= deadline;
             default:
                 return IsDone();
         }
     }
     // True when asking whether it is over may run code outside the scheduler (a predicate,
     // a custom condition).
-    bool IsPolled() const { return kind_ >= Kind::Until; }
+    bool IsPolled() const { return IsPolled(kind_); }
+    static bool IsPolled(Kind kind) { return kind >= Kind::Until; }
+    static bool IsTimed(Kind kind) {
+        return kind == Kind::GameSeconds || kind == Kind::RealSeconds;
+    }
 
 private:
     // Float frame times summed over many frames land a hair short of a round deadline.
@@ -120,7 +130,7 @@ private:
     // Only the payload of the kind is alive: a Wait is moved at every await, so it stays
     // small and, for the plain kinds, a copy of a few bytes.
     union {
-        // Seconds until Begin, then the deadline on the matching clock.
+        // Seconds to wait (the time kinds).
         double time_;
         std::function<bool()> predicate_;
         // The reference form holds no share of the condition (an empty owner).

@@ -116,6 +116,56 @@ TEST_F(RoutineTest, AwaitedTasksResumeInStartOrderEveryFrame) {
     EXPECT_TRUE(log.empty());
 }
 
+Routine LogsEachFrame(std::vector<std::string>& log, std::string name, Wait first) {
+    co_await std::move(first);
+    while (true) {
+        co_await Wait::NextFrame();
+        log.push_back(name);
+    }
+}
+
+Routine StartsAnother(Component& owner, std::vector<std::string>& log) {
+    co_await Wait::NextFrame();
+    StartRoutine(owner, LogsEachFrame(log, "late", Wait::NextFrame()));
+    while (true) {
+        co_await Wait::NextFrame();
+        log.push_back("starter");
+    }
+}
+
+// Routines that came through other phases, or were started during a pass, still resume in
+// the order they were started.
+TEST_F(RoutineTest, StartOrderHoldsAcrossPhasesAndStartsDuringAPass) {
+    std::vector<std::string> log;
+    StartRoutine(*probe, LogsEachFrame(log, "a", Wait::EndOfFrame()));
+    StartRoutine(*probe, StartsAnother(*probe, log));
+    StartRoutine(*probe, LogsEachFrame(log, "c", Wait::Seconds(1.0f / 60.0f)));
+    StartRoutine(*probe, LogsEachFrame(log, "d", Wait::NextFrame()));
+    t.Frame();  // a goes by the end of frame, c by a deadline; the starter starts "late"
+    log.clear();
+    t.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "starter", "c", "d"}));
+    log.clear();
+    t.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "starter", "c", "d", "late"}));
+}
+
+Routine AwaitsTwice(const Wait& wait, std::vector<int>& frames) {
+    for (int i = 0; i < 2; ++i) {
+        co_await wait;
+        frames.push_back(static_cast<int>(Time::frameCount()));
+    }
+}
+
+// 1/60 s frames: each await of the same 0.5 s wait lasts 30 frames.
+TEST_F(RoutineTest, AWaitAwaitedAgainLastsAsLongAgain) {
+    const Wait wait = Wait::Seconds(0.5f);
+    std::vector<int> frames;
+    StartRoutine(*probe, AwaitsTwice(wait, frames));
+    t.Frames(61);
+    EXPECT_EQ(frames, (std::vector<int>{30, 60}));
+}
+
 Routine Guarded(std::shared_ptr<bool> destroyed, int* resumes) {
     FrameGuard guard{std::move(destroyed)};
     while (true) {

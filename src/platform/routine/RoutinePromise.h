@@ -40,20 +40,24 @@ concept MemberAwaitable = requires(A&& a) {
     std::forward<A>(a).operator co_await();
 };
 
-// What frame routines and tasks share: the scheduler record of the chain they run in, the
-// frame that awaits them (tasks), and the error that ended them.
+// Logs the error that ended a routine or a task nothing awaits (defined in
+// RoutineScheduler.cpp).
+void ReportRoutineError(const std::exception_ptr& error);
+
+// What frame routines and tasks share: the scheduler record of the chain they run in. Kept
+// small: it is in every frame.
 struct RoutinePromiseBase {
     RoutineState* state = nullptr;
-    std::coroutine_handle<> continuation;
-    std::exception_ptr error;
 
     // A finished task hands control back to the frame that awaits it; a root just stops.
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
         template <class Promise>
         std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> frame) noexcept {
-            if (auto next = frame.promise().continuation) {
-                return next;
+            if constexpr (requires { frame.promise().continuation; }) {
+                if (auto next = frame.promise().continuation) {
+                    return next;
+                }
             }
             return std::noop_coroutine();
         }
@@ -62,7 +66,8 @@ struct RoutinePromiseBase {
 
     std::suspend_always initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept { return {}; }
-    void unhandled_exception() { error = std::current_exception(); }
+    // Nothing awaits a frame routine: its error ends it, logged at once.
+    void unhandled_exception() const { ReportRoutineError(std::current_exception()); }
 
     // An rvalue (a temporary, or a local or parameter given with std::move) lives until the
     // end of the full expression that awaits it, or longer: it is used where it is. An

@@ -16,6 +16,16 @@
 
 namespace orbrace {
 
+void ReportRoutineError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Error("A routine ended on an error: {}", e.what());
+    } catch (...) {
+        Log::Error("A routine ended on an unknown error");
+    }
+}
+
 bool RoutineHandle::IsRunning() const {
     auto state = state_.lock();
     return state && !state->finished;
@@ -82,7 +92,6 @@ RoutineHandle RoutineScheduler::StartInScene(std::coroutine_handle<> root,
 
 RoutineHandle RoutineScheduler::Launch(std::shared_ptr<RoutineState> state,
                                        RoutinePromiseBase& promise) {
-    state->rootPromise = &promise;
     state->current = state->root;
     state->startOrder = nextStartOrder_++;
     promise.state = state.get();
@@ -199,16 +208,6 @@ void RoutineScheduler::Finish(RoutineState& state) {
     // The wait (predicates and their captures) goes with the frame that holds it.
     state.wait = nullptr;
     if (root) {
-        if (root.done() && state.rootPromise != nullptr && state.rootPromise->error) {
-            try {
-                std::rethrow_exception(state.rootPromise->error);
-            } catch (const std::exception& e) {
-                Log::Error("A routine ended on an error: {}", e.what());
-            } catch (...) {
-                Log::Error("A routine ended on an unknown error");
-            }
-        }
-        state.rootPromise = nullptr;
         root.destroy();
     }
     if (Component* owner = state.owner.Get()) {

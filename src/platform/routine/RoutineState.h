@@ -9,8 +9,6 @@
 
 namespace orbrace {
 
-struct RoutinePromiseBase;
-
 // The scheduler's record of one started routine or task: its chain of coroutine frames
 // (the root and, while it awaits a task, the innermost frame) and what it waits for.
 // The fields read at every frame's pass come first.
@@ -52,12 +50,11 @@ struct RoutineState {
     bool hasOwner = false;
     bool followsActivation = false;
     unsigned ownerDeactivations = 0;
-    Ref<Component> owner;
     // A task runs while the scene that was active at its start is loaded.
     int sceneId = -1;
+    Ref<Component> owner;
     // Start order: routines of one phase resume in it, whatever phases they came through.
     uint64_t startOrder = 0;
-    RoutinePromiseBase* rootPromise = nullptr;
 };
 
 }  // namespace orbrace

@@ -1,5 +1,6 @@
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -556,6 +557,45 @@ TEST_F(RoutineTest, AwaitingATweenEndsAtItsCompletionOrKill) {
     t.Frames(4);
     EXPECT_EQ(aDone, 7) << "completed in frame 6's tween step, seen in frame 7";
     EXPECT_FLOAT_EQ(a, 1.0f);
+}
+
+Routine Throws(std::string what) {
+    co_await Wait::NextFrame();
+    throw std::runtime_error(what);
+}
+
+Task<int> ThrowingTask(std::string what) {
+    co_await Wait::NextFrame();
+    if (!what.empty()) {
+        throw std::runtime_error(what);
+    }
+    co_return 1;
+}
+
+Routine CatchesTaskError(std::string* caught) {
+    try {
+        co_await ThrowingTask("awaited task broke");
+    } catch (const std::exception& e) {
+        *caught = e.what();
+    }
+}
+
+// An error ends its routine with a log line; a task's error goes to the frame that awaits
+// it, and is logged only when nothing does.
+TEST_F(RoutineTest, AnErrorEndsItsRoutineWithALogLineOrReachesTheAwaitingFrame) {
+    Log::Capture capture;
+    std::string caught;
+    const RoutineHandle routine = StartRoutine(*probe, Throws("wheel fell off"));
+    const RoutineHandle task = StartTask(ThrowingTask("detached task broke"));
+    const RoutineHandle catcher = StartRoutine(*probe, CatchesTaskError(&caught));
+    t.Frame();
+    EXPECT_FALSE(routine.IsRunning());
+    EXPECT_FALSE(task.IsRunning());
+    EXPECT_FALSE(catcher.IsRunning());
+    EXPECT_TRUE(capture.Contains("A routine ended on an error: wheel fell off"));
+    EXPECT_TRUE(capture.Contains("A routine ended on an error: detached task broke"));
+    EXPECT_EQ(caught, "awaited task broke");
+    EXPECT_FALSE(capture.Contains("awaited task broke"));
 }
 
 Routine AwaitRoutine(RoutineHandle other, int* doneFrame) {

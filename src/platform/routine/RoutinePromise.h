@@ -12,9 +12,9 @@
 namespace orbrace {
 
 // Pauses the awaiting routine or task on one Wait. The wait stays where it is, in the
-// paused frame, until the frame resumes; the scheduler that resumed the chain finishes
-// beginning it (deadlines) once the chain has paused. `W` is Wait for a wait the awaiter holds,
-// Wait& for an awaited rvalue used in place.
+// paused frame, until the frame resumes; the scheduler that resumed the chain sets its
+// deadline once the chain has paused. `W` is Wait for a wait the awaiter holds, Wait& for
+// an awaited rvalue used in place.
 template <class W>
 struct BasicWaitAwaiter {
     W wait;

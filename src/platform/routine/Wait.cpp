@@ -5,24 +5,32 @@
 
 namespace orbrace {
 
-Wait::Wait(Kind kind) : kind_(kind) {
-    switch (kind_) {
+template <class Act>
+void Wait::ForPayloadOf(Kind kind, Act act) {
+    switch (kind) {
         case Kind::Until:
         case Kind::While:
-            std::construct_at(&predicate_);
+            act(&Wait::predicate_);
             break;
         case Kind::Condition:
-            std::construct_at(&condition_);
+            act(&Wait::condition_);
             break;
         case Kind::Tween:
-            std::construct_at(&tween_);
+            act(&Wait::tween_);
             break;
         case Kind::Routine:
-            std::construct_at(&routine_);
+            act(&Wait::routine_);
             break;
         default:
-            time_ = 0.0;
             break;
+    }
+}
+
+Wait::Wait(Kind kind) : kind_(kind) {
+    if (IsPolled()) {
+        ForPayloadOf(kind_, [this](auto member) { std::construct_at(&(this->*member)); });
+    } else {
+        time_ = 0.0;
     }
 }
 
@@ -50,65 +58,16 @@ Wait& Wait::operator=(Wait&& other) noexcept {
 }
 
 void Wait::CopyPayload(const Wait& other) {
-    switch (kind_) {
-        case Kind::Until:
-        case Kind::While:
-            std::construct_at(&predicate_, other.predicate_);
-            break;
-        case Kind::Condition:
-            std::construct_at(&condition_, other.condition_);
-            break;
-        case Kind::Tween:
-            std::construct_at(&tween_, other.tween_);
-            break;
-        case Kind::Routine:
-            std::construct_at(&routine_, other.routine_);
-            break;
-        default:
-            time_ = other.time_;
-            break;
-    }
+    ForPayloadOf(kind_, [&](auto member) { std::construct_at(&(this->*member), other.*member); });
 }
 
 void Wait::MovePayload(Wait& other) noexcept {
-    switch (kind_) {
-        case Kind::Until:
-        case Kind::While:
-            std::construct_at(&predicate_, std::move(other.predicate_));
-            break;
-        case Kind::Condition:
-            std::construct_at(&condition_, std::move(other.condition_));
-            break;
-        case Kind::Tween:
-            std::construct_at(&tween_, std::move(other.tween_));
-            break;
-        case Kind::Routine:
-            std::construct_at(&routine_, std::move(other.routine_));
-            break;
-        default:
-            time_ = other.time_;
-            break;
-    }
+    ForPayloadOf(
+        kind_, [&](auto member) { std::construct_at(&(this->*member), std::move(other.*member)); });
 }
 
 void Wait::DestroyPayload() noexcept {
-    switch (kind_) {
-        case Kind::Until:
-        case Kind::While:
-            std::destroy_at(&predicate_);
-            break;
-        case Kind::Condition:
-            std::destroy_at(&condition_);
-            break;
-        case Kind::Tween:
-            std::destroy_at(&tween_);
-            break;
-        case Kind::Routine:
-            std::destroy_at(&routine_);
-            break;
-        default:
-            break;
-    }
+    ForPayloadOf(kind_, [this](auto member) { std::destroy_at(&(this->*member)); });
 }
 
 Wait Wait::Seconds(float seconds) {

@@ -126,6 +126,9 @@ private:
     void CopyPayload(const Wait& other);
     void MovePayload(Wait& other) noexcept;
     void DestroyPayload() noexcept;
+    // Calls `act` with the member that holds the payload of a polled kind.
+    template <class Act>
+    static void ForPayloadOf(Kind kind, Act act);
 
     // Only the payload of the kind is alive: a Wait is moved at every await, so it stays
     // small and, for the plain kinds, a copy of a few bytes.

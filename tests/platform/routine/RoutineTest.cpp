@@ -158,13 +158,31 @@ Routine AwaitsTwice(const Wait& wait, std::vector<int>& frames) {
     }
 }
 
-// 1/60 s frames: each await of the same 0.5 s wait lasts 30 frames.
+// A Wait kept by its owner and awaited twice: each await starts it afresh (1/60 s frames,
+// so 0.5 s is 30 frames) and leaves the kept one usable.
 TEST_F(RoutineTest, AWaitAwaitedAgainLastsAsLongAgain) {
-    const Wait wait = Wait::Seconds(0.5f);
-    std::vector<int> frames;
-    StartRoutine(*probe, AwaitsTwice(wait, frames));
-    t.Frames(61);
-    EXPECT_EQ(frames, (std::vector<int>{30, 60}));
+    struct Case {
+        const char* name;
+        Wait wait;
+        std::vector<int> frames;
+    };
+    const Case cases[] = {
+        {"Seconds", Wait::Seconds(0.5f), {30, 60}},
+        // Polled when awaited and then once a frame: the tenth poll comes 9 frames later.
+        {"Until", Wait::Until([polls = 0]() mutable { return ++polls % 10 == 0; }), {9, 18}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& owner = scene->CreateObject(c.name);
+        std::vector<int> frames;
+        const long start = Time::frameCount();
+        StartRoutine(owner.AddComponent<Probe>(), AwaitsTwice(c.wait, frames));
+        t.Frames(61);
+        for (int& f : frames) {
+            f -= static_cast<int>(start);
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
 }
 
 Routine Guarded(std::shared_ptr<bool> destroyed, int* resumes) {

@@ -5,48 +5,59 @@
 #include <exception>
 #include <utility>
 
+#include "platform/core/Time.h"
 #include "platform/routine/RoutineState.h"
 #include "platform/routine/Wait.h"
 
 namespace orbrace {
 
-// Called by the awaiters (defined in RoutineScheduler.cpp): records that `frame` of
-// `state` pauses on `wait`.
-void SuspendRoutine(RoutineState& state, std::coroutine_handle<> frame, Wait wait);
-
-// Pauses the awaiting routine or task on one Wait.
-struct WaitAwaiter {
-    Wait wait;
+// Pauses the awaiting routine or task on one Wait. The wait stays where it is, in the
+// paused frame, until the frame resumes; the scheduler that resumed the chain sets its
+// deadline once the chain has paused. `W` is Wait for a wait the awaiter holds, Wait& for
+// an awaited rvalue used in place.
+template <class W>
+struct BasicWaitAwaiter {
+    W wait;
 
     bool await_ready() { return wait.IsOverAtOnce(); }
     template <class Promise>
     void await_suspend(std::coroutine_handle<Promise> frame) {
         RoutineState* state = frame.promise().state;
         assert(state != nullptr && "a routine or task awaited before it was started");
-        SuspendRoutine(*state, frame, std::move(wait));
+        state->current = frame;
+        state->wait = &wait;
+        state->waitKind = wait.GetKind();
+        state->phase = RoutineState::PhaseOf(state->waitKind);
+        state->waitFrame = Time::frameCount();
     }
     void await_resume() const {}
 };
+using WaitAwaiter = BasicWaitAwaiter<Wait>;
+using WaitInPlaceAwaiter = BasicWaitAwaiter<Wait&>;
 
 template <class A>
 concept MemberAwaitable = requires(A&& a) {
     std::forward<A>(a).operator co_await();
 };
 
-// What frame routines and tasks share: the scheduler record of the chain they run in, the
-// frame that awaits them (tasks), and the error that ended them.
+// Logs the error that ended a routine or a task nothing awaits (defined in
+// RoutineScheduler.cpp).
+void ReportRoutineError(const std::exception_ptr& error);
+
+// What frame routines and tasks share: the scheduler record of the chain they run in. Kept
+// small: it is in every frame.
 struct RoutinePromiseBase {
     RoutineState* state = nullptr;
-    std::coroutine_handle<> continuation;
-    std::exception_ptr error;
 
     // A finished task hands control back to the frame that awaits it; a root just stops.
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
         template <class Promise>
         std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> frame) noexcept {
-            if (auto next = frame.promise().continuation) {
-                return next;
+            if constexpr (requires { frame.promise().continuation; }) {
+                if (auto next = frame.promise().continuation) {
+                    return next;
+                }
             }
             return std::noop_coroutine();
         }
@@ -55,9 +66,14 @@ struct RoutinePromiseBase {
 
     std::suspend_always initial_suspend() const noexcept { return {}; }
     FinalAwaiter final_suspend() const noexcept { return {}; }
-    void unhandled_exception() { error = std::current_exception(); }
+    // Nothing awaits a frame routine: its error ends it, logged at once.
+    void unhandled_exception() const { ReportRoutineError(std::current_exception()); }
 
-    WaitAwaiter await_transform(Wait wait) { return WaitAwaiter{std::move(wait)}; }
+    // An rvalue (a temporary, or a local or parameter given with std::move) lives until the
+    // end of the full expression that awaits it, or longer: it is used where it is. An
+    // lvalue is copied, so that it can be awaited again.
+    WaitInPlaceAwaiter await_transform(Wait&& wait) { return WaitInPlaceAwaiter{wait}; }
+    WaitAwaiter await_transform(const Wait& wait) { return WaitAwaiter{wait}; }
     WaitAwaiter await_transform(const RoutineHandle& routine) {
         return WaitAwaiter{Wait::ForRoutine(routine)};
     }

@@ -1,8 +1,10 @@
 #include "platform/routine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/core/Engine.h"
@@ -14,8 +16,14 @@
 
 namespace orbrace {
 
-void SuspendRoutine(RoutineState& state, std::coroutine_handle<> frame, Wait wait) {
-    state.scheduler->Suspend(state, frame, std::move(wait));
+void ReportRoutineError(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        Log::Error("A routine ended on an error: {}", e.what());
+    } catch (...) {
+        Log::Error("A routine ended on an unknown error");
+    }
 }
 
 bool RoutineHandle::IsRunning() const {
@@ -29,10 +37,7 @@ RoutineScheduler::RoutineScheduler(SceneManager& scenes) : scenes_(scenes) {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-    // Index loop: a frame's locals may stop or start routines while they are destroyed.
-    for (size_t i = 0; i < states_.size(); ++i) {
-        Finish(*states_[i]);
-    }
+    ForEachLive([this](RoutineState& state) { Finish(state); });
 }
 
 RoutineScheduler& RoutineScheduler::Instance() {
@@ -87,13 +92,20 @@ RoutineHandle RoutineScheduler::StartInScene(std::coroutine_handle<> root,
 
 RoutineHandle RoutineScheduler::Launch(std::shared_ptr<RoutineState> state,
                                        RoutinePromiseBase& promise) {
-    state->scheduler = this;
-    state->rootPromise = &promise;
     state->current = state->root;
+    state->startOrder = nextStartOrder_++;
     promise.state = state.get();
-    states_.push_back(state);
-    Resume(*state);
-    return RoutineHandle(state);
+    RoutineHandle handle(state);
+    // Listed while it runs up to its first pause, so that stops and owner losses find it.
+    starting_.push_back(std::move(state));
+    Resume(*starting_.back());
+    // Routines it started meanwhile have already left the list.
+    std::shared_ptr<RoutineState> started = std::move(starting_.back());
+    starting_.pop_back();
+    if (!started->finished) {
+        QueueOf(started->phase).arrived.push_back(std::move(started));
+    }
+    return handle;
 }
 
 void RoutineScheduler::Stop(const RoutineHandle& handle) {
@@ -103,12 +115,11 @@ void RoutineScheduler::Stop(const RoutineHandle& handle) {
 }
 
 void RoutineScheduler::StopAll(const Component& owner) {
-    for (size_t i = 0; i < states_.size(); ++i) {
-        RoutineState& state = *states_[i];
+    ForEachLive([&](RoutineState& state) {
         if (state.followsActivation && state.owner.Get() == &owner) {
             RequestStop(state);
         }
-    }
+    });
 }
 
 void RoutineScheduler::RequestStop(RoutineState& state) {
@@ -135,26 +146,22 @@ double RoutineScheduler::RealClock() const {
 }
 
 size_t RoutineScheduler::RunningCount() const {
-    return static_cast<size_t>(
-        std::count_if(states_.begin(), states_.end(), [](const auto& s) { return !s->finished; }));
+    const auto live = [](const StateList& list) {
+        return static_cast<size_t>(std::count_if(
+            list.begin(), list.end(), [](const auto& s) { return s != nullptr && !s->finished; }));
+    };
+    size_t count = live(starting_);
+    for (const PhaseQueue& queue : queues_) {
+        count += live(queue.waiting) + live(queue.arrived);
+    }
+    return count;
 }
 
-void RoutineScheduler::Suspend(RoutineState& state, std::coroutine_handle<> frame, Wait wait) {
-    wait.Begin(GameClock(), RealClock());
-    switch (wait.GetKind()) {
-        case Wait::Kind::EndOfFrame:
-            state.phase = RoutineState::Phase::EndOfFrame;
-            break;
-        case Wait::Kind::Condition:
-            state.phase = RoutineState::Phase::Conditions;
-            break;
-        default:
-            state.phase = RoutineState::Phase::Update;
-            break;
+void RoutineScheduler::BeginWait(RoutineState& state) {
+    // The awaiter has set the rest: it knows the kind, often at compile time.
+    if (Wait::IsTimed(state.waitKind)) {
+        state.deadline = state.wait->DeadlineFrom(GameClock(), RealClock());
     }
-    state.current = frame;
-    state.wait = std::move(wait);
-    state.waitFrame = Time::frameCount();
     state.waitBegunAtEndOfFrame = inEndOfFrame_;
 }
 
@@ -175,7 +182,8 @@ bool RoutineScheduler::IsDue(RoutineState& state, long frame) {
     if (state.waitFrame >= frame) {
         return false;
     }
-    return state.wait.IsOver(GameClock(), RealClock());
+    return state.waitKind == Wait::Kind::NextFrame ||
+           state.wait->IsOver(GameClock(), RealClock(), state.deadline);
 }
 
 void RoutineScheduler::Resume(RoutineState& state) {
@@ -184,6 +192,9 @@ void RoutineScheduler::Resume(RoutineState& state) {
     state.running = false;
     if (state.root.done() || state.stopRequested) {
         Finish(state);
+    } else {
+        // The chain has paused: its awaiter has just pointed `current` and `wait` at it.
+        BeginWait(state);
     }
 }
 
@@ -194,59 +205,157 @@ void RoutineScheduler::Finish(RoutineState& state) {
     state.finished = true;
     const std::coroutine_handle<> root = std::exchange(state.root, {});
     state.current = {};
+    // The wait (predicates and their captures) goes with the frame that holds it.
+    state.wait = nullptr;
     if (root) {
-        if (root.done() && state.rootPromise != nullptr && state.rootPromise->error) {
-            try {
-                std::rethrow_exception(state.rootPromise->error);
-            } catch (const std::exception& e) {
-                Log::Error("A routine ended on an error: {}", e.what());
-            } catch (...) {
-                Log::Error("A routine ended on an unknown error");
-            }
-        }
-        state.rootPromise = nullptr;
         root.destroy();
     }
-    // Drops what the wait holds (predicates and their captures) with the frame.
-    state.wait = Wait();
     if (Component* owner = state.owner.Get()) {
         owner->RemoveOwnedRoutine();
     }
     state.owner.Reset();
 }
 
-void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
-    ++passDepth_;
-    const long frame = Time::frameCount();
-    // Routines started during the pass have paused in this frame and wait for the next.
-    const size_t count = states_.size();
-    for (size_t i = 0; i < count; ++i) {
-        // The vector may grow during the pass; the state itself stays where it is.
-        RoutineState* state = states_[i].get();
-        if (state->finished || state->running || state->phase != phase) {
-            continue;
-        }
-        if (!MayRun(*state)) {
-            Finish(*state);
-            continue;
-        }
-        // A predicate or condition may stop this routine or destroy its owner: the stop
-        // waits until the poll has returned, and the routine then goes unresumed.
-        state->running = true;
-        const bool due = IsDue(*state, frame);
-        state->running = false;
-        if (state->stopRequested || !MayRun(*state)) {
-            Finish(*state);
-        } else if (due) {
-            Resume(*state);
-        }
-    }
-    --passDepth_;
+RoutineScheduler::PhaseQueue& RoutineScheduler::QueueOf(RoutineState::Phase phase) {
+    return queues_[static_cast<size_t>(phase)];
 }
 
-void RoutineScheduler::Compact() {
-    if (passDepth_ == 0) {
-        std::erase_if(states_, [](const auto& s) { return s->finished; });
+void RoutineScheduler::JoinArrivals(PhaseQueue& queue) {
+    StateList& arrived = queue.arrived;
+    if (arrived.empty()) {
+        return;
+    }
+    std::erase_if(arrived, [](const auto& s) { return s->finished; });
+    const auto byStart = [](const auto& a, const auto& b) { return a->startOrder < b->startOrder; };
+    if (!std::is_sorted(arrived.begin(), arrived.end(), byStart)) {
+        std::sort(arrived.begin(), arrived.end(), byStart);
+    }
+    StateList& waiting = queue.waiting;
+    if (waiting.empty() || arrived.empty() || byStart(waiting.back(), arrived.front())) {
+        waiting.insert(waiting.end(), std::make_move_iterator(arrived.begin()),
+                       std::make_move_iterator(arrived.end()));
+    } else {
+        mergeBuffer_.clear();
+        mergeBuffer_.reserve(waiting.size() + arrived.size());
+        std::merge(std::make_move_iterator(waiting.begin()), std::make_move_iterator(waiting.end()),
+                   std::make_move_iterator(arrived.begin()), std::make_move_iterator(arrived.end()),
+                   std::back_inserter(mergeBuffer_), byStart);
+        waiting.swap(mergeBuffer_);
+        mergeBuffer_.clear();
+    }
+    arrived.clear();
+}
+
+namespace {
+// A pass over many routines is bound by memory, not by the work per routine: it asks for
+// the records some steps ahead, and for the frames of those it has already asked for.
+constexpr size_t STATE_LOOKAHEAD = 8;
+constexpr size_t FRAME_LOOKAHEAD = 4;
+constexpr size_t CACHE_LINE = 64;
+
+void PrefetchLines(const void* address) {
+    const char* bytes = static_cast<const char*>(address);
+    __builtin_prefetch(bytes);
+    __builtin_prefetch(bytes + CACHE_LINE);
+}
+}  // namespace
+
+void RoutineScheduler::Prefetch(const StateList& list, size_t at, size_t count) {
+    if (at + STATE_LOOKAHEAD < count) {
+        PrefetchLines(list[at + STATE_LOOKAHEAD].get());
+    }
+    if (at + FRAME_LOOKAHEAD < count) {
+        // Null for a routine stopped meanwhile, which a prefetch ignores.
+        PrefetchLines(list[at + FRAME_LOOKAHEAD]->current.address());
+    }
+}
+
+void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
+    PhaseQueue& queue = QueueOf(phase);
+    if (queue.inPass) {
+        // A frame stepped from inside a routine: the outer pass resumes the rest.
+        return;
+    }
+    JoinArrivals(queue);
+    queue.inPass = true;
+    const long frame = Time::frameCount();
+    StateList& waiting = queue.waiting;
+    // Nothing joins `waiting` during the pass: routines that come to this phase meanwhile
+    // have paused in this frame and wait for the next.
+    const size_t count = waiting.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < count; ++i) {
+        Prefetch(waiting, i, count);
+        RoutineState& state = *waiting[i];
+        if (Step(state, phase, frame)) {
+            if (kept != i) {
+                waiting[kept] = std::move(waiting[i]);
+            }
+            ++kept;
+        } else if (state.finished) {
+            waiting[i].reset();
+        } else {
+            QueueOf(state.phase).arrived.push_back(std::move(waiting[i]));
+        }
+    }
+    waiting.resize(kept);
+    queue.inPass = false;
+}
+
+bool RoutineScheduler::Step(RoutineState& state, RoutineState::Phase phase, long frame) {
+    if (state.finished) {
+        return false;
+    }
+    if (state.running) {
+        // Its frame is on the stack: it stays where it waits.
+        return true;
+    }
+    if (!MayRun(state)) {
+        Finish(state);
+        return false;
+    }
+    // A predicate or condition may stop this routine or destroy its owner: the stop
+    // waits until the poll has returned, and the routine then goes unresumed.
+    const bool polled = Wait::IsPolled(state.waitKind);
+    state.running = polled;
+    const bool due = IsDue(state, frame);
+    state.running = false;
+    if (polled && (state.stopRequested || !MayRun(state))) {
+        Finish(state);
+        return false;
+    }
+    if (!due) {
+        return true;
+    }
+    Resume(state);
+    return !state.finished && state.phase == phase;
+}
+
+template <class Visit>
+void RoutineScheduler::ForEachLive(Visit visit) {
+    // Index loops, repeated until nothing new turns up: a frame's locals may start or stop
+    // routines while they are destroyed, which grows the lists meanwhile.
+    std::array<StateList*, 2 * PHASE_COUNT + 1> lists{};
+    for (size_t q = 0; q < PHASE_COUNT; ++q) {
+        lists[2 * q] = &queues_[q].waiting;
+        lists[2 * q + 1] = &queues_[q].arrived;
+    }
+    lists.back() = &starting_;
+    std::array<size_t, lists.size()> visited{};
+    bool more = true;
+    while (more) {
+        for (size_t l = 0; l < lists.size(); ++l) {
+            for (; visited[l] < lists[l]->size(); ++visited[l]) {
+                RoutineState* state = (*lists[l])[visited[l]].get();
+                if (state != nullptr && !state->finished) {
+                    visit(*state);
+                }
+            }
+        }
+        more = false;
+        for (size_t l = 0; l < lists.size(); ++l) {
+            more = more || visited[l] < lists[l]->size();
+        }
     }
 }
 
@@ -254,34 +363,25 @@ void RoutineScheduler::AfterUpdate() {
     GameClock();
     RunPhase(RoutineState::Phase::Update);
     RunPhase(RoutineState::Phase::Conditions);
-    Compact();
 }
 
 void RoutineScheduler::EndOfFrame() {
     inEndOfFrame_ = true;
     RunPhase(RoutineState::Phase::EndOfFrame);
     inEndOfFrame_ = false;
-    Compact();
 }
 
 void RoutineScheduler::ComponentDestroyed(Component& component) {
-    // Index loop: a frame's locals may start or stop routines while they are destroyed.
-    for (size_t i = 0; i < states_.size(); ++i) {
-        RoutineState& state = *states_[i];
-        if (!state.finished && state.hasOwner && state.owner.Get() == &component) {
+    ForEachLive([&](RoutineState& state) {
+        if (state.hasOwner && state.owner.Get() == &component) {
             RequestStop(state);
         }
-    }
-    // No compaction here: this may run inside any walk over the states.
+    });
 }
 
 void RoutineScheduler::SceneUnloading(Scene& scene) {
     // Before the scene's objects go, so that no frame outlives what its locals refer to.
-    for (size_t i = 0; i < states_.size(); ++i) {
-        RoutineState& state = *states_[i];
-        if (state.finished) {
-            continue;
-        }
+    ForEachLive([&](RoutineState& state) {
         const Component* owner = state.owner.Get();
         const bool ownedHere =
             state.hasOwner && owner != nullptr && &owner->GetGameObject().GetScene() == &scene;
@@ -289,8 +389,7 @@ void RoutineScheduler::SceneUnloading(Scene& scene) {
         if (ownedHere || boundHere) {
             RequestStop(state);
         }
-    }
-    Compact();
+    });
 }
 
 void RoutineScheduler::SceneActivating(Scene& /*scene*/) {

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <coroutine>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -45,8 +47,6 @@ public:
     // Routines and tasks started and not yet ended.
     size_t RunningCount() const;
 
-    void Suspend(RoutineState& state, std::coroutine_handle<> frame, Wait wait);
-
     void AfterUpdate() override;
     void EndOfFrame() override;
     void ComponentDestroyed(Component& component) override;
@@ -54,21 +54,44 @@ public:
     void SceneActivating(Scene& scene) override;
 
 private:
+    using StateList = std::vector<std::shared_ptr<RoutineState>>;
+    // The routines paused in one phase. Each paused routine is held by exactly one list:
+    // `waiting` of its phase, in start order, or `arrived` when it came to the phase (or was
+    // started) since the phase's last pass. A pass joins the arrivals and then walks
+    // `waiting` once, resuming, keeping in place those that pause in the same phase again,
+    // handing the others to their new phase and dropping the ended ones.
+    struct PhaseQueue {
+        StateList waiting;
+        StateList arrived;
+        bool inPass = false;
+    };
+    static constexpr size_t PHASE_COUNT = 3;
+
     RoutineHandle Launch(std::shared_ptr<RoutineState> state, RoutinePromiseBase& promise);
     RoutineHandle LaunchOwned(Component& owner, bool followsActivation,
                               std::coroutine_handle<> root, RoutinePromiseBase& promise);
+    PhaseQueue& QueueOf(RoutineState::Phase phase);
+    void JoinArrivals(PhaseQueue& queue);
     void RunPhase(RoutineState::Phase phase);
+    static void Prefetch(const StateList& list, size_t at, size_t count);
+    bool Step(RoutineState& state, RoutineState::Phase phase, long frame);
     bool MayRun(const RoutineState& state) const;
     bool IsDue(RoutineState& state, long frame);
     void Resume(RoutineState& state);
+    void BeginWait(RoutineState& state);
     void Finish(RoutineState& state);
     void RequestStop(RoutineState& state);
-    void Compact();
+    // Visits every routine not yet ended, including those started during the visit.
+    template <class Visit>
+    void ForEachLive(Visit visit);
 
     SceneManager& scenes_;
-    std::vector<std::shared_ptr<RoutineState>> states_;
+    std::array<PhaseQueue, PHASE_COUNT> queues_;
+    // Routines running up to their first pause, not yet in a queue (innermost last).
+    StateList starting_;
+    StateList mergeBuffer_;
+    uint64_t nextStartOrder_ = 0;
     bool inEndOfFrame_ = false;
-    int passDepth_ = 0;
     // Game seconds summed over frames: Time::time restarts with each scene, waits do not.
     double gameClock_ = 0.0;
     float lastSceneTime_ = 0.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -12,8 +13,24 @@ template <class T>
 class Task;
 
 namespace task_detail {
+// What a task adds to a routine's promise: the frame that awaits it and the error it hands
+// to that frame.
+struct TaskPromiseBase : RoutinePromiseBase {
+    std::coroutine_handle<> continuation;
+    std::exception_ptr error;
+
+    // A task nothing awaits ends on its error, logged at once, as a frame routine does.
+    void unhandled_exception() {
+        if (continuation) {
+            error = std::current_exception();
+        } else {
+            ReportRoutineError(std::current_exception());
+        }
+    }
+};
+
 template <class T>
-struct TaskPromise : RoutinePromiseBase {
+struct TaskPromise : TaskPromiseBase {
     std::optional<T> value;
     Task<T> get_return_object();
     template <class U>
@@ -24,7 +41,7 @@ struct TaskPromise : RoutinePromiseBase {
 };
 
 template <>
-struct TaskPromise<void> : RoutinePromiseBase {
+struct TaskPromise<void> : TaskPromiseBase {
     Task<void> get_return_object();
     void return_void() const {}
     void TakeResult() const {}

@@ -1,24 +1,81 @@
 #include "platform/routine/Wait.h"
 
 #include <cassert>
+#include <memory>
 
 namespace orbrace {
 
-namespace {
-// Float frame times summed over many frames land a hair short of a round deadline.
-constexpr double DEADLINE_TOLERANCE = 1e-6;
-}  // namespace
+template <class Act>
+void Wait::ForPayloadOf(Kind kind, Act act) {
+    switch (kind) {
+        case Kind::Until:
+        case Kind::While:
+            act(&Wait::predicate_);
+            break;
+        case Kind::Condition:
+            act(&Wait::condition_);
+            break;
+        case Kind::Tween:
+            act(&Wait::tween_);
+            break;
+        case Kind::Routine:
+            act(&Wait::routine_);
+            break;
+        default:
+            break;
+    }
+}
+
+Wait::Wait(Kind kind) : kind_(kind) {
+    if (IsPolled()) {
+        ForPayloadOf(kind_, [this](auto member) { std::construct_at(&(this->*member)); });
+    } else {
+        time_ = 0.0;
+    }
+}
+
+Wait& Wait::operator=(const Wait& other) {
+    if (this != &other) {
+        Wait copy(other);
+        *this = std::move(copy);
+    }
+    return *this;
+}
+
+Wait& Wait::operator=(Wait&& other) noexcept {
+    if (this != &other) {
+        if (IsPolled()) {
+            DestroyPayload();
+        }
+        kind_ = other.kind_;
+        if (IsPolled()) {
+            MovePayload(other);
+        } else {
+            time_ = other.time_;
+        }
+    }
+    return *this;
+}
+
+void Wait::CopyPayload(const Wait& other) {
+    ForPayloadOf(kind_, [&](auto member) { std::construct_at(&(this->*member), other.*member); });
+}
+
+void Wait::MovePayload(Wait& other) noexcept {
+    ForPayloadOf(
+        kind_, [&](auto member) { std::construct_at(&(this->*member), std::move(other.*member)); });
+}
+
+void Wait::DestroyPayload() noexcept {
+    ForPayloadOf(kind_, [this](auto member) { std::destroy_at(&(this->*member)); });
+}
 
 Wait Wait::Seconds(float seconds) {
-    Wait w(Kind::GameSeconds);
-    w.time_ = seconds;
-    return w;
+    return Wait(Kind::GameSeconds, seconds);
 }
 
 Wait Wait::RealSeconds(float seconds) {
-    Wait w(Kind::RealSeconds);
-    w.time_ = seconds;
-    return w;
+    return Wait(Kind::RealSeconds, seconds);
 }
 
 Wait Wait::Until(std::function<bool()> predicate) {
@@ -38,14 +95,14 @@ Wait Wait::While(std::function<bool()> predicate) {
 Wait Wait::For(std::shared_ptr<CustomWaitCondition> condition) {
     assert(condition);
     Wait w(Kind::Condition);
-    w.condition_ = condition.get();
-    w.ownedCondition_ = std::move(condition);
+    w.condition_ = std::move(condition);
     return w;
 }
 
 Wait Wait::For(CustomWaitCondition& condition) {
     Wait w(Kind::Condition);
-    w.condition_ = &condition;
+    w.condition_ =
+        std::shared_ptr<CustomWaitCondition>(std::shared_ptr<CustomWaitCondition>(), &condition);
     return w;
 }
 
@@ -75,32 +132,6 @@ bool Wait::IsDone() {
             return !routine_.IsRunning();
         default:
             return false;
-    }
-}
-
-bool Wait::IsOverAtOnce() {
-    return IsDone();
-}
-
-void Wait::Begin(double gameClock, double realClock) {
-    if (kind_ == Kind::GameSeconds) {
-        time_ += gameClock;
-    } else if (kind_ == Kind::RealSeconds) {
-        time_ += realClock;
-    }
-}
-
-bool Wait::IsOver(double gameClock, double realClock) {
-    switch (kind_) {
-        case Kind::NextFrame:
-        case Kind::EndOfFrame:
-            return true;
-        case Kind::GameSeconds:
-            return gameClock + DEADLINE_TOLERANCE >= time_;
-        case Kind::RealSeconds:
-            return realClock + DEADLINE_TOLERANCE >= time_;
-        default:
-            return IsDone();
     }
 }
 

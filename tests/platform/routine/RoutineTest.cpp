@@ -1,5 +1,6 @@
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,74 @@ TEST_F(RoutineTest, AwaitedTasksResumeInStartOrderEveryFrame) {
     log.clear();
     t.Frames(3);
     EXPECT_TRUE(log.empty());
+}
+
+Routine LogsEachFrame(std::vector<std::string>& log, std::string name, Wait first) {
+    co_await std::move(first);
+    while (true) {
+        co_await Wait::NextFrame();
+        log.push_back(name);
+    }
+}
+
+Routine StartsAnother(Component& owner, std::vector<std::string>& log) {
+    co_await Wait::NextFrame();
+    StartRoutine(owner, LogsEachFrame(log, "late", Wait::NextFrame()));
+    while (true) {
+        co_await Wait::NextFrame();
+        log.push_back("starter");
+    }
+}
+
+// Routines that came through other phases, or were started during a pass, still resume in
+// the order they were started.
+TEST_F(RoutineTest, StartOrderHoldsAcrossPhasesAndStartsDuringAPass) {
+    std::vector<std::string> log;
+    StartRoutine(*probe, LogsEachFrame(log, "a", Wait::EndOfFrame()));
+    StartRoutine(*probe, StartsAnother(*probe, log));
+    StartRoutine(*probe, LogsEachFrame(log, "c", Wait::Seconds(1.0f / 60.0f)));
+    StartRoutine(*probe, LogsEachFrame(log, "d", Wait::NextFrame()));
+    t.Frame();  // a goes by the end of frame, c by a deadline; the starter starts "late"
+    log.clear();
+    t.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "starter", "c", "d"}));
+    log.clear();
+    t.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "starter", "c", "d", "late"}));
+}
+
+Routine AwaitsTwice(const Wait& wait, std::vector<int>& frames) {
+    for (int i = 0; i < 2; ++i) {
+        co_await wait;
+        frames.push_back(static_cast<int>(Time::frameCount()));
+    }
+}
+
+// A Wait kept by its owner and awaited twice: each await starts it afresh (1/60 s frames,
+// so 0.5 s is 30 frames) and leaves the kept one usable.
+TEST_F(RoutineTest, AWaitAwaitedAgainLastsAsLongAgain) {
+    struct Case {
+        const char* name;
+        Wait wait;
+        std::vector<int> frames;
+    };
+    const Case cases[] = {
+        {"Seconds", Wait::Seconds(0.5f), {30, 60}},
+        // Polled when awaited and then once a frame: the tenth poll comes 9 frames later.
+        {"Until", Wait::Until([polls = 0]() mutable { return ++polls % 10 == 0; }), {9, 18}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject& owner = scene->CreateObject(c.name);
+        std::vector<int> frames;
+        const long start = Time::frameCount();
+        StartRoutine(owner.AddComponent<Probe>(), AwaitsTwice(c.wait, frames));
+        t.Frames(61);
+        for (int& f : frames) {
+            f -= static_cast<int>(start);
+        }
+        EXPECT_EQ(frames, c.frames);
+    }
 }
 
 Routine Guarded(std::shared_ptr<bool> destroyed, int* resumes) {
@@ -506,6 +575,45 @@ TEST_F(RoutineTest, AwaitingATweenEndsAtItsCompletionOrKill) {
     t.Frames(4);
     EXPECT_EQ(aDone, 7) << "completed in frame 6's tween step, seen in frame 7";
     EXPECT_FLOAT_EQ(a, 1.0f);
+}
+
+Routine Throws(std::string what) {
+    co_await Wait::NextFrame();
+    throw std::runtime_error(what);
+}
+
+Task<int> ThrowingTask(std::string what) {
+    co_await Wait::NextFrame();
+    if (!what.empty()) {
+        throw std::runtime_error(what);
+    }
+    co_return 1;
+}
+
+Routine CatchesTaskError(std::string* caught) {
+    try {
+        co_await ThrowingTask("awaited task broke");
+    } catch (const std::exception& e) {
+        *caught = e.what();
+    }
+}
+
+// An error ends its routine with a log line; a task's error goes to the frame that awaits
+// it, and is logged only when nothing does.
+TEST_F(RoutineTest, AnErrorEndsItsRoutineWithALogLineOrReachesTheAwaitingFrame) {
+    Log::Capture capture;
+    std::string caught;
+    const RoutineHandle routine = StartRoutine(*probe, Throws("wheel fell off"));
+    const RoutineHandle task = StartTask(ThrowingTask("detached task broke"));
+    const RoutineHandle catcher = StartRoutine(*probe, CatchesTaskError(&caught));
+    t.Frame();
+    EXPECT_FALSE(routine.IsRunning());
+    EXPECT_FALSE(task.IsRunning());
+    EXPECT_FALSE(catcher.IsRunning());
+    EXPECT_TRUE(capture.Contains("A routine ended on an error: wheel fell off"));
+    EXPECT_TRUE(capture.Contains("A routine ended on an error: detached task broke"));
+    EXPECT_EQ(caught, "awaited task broke");
+    EXPECT_FALSE(capture.Contains("awaited task broke"));
 }
 
 Routine AwaitRoutine(RoutineHandle other, int* doneFrame) {

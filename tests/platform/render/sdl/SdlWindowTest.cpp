@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -123,7 +125,8 @@ TEST(SdlWindowStart, LostDisplayIsLoggedAndTheEngineShutsDown) {
         GTEST_SKIP() << "Xvfb is not installed";
     }
     const fs::path dir = FreshTempFolder("orbrace-lost");
-    const std::string d = "'" + dir.string() + "'";
+    // Built with fmt: g++ 12 at -O3 warns wrongly about "literal" + std::string&& (-Wrestrict).
+    const std::string d = fmt::format("'{}'", dir.string());
     std::ofstream(dir / "run.sh") << "Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>" << d
                                   << "/display 2>/dev/null & server=$!\n"
                                   << "for i in $(seq 300); do [ -s " << d

@@ -23,6 +23,7 @@
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"
 #include "support/GameBinary.h"
+#include "support/OnScreen.h"
 #include "support/TestEngine.h"
 
 namespace orbrace::test {
@@ -150,19 +151,10 @@ TEST_F(FrontEndFlow, AMarathonLostByAnIdleHumanIsEnteredInTheTableShownWhenTheMe
         t.FramesUntil([&] { return manager->state == GameState::SelectPlayer; }, 20 * SECOND));
     // The player presses the orb nearest the middle of the screen, then never plays a card:
     // the cards pile up and slow that orb, so a computer racer wins.
-    Orb* chosen = nullptr;
-    float nearest = 1e9f;
-    for (Orb* orb : SceneManager::Instance().FindObjectsOfType<Orb>()) {
-        const glm::vec3 p = Camera::Main()->WorldToScreenPoint(orb->GetTransform().Position());
-        const float d = glm::distance(glm::vec2(p), Screen::Size() * 0.5f);
-        if (p.z > 0.0f && d < nearest) {
-            nearest = d;
-            chosen = orb;
-        }
-    }
+    Orb* chosen = OrbNearestTheScreenMiddle();
     ASSERT_NE(chosen, nullptr);
     const Element element = chosen->element;
-    ClickAt(glm::vec2(Camera::Main()->WorldToScreenPoint(chosen->GetTransform().Position())));
+    ClickAt(test::ScreenPointOf(*chosen));
     ASSERT_EQ(manager->state, GameState::Ocurring) << "pressing an orb starts the marathon";
     EXPECT_EQ(marathon->element, element);
 

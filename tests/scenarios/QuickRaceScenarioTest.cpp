@@ -94,6 +94,14 @@ protected:
         return t.FramesUntil(done, static_cast<int>(seconds * 60.0f));
     }
 
+    // From the opening spin to the race, confirming the selection as it opens.
+    void StartTheRaceWithTheStoredChoices() {
+        ASSERT_TRUE(Within(20, [&] { return manager->state == GameState::SelectPlayer; }));
+        t.Frames(30);
+        Click("Race Canvas/Player Select/Confirm");
+        ASSERT_EQ(manager->state, GameState::Ocurring);
+    }
+
     // The stored choice of panel 1.
     PlayerType firstRacer = PlayerType::Keyboard;
     TestEngine t;
@@ -278,10 +286,8 @@ void ExpectSoundOverlay(const Overlay& overlay) {
 }
 
 TEST_F(QuickRaceScenario, AWindowShrunkToAPixelAndBackKeepsTheRaceAndTheLayout) {
-    ASSERT_TRUE(Within(20, [&] { return manager->state == GameState::SelectPlayer; }));
-    t.Frames(30);
-    Click("Race Canvas/Player Select/Confirm");
-    ASSERT_EQ(manager->state, GameState::Ocurring);
+    StartTheRaceWithTheStoredChoices();
+    ASSERT_FALSE(HasFatalFailure());
     t.Frames(120);
     UiRenderer& ui = *t.engine.GetSystem<UiRenderer>();
     Overlay& overlay = Renderer::Current()->GetOverlay();
@@ -350,10 +356,8 @@ const Leaving LEAVINGS[] = {
 };
 
 TEST_F(QuickRaceScenario, LeavingTheWindowPausesTheRaceUntilThePlayerResumes) {
-    ASSERT_TRUE(Within(20, [&] { return manager->state == GameState::SelectPlayer; }));
-    t.Frames(30);
-    Click("Race Canvas/Player Select/Confirm");
-    ASSERT_EQ(manager->state, GameState::Ocurring);
+    StartTheRaceWithTheStoredChoices();
+    ASSERT_FALSE(HasFatalFailure());
     PauseMenu& menu = *scene->FindObjectOfType<PauseMenu>(true);
     for (const Leaving& leaving : LEAVINGS) {
         SCOPED_TRACE(leaving.how);
@@ -387,10 +391,8 @@ protected:
 };
 
 TEST_F(ComputerRaceScenario, KeepsRunningWithoutTheWindow) {
-    ASSERT_TRUE(Within(20, [&] { return manager->state == GameState::SelectPlayer; }));
-    t.Frames(30);
-    Click("Race Canvas/Player Select/Confirm");
-    ASSERT_EQ(manager->state, GameState::Ocurring);
+    StartTheRaceWithTheStoredChoices();
+    ASSERT_FALSE(HasFatalFailure());
     PauseMenu& menu = *scene->FindObjectOfType<PauseMenu>(true);
     for (const Leaving& leaving : LEAVINGS) {
         SCOPED_TRACE(leaving.how);

@@ -24,6 +24,7 @@
 #include "scores/ScoreListMarathonDrawer.h"
 #include "simulate/RaceSimulator.h"
 #include "soak/ResidentMemory.h"
+#include "support/OnScreen.h"
 #include "support/TestEngine.h"
 
 namespace orbrace::test {
@@ -165,22 +166,12 @@ protected:
         return true;
     }
 
-    // The orb drawn nearest the middle of the screen, as a player taps it.
     bool PressOrbNearestTheMiddle() {
-        Orb* chosen = nullptr;
-        float nearest = 1e9f;
-        for (Orb* orb : SceneManager::Instance().FindObjectsOfType<Orb>()) {
-            const glm::vec3 p = Camera::Main()->WorldToScreenPoint(orb->GetTransform().Position());
-            const float d = glm::distance(glm::vec2(p), Screen::Size() * 0.5f);
-            if (p.z > 0.0f && d < nearest) {
-                nearest = d;
-                chosen = orb;
-            }
-        }
+        Orb* chosen = OrbNearestTheScreenMiddle();
         if (chosen == nullptr) {
             return false;
         }
-        ClickAt(glm::vec2(Camera::Main()->WorldToScreenPoint(chosen->GetTransform().Position())));
+        ClickAt(ScreenPointOf(*chosen));
         return true;
     }
 

@@ -31,6 +31,7 @@
 #include "race_ui/CanvasController.h"
 #include "race_ui/HUD.h"
 #include "race_ui/PauseMenu.h"
+#include "support/PictureCheck.h"
 #include "support/Processes.h"
 #include "support/TestEngine.h"
 
@@ -161,11 +162,7 @@ protected:
     glm::ivec2 ScreenshotSize(const std::string& name) {
         Renderer::Current()->RequestScreenshot((dir_ / name).string());
         Frames(1);
-        Assets assets{AssetPaths(dir_)};
-        auto shot = assets.Load<Texture>(name);
-        EXPECT_TRUE(shot.Ok()) << (shot.Ok() ? "" : shot.ErrorMessage());
-        return shot.Ok() ? glm::ivec2(shot.Value()->Width(), shot.Value()->Height())
-                         : glm::ivec2(-1);
+        return PictureCheck(dir_ / name).Size();
     }
 
     std::vector<glm::vec4> HudRects() const {

@@ -25,6 +25,10 @@ public:
             texture_ = loaded.Value();
         }
     }
+    // Width and height in pixels; -1 × -1 when the file could not be read.
+    glm::ivec2 Size() const {
+        return texture_ ? glm::ivec2(texture_->Width(), texture_->Height()) : glm::ivec2(-1);
+    }
     bool Is(int width, int height) const {
         return texture_ && texture_->Width() == width && texture_->Height() == height;
     }

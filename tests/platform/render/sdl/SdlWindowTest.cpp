@@ -27,6 +27,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "support/PictureCheck.h"
 #include "support/Processes.h"
 #include "support/TestEngine.h"
 
@@ -247,11 +248,7 @@ protected:
     glm::ivec2 ScreenshotSize(const std::string& name) {
         Renderer::Current()->RequestScreenshot((dir_ / name).string());
         Frames(1);
-        Assets assets{AssetPaths(dir_)};
-        auto shot = assets.Load<Texture>(name);
-        EXPECT_TRUE(shot.Ok()) << (shot.Ok() ? "" : shot.ErrorMessage());
-        return shot.Ok() ? glm::ivec2(shot.Value()->Width(), shot.Value()->Height())
-                         : glm::ivec2(-1);
+        return test::PictureCheck(dir_ / name).Size();
     }
 
     std::unique_ptr<Engine> engine_;

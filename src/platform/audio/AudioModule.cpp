@@ -1,5 +1,7 @@
 #include "platform/audio/AudioModule.h"
 
+#include <future>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/null/NullAudioBackend.h"
@@ -30,7 +32,12 @@ void RegisterAudioComponents(ComponentRegistry& registry) {
 }
 
 Status InstallAudio(Engine& engine, bool headless, int volumePercent) {
-    auto& audio = engine.AddSystem(std::make_unique<AudioSystem>(CreateBackend(headless)));
+    // The window and its video subsystem stand by now, so SDL's audio can start on a thread
+    // of its own while the first scene loads and draws.
+    auto system = headless ? std::make_unique<AudioSystem>(CreateBackend(true))
+                           : std::make_unique<AudioSystem>(std::async(
+                                 std::launch::async, [] { return CreateBackend(false); }));
+    auto& audio = engine.AddSystem(std::move(system));
     audio.SetMasterVolume(static_cast<float>(volumePercent) / 100.0f);
     return {};
 }

@@ -25,6 +25,16 @@ std::unique_ptr<AudioBackend> CreateBackend(bool headless) {
     return std::move(device.Value());
 }
 
+// The window and its video subsystem stand by when this runs, so SDL's audio can start on a
+// thread of its own while the first scene loads and draws.
+std::future<std::unique_ptr<AudioBackend>> OpenDeviceInBackground() {
+    return std::async(std::launch::async, [] {
+        auto backend = CreateBackend(false);
+        SdlAudioBackend::ReleaseThreadData();
+        return backend;
+    });
+}
+
 }  // namespace
 
 void RegisterAudioComponents(ComponentRegistry& registry) {
@@ -32,11 +42,8 @@ void RegisterAudioComponents(ComponentRegistry& registry) {
 }
 
 Status InstallAudio(Engine& engine, bool headless, int volumePercent) {
-    // The window and its video subsystem stand by now, so SDL's audio can start on a thread
-    // of its own while the first scene loads and draws.
     auto system = headless ? std::make_unique<AudioSystem>(CreateBackend(true))
-                           : std::make_unique<AudioSystem>(std::async(
-                                 std::launch::async, [] { return CreateBackend(false); }));
+                           : std::make_unique<AudioSystem>(OpenDeviceInBackground());
     auto& audio = engine.AddSystem(std::move(system));
     audio.SetMasterVolume(static_cast<float>(volumePercent) / 100.0f);
     return {};

@@ -1,5 +1,7 @@
 #include "platform/audio/AudioModule.h"
 
+#include <future>
+
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/null/NullAudioBackend.h"
@@ -23,6 +25,16 @@ std::unique_ptr<AudioBackend> CreateBackend(bool headless) {
     return std::move(device.Value());
 }
 
+// The window and its video subsystem stand by when this runs, so SDL's audio can start on a
+// thread of its own while the first scene loads and draws.
+std::future<std::unique_ptr<AudioBackend>> OpenDeviceInBackground() {
+    return std::async(std::launch::async, [] {
+        auto backend = CreateBackend(false);
+        SdlAudioBackend::ReleaseThreadData();
+        return backend;
+    });
+}
+
 }  // namespace
 
 void RegisterAudioComponents(ComponentRegistry& registry) {
@@ -30,7 +42,9 @@ void RegisterAudioComponents(ComponentRegistry& registry) {
 }
 
 Status InstallAudio(Engine& engine, bool headless, int volumePercent) {
-    auto& audio = engine.AddSystem(std::make_unique<AudioSystem>(CreateBackend(headless)));
+    auto system = headless ? std::make_unique<AudioSystem>(CreateBackend(true))
+                           : std::make_unique<AudioSystem>(OpenDeviceInBackground());
+    auto& audio = engine.AddSystem(std::move(system));
     audio.SetMasterVolume(static_cast<float>(volumePercent) / 100.0f);
     return {};
 }

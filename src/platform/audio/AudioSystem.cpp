@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -13,6 +14,33 @@ namespace orbrace {
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend) : backend_(std::move(backend)) {
     assert(backend_ != nullptr);
     ApplyGain();
+}
+
+AudioSystem::AudioSystem(std::future<std::unique_ptr<AudioBackend>> opening)
+    : opening_(std::move(opening)) {
+    assert(opening_.valid());
+}
+
+// A device still opening is waited for, so that it closes with the engine.
+AudioSystem::~AudioSystem() {
+    if (opening_.valid()) {
+        backend_ = opening_.get();
+    }
+}
+
+AudioBackend& AudioSystem::Opened() const {
+    if (opening_.valid()) {
+        backend_ = opening_.get();
+        assert(backend_ != nullptr);
+        // The volume and mute set meanwhile are only now known to the device.
+        backend_->SetGlobalGain(muted_ ? 0.0f : masterVolume_);
+    }
+    return *backend_;
+}
+
+bool AudioSystem::StillOpening() const {
+    return opening_.valid() &&
+           opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 AudioSystem* AudioSystem::Find() {
@@ -30,7 +58,10 @@ void AudioSystem::SetMasterVolume(float volume) {
 }
 
 void AudioSystem::ApplyGain() {
-    backend_->SetGlobalGain(muted_ ? 0.0f : masterVolume_);
+    if (StillOpening()) {
+        return;
+    }
+    Opened().SetGlobalGain(muted_ ? 0.0f : masterVolume_);
 }
 
 void AudioSystem::PollInput() {
@@ -39,8 +70,12 @@ void AudioSystem::PollInput() {
         SetMuted(!Muted());
         Log::Info("{}", Muted() ? "Sound muted" : "Sound on");
     }
+    // Nothing plays before the device is open, so there is nothing to advance yet.
+    if (StillOpening()) {
+        return;
+    }
     // Sound runs on the real clock: a paused race (time scale 0) pauses its music itself.
-    backend_->Update(Time::unscaledDeltaTime());
+    Opened().Update(Time::unscaledDeltaTime());
 }
 
 }  // namespace orbrace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <future>
 #include <memory>
 
 #include "platform/audio/AudioBackend.h"
@@ -11,12 +12,17 @@ namespace orbrace {
 class AudioSystem final : public EngineSystem {
 public:
     explicit AudioSystem(std::unique_ptr<AudioBackend> backend);
+    // A backend still being opened (the sound device takes a tenth of a second or more to
+    // answer): the first use of Backend() waits for it, so the window can show its first
+    // picture meanwhile. Nothing can have played before that, so nothing is lost.
+    explicit AudioSystem(std::future<std::unique_ptr<AudioBackend>> opening);
+    ~AudioSystem() override;
 
     // The running engine's audio service, or nullptr when it has none.
     static AudioSystem* Find();
 
-    AudioBackend& Backend() { return *backend_; }
-    const AudioBackend& Backend() const { return *backend_; }
+    AudioBackend& Backend() { return Opened(); }
+    const AudioBackend& Backend() const { return Opened(); }
 
     void SetMuted(bool muted);
     bool Muted() const { return muted_; }
@@ -30,8 +36,13 @@ public:
 
 private:
     void ApplyGain();
+    // The backend, once its opening has finished (waiting for it if need be).
+    AudioBackend& Opened() const;
+    bool StillOpening() const;
 
-    std::unique_ptr<AudioBackend> backend_;
+    // Mutable: waiting for the opening does not change what the service is.
+    mutable std::future<std::unique_ptr<AudioBackend>> opening_;
+    mutable std::unique_ptr<AudioBackend> backend_;
     bool muted_ = false;
     float masterVolume_ = 1.0f;
 };

@@ -1,5 +1,7 @@
+#include <future>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -195,6 +197,32 @@ TEST(AudioSystemGain, MasterVolumeAndMuteScaleEverything) {
     EXPECT_FLOAT_EQ(backend.GlobalGain(), 0.7f);
     audio.SetMasterVolume(3.0f);
     EXPECT_FLOAT_EQ(audio.MasterVolume(), 1.0f);
+}
+
+// The device opens on a thread of its own: what was set meanwhile reaches it once it is open,
+// and the first use of the backend waits for it.
+TEST(AudioSystemGain, ADeviceStillOpeningGetsTheVolumeAndMuteSetMeanwhile) {
+    struct Case {
+        bool muted;
+        float volume;
+        float gain;
+    };
+    const Case cases[] = {{false, 0.3f, 0.3f}, {true, 0.8f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.muted ? "muted" : "not muted");
+        std::promise<std::unique_ptr<AudioBackend>> device;
+        AudioSystem audio(device.get_future());
+        audio.SetMasterVolume(c.volume);
+        audio.SetMuted(c.muted);
+        std::thread opener([&device] { device.set_value(std::make_unique<NullAudioBackend>()); });
+        auto& backend = dynamic_cast<NullAudioBackend&>(audio.Backend());
+        opener.join();
+        EXPECT_FLOAT_EQ(backend.GlobalGain(), c.gain);
+        const VoiceId voice = backend.Play(Clip(1.0), VoiceSettings{});
+        EXPECT_TRUE(audio.Backend().IsPlaying(voice));
+        audio.SetMuted(!c.muted);
+        EXPECT_FLOAT_EQ(backend.GlobalGain(), c.muted ? c.volume : 0.0f);
+    }
 }
 
 }  // namespace

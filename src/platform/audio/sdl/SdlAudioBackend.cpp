@@ -107,6 +107,10 @@ Result<std::unique_ptr<SdlAudioBackend>> SdlAudioBackend::Create() {
     return backend;
 }
 
+void SdlAudioBackend::ReleaseThreadData() {
+    SDL_TLSCleanup();
+}
+
 SdlAudioBackend::~SdlAudioBackend() {
     Mix_HaltChannel(-1);
     Mix_HaltMusic();

@@ -23,6 +23,9 @@ public:
     explicit SdlAudioBackend(Token /*token*/) {}
     // Opens the audio subsystem and the device; fails when there is no device.
     static Result<std::unique_ptr<SdlAudioBackend>> Create();
+    // Frees what SDL keeps for the calling thread (the text of its last error); for a thread
+    // not made by SDL that has called Create(), before it ends.
+    static void ReleaseThreadData();
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;

@@ -46,6 +46,27 @@ RoutineScheduler& RoutineScheduler::Instance() {
     return *scheduler;
 }
 
+inline void RoutineScheduler::BeginWait(RoutineState& state) {
+    // The awaiter has set the rest: it knows the kind, often at compile time.
+    if (Wait::IsTimed(state.waitKind)) {
+        state.deadline = state.wait->DeadlineFrom(GameClock(), RealClock());
+    }
+    state.waitBegunAtEndOfFrame = inEndOfFrame_;
+}
+
+// Inline: it is most of every routine's step at each pass.
+inline void RoutineScheduler::Resume(RoutineState& state) {
+    state.running = true;
+    state.current.resume();
+    state.running = false;
+    if (state.root.done() || state.stopRequested) {
+        Finish(state);
+    } else {
+        // The chain has paused: its awaiter has just pointed `current` and `wait` at it.
+        BeginWait(state);
+    }
+}
+
 RoutineHandle RoutineScheduler::StartOwned(Component& owner, std::coroutine_handle<> root,
                                            RoutinePromiseBase& promise) {
     if (!owner.IsAlive() || !owner.GetGameObject().ActiveInHierarchy()) {
@@ -157,14 +178,6 @@ size_t RoutineScheduler::RunningCount() const {
     return count;
 }
 
-void RoutineScheduler::BeginWait(RoutineState& state) {
-    // The awaiter has set the rest: it knows the kind, often at compile time.
-    if (Wait::IsTimed(state.waitKind)) {
-        state.deadline = state.wait->DeadlineFrom(GameClock(), RealClock());
-    }
-    state.waitBegunAtEndOfFrame = inEndOfFrame_;
-}
-
 inline bool RoutineScheduler::MayRun(const RoutineState& state) const {
     if (state.hasOwner) {
         const Component* owner = state.owner.Get();
@@ -184,18 +197,6 @@ inline bool RoutineScheduler::IsDue(RoutineState& state, long frame) {
     }
     return state.waitKind == Wait::Kind::NextFrame ||
            state.wait->IsOver(GameClock(), RealClock(), state.deadline);
-}
-
-void RoutineScheduler::Resume(RoutineState& state) {
-    state.running = true;
-    state.current.resume();
-    state.running = false;
-    if (state.root.done() || state.stopRequested) {
-        Finish(state);
-    } else {
-        // The chain has paused: its awaiter has just pointed `current` and `wait` at it.
-        BeginWait(state);
-    }
 }
 
 void RoutineScheduler::Finish(RoutineState& state) {

@@ -32,8 +32,8 @@ public:
     };
 
     Wait() : time_(0.0) {}
-    Wait(FrameWait wait)  // NOLINT(google-explicit-constructor): a frame wait is a Wait
-        : time_(0.0), kind_(KindOf(wait.GetKind())) {}
+    // Implicit: a frame wait goes wherever a Wait does.
+    Wait(FrameWait wait) : time_(0.0), kind_(KindOf(wait.GetKind())) {}
     Wait(const Wait& other) : kind_(other.kind_) {
         if (IsPolled()) {
             CopyPayload(other);

@@ -33,6 +33,24 @@ struct BasicWaitAwaiter {
     void await_resume() const {}
 };
 using WaitAwaiter = BasicWaitAwaiter<Wait>;
+
+// Pauses on a frame wait, which the scheduler decides on from its kind alone.
+struct FrameWaitAwaiter {
+    FrameWait wait;
+
+    bool await_ready() const { return false; }
+    template <class Promise>
+    void await_suspend(std::coroutine_handle<Promise> frame) const {
+        RoutineState* state = frame.promise().state;
+        assert(state != nullptr && "a routine or task awaited before it was started");
+        state->current = frame;
+        state->wait = nullptr;
+        state->waitKind = Wait::KindOf(wait.GetKind());
+        state->phase = RoutineState::PhaseOf(state->waitKind);
+        state->waitFrame = Time::frameCount();
+    }
+    void await_resume() const {}
+};
 using WaitInPlaceAwaiter = BasicWaitAwaiter<Wait&>;
 
 template <class A>
@@ -74,6 +92,7 @@ struct RoutinePromiseBase {
     // lvalue is copied, so that it can be awaited again.
     WaitInPlaceAwaiter await_transform(Wait&& wait) { return WaitInPlaceAwaiter{wait}; }
     WaitAwaiter await_transform(const Wait& wait) { return WaitAwaiter{wait}; }
+    FrameWaitAwaiter await_transform(FrameWait wait) { return FrameWaitAwaiter{wait}; }
     WaitAwaiter await_transform(const RoutineHandle& routine) {
         return WaitAwaiter{Wait::ForRoutine(routine)};
     }

@@ -46,6 +46,27 @@ RoutineScheduler& RoutineScheduler::Instance() {
     return *scheduler;
 }
 
+inline void RoutineScheduler::BeginWait(RoutineState& state) {
+    // The awaiter has set the rest: it knows the kind, often at compile time.
+    if (Wait::IsTimed(state.waitKind)) {
+        state.deadline = state.wait->DeadlineFrom(GameClock(), RealClock());
+    }
+    state.waitBegunAtEndOfFrame = inEndOfFrame_;
+}
+
+// Inline: it is most of every routine's step at each pass.
+inline void RoutineScheduler::Resume(RoutineState& state) {
+    state.running = true;
+    state.current.resume();
+    state.running = false;
+    if (state.root.done() || state.stopRequested) {
+        Finish(state);
+    } else {
+        // The chain has paused: its awaiter has just pointed `current` and `wait` at it.
+        BeginWait(state);
+    }
+}
+
 RoutineHandle RoutineScheduler::StartOwned(Component& owner, std::coroutine_handle<> root,
                                            RoutinePromiseBase& promise) {
     if (!owner.IsAlive() || !owner.GetGameObject().ActiveInHierarchy()) {
@@ -157,15 +178,7 @@ size_t RoutineScheduler::RunningCount() const {
     return count;
 }
 
-void RoutineScheduler::BeginWait(RoutineState& state) {
-    // The awaiter has set the rest: it knows the kind, often at compile time.
-    if (Wait::IsTimed(state.waitKind)) {
-        state.deadline = state.wait->DeadlineFrom(GameClock(), RealClock());
-    }
-    state.waitBegunAtEndOfFrame = inEndOfFrame_;
-}
-
-bool RoutineScheduler::MayRun(const RoutineState& state) const {
+inline bool RoutineScheduler::MayRun(const RoutineState& state) const {
     if (state.hasOwner) {
         const Component* owner = state.owner.Get();
         return owner != nullptr &&
@@ -175,7 +188,7 @@ bool RoutineScheduler::MayRun(const RoutineState& state) const {
     return scenes_.IsSceneLoaded(state.sceneId);
 }
 
-bool RoutineScheduler::IsDue(RoutineState& state, long frame) {
+inline bool RoutineScheduler::IsDue(RoutineState& state, long frame) {
     if (state.phase == RoutineState::Phase::EndOfFrame) {
         return !(state.waitFrame == frame && state.waitBegunAtEndOfFrame);
     }
@@ -184,18 +197,6 @@ bool RoutineScheduler::IsDue(RoutineState& state, long frame) {
     }
     return state.waitKind == Wait::Kind::NextFrame ||
            state.wait->IsOver(GameClock(), RealClock(), state.deadline);
-}
-
-void RoutineScheduler::Resume(RoutineState& state) {
-    state.running = true;
-    state.current.resume();
-    state.running = false;
-    if (state.root.done() || state.stopRequested) {
-        Finish(state);
-    } else {
-        // The chain has paused: its awaiter has just pointed `current` and `wait` at it.
-        BeginWait(state);
-    }
 }
 
 void RoutineScheduler::Finish(RoutineState& state) {
@@ -246,30 +247,6 @@ void RoutineScheduler::JoinArrivals(PhaseQueue& queue) {
     arrived.clear();
 }
 
-namespace {
-// A pass over many routines is bound by memory, not by the work per routine: it asks for
-// the records some steps ahead, and for the frames of those it has already asked for.
-constexpr size_t STATE_LOOKAHEAD = 8;
-constexpr size_t FRAME_LOOKAHEAD = 4;
-constexpr size_t CACHE_LINE = 64;
-
-void PrefetchLines(const void* address) {
-    const char* bytes = static_cast<const char*>(address);
-    __builtin_prefetch(bytes);
-    __builtin_prefetch(bytes + CACHE_LINE);
-}
-}  // namespace
-
-void RoutineScheduler::Prefetch(const StateList& list, size_t at, size_t count) {
-    if (at + STATE_LOOKAHEAD < count) {
-        PrefetchLines(list[at + STATE_LOOKAHEAD].get());
-    }
-    if (at + FRAME_LOOKAHEAD < count) {
-        // Null for a routine stopped meanwhile, which a prefetch ignores.
-        PrefetchLines(list[at + FRAME_LOOKAHEAD]->current.address());
-    }
-}
-
 void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
     PhaseQueue& queue = QueueOf(phase);
     if (queue.inPass) {
@@ -285,7 +262,6 @@ void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
     const size_t count = waiting.size();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
-        Prefetch(waiting, i, count);
         RoutineState& state = *waiting[i];
         if (Step(state, phase, frame)) {
             if (kept != i) {
@@ -314,21 +290,28 @@ bool RoutineScheduler::Step(RoutineState& state, RoutineState::Phase phase, long
         Finish(state);
         return false;
     }
-    // A predicate or condition may stop this routine or destroy its owner: the stop
-    // waits until the poll has returned, and the routine then goes unresumed.
-    const bool polled = Wait::IsPolled(state.waitKind);
-    state.running = polled;
-    const bool due = IsDue(state, frame);
-    state.running = false;
-    if (polled && (state.stopRequested || !MayRun(state))) {
-        Finish(state);
-        return false;
-    }
-    if (!due) {
+    if (Wait::IsPolled(state.waitKind)) {
+        if (!Poll(state, frame)) {
+            return !state.finished;
+        }
+    } else if (!IsDue(state, frame)) {
         return true;
     }
     Resume(state);
     return !state.finished && state.phase == phase;
+}
+
+bool RoutineScheduler::Poll(RoutineState& state, long frame) {
+    // A predicate or condition may stop this routine or destroy its owner: the stop
+    // waits until the poll has returned, and the routine then goes unresumed.
+    state.running = true;
+    const bool due = IsDue(state, frame);
+    state.running = false;
+    if (state.stopRequested || !MayRun(state)) {
+        Finish(state);
+        return false;
+    }
+    return due;
 }
 
 template <class Visit>

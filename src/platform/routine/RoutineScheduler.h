@@ -73,8 +73,10 @@ private:
     PhaseQueue& QueueOf(RoutineState::Phase phase);
     void JoinArrivals(PhaseQueue& queue);
     void RunPhase(RoutineState::Phase phase);
-    static void Prefetch(const StateList& list, size_t at, size_t count);
     bool Step(RoutineState& state, RoutineState::Phase phase, long frame);
+    // Asks a predicate or condition whether its wait is over; false also when the routine
+    // went meanwhile.
+    bool Poll(RoutineState& state, long frame);
     bool MayRun(const RoutineState& state) const;
     bool IsDue(RoutineState& state, long frame);
     void Resume(RoutineState& state);

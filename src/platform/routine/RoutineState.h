@@ -30,6 +30,7 @@ struct RoutineState {
     std::coroutine_handle<> current;
     // What it waits for, where it is in the paused frame (the awaited temporary or local, or
     // the awaiter's copy), which lives until the frame resumes or is destroyed.
+    // Null for a frame wait, decided on from its kind alone.
     Wait* wait = nullptr;
     std::coroutine_handle<> root;
     // The frame number in which the wait began; nothing resumes in the frame it paused in,

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/routine/CustomWaitCondition.h"
+#include "platform/routine/FrameWait.h"
 #include "platform/routine/RoutineHandle.h"
 #include "platform/tween/TweenHandle.h"
 
@@ -31,6 +32,8 @@ public:
     };
 
     Wait() : time_(0.0) {}
+    // Implicit: a frame wait goes wherever a Wait does.
+    Wait(FrameWait wait) : time_(0.0), kind_(KindOf(wait.GetKind())) {}
     Wait(const Wait& other) : kind_(other.kind_) {
         if (IsPolled()) {
             CopyPayload(other);
@@ -54,9 +57,9 @@ public:
     }
 
     // Resumes in the next frame's routine step.
-    static Wait NextFrame() { return Wait(Kind::NextFrame, 0.0); }
+    static constexpr FrameWait NextFrame() { return FrameWait(FrameWait::Kind::NextFrame); }
     // Resumes after this frame has been drawn.
-    static Wait EndOfFrame() { return Wait(Kind::EndOfFrame, 0.0); }
+    static constexpr FrameWait EndOfFrame() { return FrameWait(FrameWait::Kind::EndOfFrame); }
     // Seconds of game time: stands still while the time scale is 0.
     static Wait Seconds(float seconds);
     // Seconds of real time, whatever the time scale.
@@ -74,6 +77,9 @@ public:
     static Wait ForRoutine(RoutineHandle routine);
 
     Kind GetKind() const { return kind_; }
+    static constexpr Kind KindOf(FrameWait::Kind kind) {
+        return kind == FrameWait::Kind::EndOfFrame ? Kind::EndOfFrame : Kind::NextFrame;
+    }
 
     // --- for the scheduler ---
     // True when the wait is over before it begins (a predicate already holds, the tween or

@@ -321,7 +321,10 @@ struct FieldCodec<std::map<K, V>> {
     }
     static bool Write(const std::map<K, V>& value, nlohmann::json& out, WriteContext& ctx) {
         field_detail::SetEmptyObject(out);
-        for (const auto& [k, v] : value) {
+        for (const auto& entry : value) {
+            // Named, not bound: clang before 16 cannot capture a structured binding.
+            const K& k = entry.first;
+            const V& v = entry.second;
             std::string key;
             if constexpr (std::is_same_v<K, std::string>) {
                 key = k;

@@ -10,8 +10,15 @@
 #include <nlohmann/json.hpp>
 
 #include "CoreTestComponents.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/core/ReadContext.h"
 #include "platform/core/SceneReader.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/PhysicMaterial.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Texture.h"
+#include "platform/tween/AnimationCurve.h"
 #include "platform/ui/CanvasGroup.h"
 #include "support/TestEngine.h"
 
@@ -195,6 +202,58 @@ TEST_F(SceneWriterTest, RotationsAndNumbersReadBackBitForBit) {
         }
     }
 }
+
+// A value read by its field's codec and written back, as JSON text.
+template <class T>
+std::string ReadThenWrite(TestEngine& t, const char* in) {
+    Scene scene("Assets", 4997);
+    ReadContext read("scenes/Test.json", scene, t.engine.GetAssets(), t.engine.Registry());
+    T value{};
+    EXPECT_TRUE(FieldCodec<T>::Read(nlohmann::json::parse(in), value, read)) << read.Error();
+    WriteContext write;
+    nlohmann::json out;
+    EXPECT_TRUE(FieldCodec<T>::Write(value, out, write)) << write.Error();
+    return out.dump();
+}
+
+struct AssetCase {
+    const char* name;
+    std::string (*trip)(TestEngine&, const char*);
+    const char* in;
+    const char* out;
+
+    friend void PrintTo(const AssetCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class AssetFieldWriteTest : public ::testing::TestWithParam<AssetCase> {};
+
+// Assets by the name or path they were loaded by, a missing one too, so that a written scene
+// still names what it asked for.
+TEST_P(AssetFieldWriteTest, WritesWhatReadsBackToTheSameAsset) {
+    TestEngine t;
+    EXPECT_EQ(GetParam().trip(t, GetParam().in), GetParam().out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AssetFieldWriteTest,
+    ::testing::Values(AssetCase{"Texture", ReadThenWrite<TextureRef>,
+                                R"("textures/CardCyclone.png")", R"("textures/CardCyclone.png")"},
+                      AssetCase{"MissingTexture", ReadThenWrite<TextureRef>,
+                                R"("textures/NoSuchPicture.png")",
+                                R"("textures/NoSuchPicture.png")"},
+                      AssetCase{"NoTexture", ReadThenWrite<TextureRef>, "null", "null"},
+                      AssetCase{"Sound", ReadThenWrite<AudioClipRef>, R"("audio/ButtonClick.wav")",
+                                R"("audio/ButtonClick.wav")"},
+                      AssetCase{"Material", ReadThenWrite<MaterialRef>, R"("Glass")", R"("Glass")"},
+                      AssetCase{"InlinePhysicMaterial", ReadThenWrite<PhysicMaterialRef>,
+                                R"({"friction": 0.25, "bounciness": 0.5})",
+                                R"({"bounciness":0.5,"friction":0.25})"},
+                      AssetCase{"Curve", ReadThenWrite<AnimationCurve>,
+                                "[[0, 1], {\"time\": 2, \"value\": 3}]",
+                                "[[0.0,1.0,0.0,0.0],[2.0,3.0,0.0,0.0]]"},
+                      AssetCase{"Burst", ReadThenWrite<ParticleBurst>,
+                                R"({"time": 0.5, "count": 30})", R"({"count":30,"time":0.5})"}),
+    [](const ::testing::TestParamInfo<AssetCase>& info) { return info.param.name; });
 
 // What no scene file can give back is refused, naming the field, instead of written as a file
 // that would read as something else.

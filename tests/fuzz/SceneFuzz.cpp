@@ -1,9 +1,15 @@
-// The scene and template loader: any file builds or is refused with one message naming it,
-// and the same bytes always build the same object tree. There is no scene writer, so the
-// second build is compared with the first through a canonical dump of the tree (names,
-// active flags, transforms, component types and enabled flags). Templates come from the
-// game's own assets, so files that place them build real objects.
+// The scene loader and writer: any file builds or is refused with one message naming it, and
+// a built scene writes as a file that builds again and writes back to the very same text.
+// Templates come from the game's own assets, so files that place them build real objects.
+//
+// The writer refuses a scene it cannot write so that it reads back the same: a reference the
+// reader would resolve to another object (a template's copy refers to its own children by
+// paths relative to the copy; written from the scene's top level, an earlier object of the
+// same path may take them). For those scenes only, two builds of the input are compared
+// through a canonical dump of the tree (names, active flags, transforms, component types and
+// enabled flags).
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -17,6 +23,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneReader.h"
+#include "platform/core/SceneWriter.h"
 #include "platform/core/Transform.h"
 #include "platform/log/Log.h"
 #include "platform/setup/Platform.h"
@@ -65,23 +72,46 @@ void Dump(const GameObject& object, const ComponentRegistry& registry, int depth
     }
 }
 
-// The dump of the built tree, or the error that refused the file.
-std::string Build(const nlohmann::json& document, const std::string& label) {
+std::string DumpScene(const Scene& scene) {
+    std::string out;
+    for (const auto& root : scene.RootObjects()) {
+        Dump(*root, FuzzEngine().Registry(), 0, out);
+    }
+    return out;
+}
+
+// The built scene, or null after checking that the error names the file.
+std::unique_ptr<Scene> Build(const nlohmann::json& document, const std::string& label,
+                             std::string& error) {
     static int nextId = 1000;
     Engine& engine = FuzzEngine();
-    Scene scene("Fuzz", nextId++);
+    auto scene = std::make_unique<Scene>("Fuzz", nextId++);
     const Status built =
-        SceneReader::BuildScene(document, label, scene, engine.GetAssets(), engine.Registry());
+        SceneReader::BuildScene(document, label, *scene, engine.GetAssets(), engine.Registry());
     if (!built) {
         Check(built.ErrorMessage().find(label) != std::string::npos,
               "an error that does not name the file: " + built.ErrorMessage());
-        return "refused: " + built.ErrorMessage();
+        error = built.ErrorMessage();
+        return nullptr;
     }
-    std::string out;
-    for (const auto& root : scene.RootObjects()) {
-        Dump(*root, engine.Registry(), 0, out);
-    }
-    return out;
+    return scene;
+}
+
+bool IsReferenceTheWriterCannotExpress(const std::string& error) {
+    return error.find("leads to an earlier object") != std::string::npos ||
+           error.find("cannot be referred to by path") != std::string::npos ||
+           error.find("not the first") != std::string::npos;
+}
+
+// The same bytes build the same tree, compared without the writer.
+void CheckBuildsAlike(const nlohmann::json& document, const std::string& label,
+                      const Scene& first) {
+    std::string error;
+    const auto again = Build(document, label, error);
+    Check(again != nullptr, "the same file was refused the second time: " + error);
+    const std::string a = DumpScene(first);
+    const std::string b = DumpScene(*again);
+    Check(a == b, "the same file built two different trees:\n" + a + "---\n" + b);
 }
 
 }  // namespace
@@ -100,8 +130,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
               "a parse error that does not name the file: " + parsed.ErrorMessage());
         return 0;
     }
-    const std::string first = Build(parsed.Value(), file.string());
-    const std::string second = Build(parsed.Value(), file.string());
-    Check(first == second, "the same file built two different trees:\n" + first + "---\n" + second);
+    std::string error;
+    const auto first = Build(parsed.Value(), file.string(), error);
+    if (first == nullptr) {
+        std::string again;
+        Check(Build(parsed.Value(), file.string(), again) == nullptr && again == error,
+              "the same file was refused once and not the same way again: " + error);
+        return 0;
+    }
+    const auto firstText = SceneWriter::WriteText(*first, FuzzEngine().Registry());
+    if (!firstText) {
+        Check(IsReferenceTheWriterCannotExpress(firstText.ErrorMessage()),
+              "a built scene was refused by the writer: " + firstText.ErrorMessage());
+        CheckBuildsAlike(parsed.Value(), file.string(), *first);
+        return 0;
+    }
+
+    // The written file, read as any scene file is.
+    const auto written = file.parent_path() / "Written.json";
+    std::ofstream(written, std::ios::binary | std::ios::trunc) << firstText.Value();
+    const auto reparsed = SceneReader::ParseFile(written);
+    Check(reparsed.Ok(),
+          "the written file does not parse: " + (reparsed.Ok() ? "" : reparsed.ErrorMessage()) +
+              "\n" + firstText.Value());
+    const auto second = Build(reparsed.Value(), written.string(), error);
+    Check(second != nullptr, "the written file was refused: " + error + "\n" + firstText.Value());
+    const auto secondText = SceneWriter::WriteText(*second, FuzzEngine().Registry());
+    Check(secondText.Ok(), "what was written and read back cannot be written: " +
+                               (secondText.Ok() ? "" : secondText.ErrorMessage()));
+    Check(firstText.Value() == secondText.Value(),
+          "written, read back and written again gives another text:\n" + firstText.Value() +
+              "---\n" + secondText.Value());
     return 0;
 }

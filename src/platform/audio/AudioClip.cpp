@@ -171,4 +171,18 @@ bool FieldCodec<AudioClipRef>::Read(const nlohmann::json& j, AudioClipRef& out, 
     return true;
 }
 
+// By the path it was loaded by; the silent stand-in of a missing sound by its own name, which
+// reads back as missing again.
+bool FieldCodec<AudioClipRef>::Write(const AudioClipRef& value, nlohmann::json& out,
+                                     WriteContext& ctx) {
+    if (!value) {
+        out = nullptr;
+        return true;
+    }
+    if (value->Name().empty()) {
+        return ctx.Fail("a sound made in code has no path to write");
+    }
+    out = value->Name();
+    return true;
+}
 }  // namespace orbrace

@@ -56,6 +56,7 @@ struct AssetLoader<AudioClip> {
 template <>
 struct FieldCodec<AudioClipRef> {
     static bool Read(const nlohmann::json& j, AudioClipRef& out, ReadContext& ctx);
+    static bool Write(const AudioClipRef& value, nlohmann::json& out, WriteContext& ctx);
 };
 
 }  // namespace orbrace

@@ -29,6 +29,7 @@ struct MethodInfo {
 struct FieldInfo {
     std::string name;
     std::function<bool(Component& target, const nlohmann::json& value, ReadContext& ctx)> read;
+    std::function<bool(const Component& source, nlohmann::json& value, WriteContext& ctx)> write;
 };
 
 struct ComponentTypeInfo {
@@ -57,7 +58,8 @@ public:
                  M& field = static_cast<T&>(target).*member;
                  ReadContext::FieldScope scope(ctx, &field);
                  return FieldCodec<M>::Read(value, field, ctx);
-             }});
+             },
+             Writer<M>(member)});
         return *this;
     }
 
@@ -79,7 +81,8 @@ public:
                  }
                  static_cast<T&>(target).*member = read;
                  return true;
-             }});
+             },
+             Writer<M>(member)});
         return *this;
     }
 
@@ -113,6 +116,13 @@ public:
     }
 
 private:
+    template <class M, class C>
+    static auto Writer(M C::*member) {
+        return [member](const Component& source, nlohmann::json& value, WriteContext& ctx) {
+            return FieldCodec<M>::Write(static_cast<const T&>(source).*member, value, ctx);
+        };
+    }
+
     ComponentTypeInfo& info_;
 };
 

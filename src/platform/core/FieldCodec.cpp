@@ -128,6 +128,62 @@ bool ReadHexColor(const std::string& text, glm::vec4& out) {
     return true;
 }
 
+void SetWholeNumber(nlohmann::json& j, const WholeNumber& number) {
+    if (number.isUnsigned) {
+        j = number.unsignedValue;
+    } else {
+        j = number.signedValue;
+    }
+}
+
+void SetNumber(nlohmann::json& j, double number) {
+    j = number;
+}
+
+void SetString(nlohmann::json& j, const std::string& text) {
+    j = text;
+}
+
+void SetNull(nlohmann::json& j) {
+    j = nullptr;
+}
+
+void SetEmptyArray(nlohmann::json& j) {
+    j = nlohmann::json::array();
+}
+
+void SetEmptyObject(nlohmann::json& j) {
+    j = nlohmann::json::object();
+}
+
+nlohmann::json& Append(nlohmann::json& j) {
+    j.push_back(nullptr);
+    return j.back();
+}
+
+nlohmann::json& Member(nlohmann::json& j, const std::string& key) {
+    return j[key];
+}
+
+std::optional<std::string> WrittenAsString(FunctionRef<bool(nlohmann::json&)> write) {
+    nlohmann::json scratch;
+    if (!write(scratch) || !scratch.is_string()) {
+        return std::nullopt;
+    }
+    return scratch.get<std::string>();
+}
+
+bool WriteFloats(const float* values, size_t count, nlohmann::json& j, WriteContext& ctx) {
+    j = nlohmann::json::array();
+    for (size_t i = 0; i < count; ++i) {
+        WriteContext::Scope scope(ctx, i);
+        if (!FieldCodec<float>::Write(values[i], Append(j), ctx)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace field_detail
 
 bool FieldCodec<bool>::Read(const nlohmann::json& j, bool& out, ReadContext& ctx) {
@@ -169,12 +225,70 @@ bool FieldCodec<glm::vec4>::Read(const nlohmann::json& j, glm::vec4& out, ReadCo
 }
 
 bool FieldCodec<glm::quat>::Read(const nlohmann::json& j, glm::quat& out, ReadContext& ctx) {
+    if (j.is_array() && j.size() == 4) {
+        float xyzw[4] = {0, 0, 0, 1};
+        if (!field_detail::ReadFloats(j, xyzw, 4, ctx, "a quaternion [x, y, z, w]")) {
+            return false;
+        }
+        const glm::quat q(xyzw[3], xyzw[0], xyzw[1], xyzw[2]);
+        // Only a unit quaternion is a rotation; kept as written so that it reads back exactly.
+        const float length = glm::length(q);
+        if (!(std::abs(length - 1.0f) <= 1e-3f)) {
+            return ctx.Fail(fmt::format("the quaternion has length {}, not 1", length));
+        }
+        out = q;
+        return true;
+    }
     glm::vec3 euler{};
     if (!field_detail::ReadFloats(j, &euler.x, 3, ctx, "Euler angles in degrees")) {
         return false;
     }
     out = Transform::EulerToQuat(euler);
     return true;
+}
+
+}  // namespace orbrace
+
+namespace orbrace {
+
+bool FieldCodec<bool>::Write(const bool& value, nlohmann::json& out, WriteContext&) {
+    out = value;
+    return true;
+}
+
+bool FieldCodec<std::string>::Write(const std::string& value, nlohmann::json& out,
+                                    WriteContext& ctx) {
+    // The JSON library refuses to print text that is not UTF-8.
+    try {
+        (void)nlohmann::json(value).dump();
+    } catch (const nlohmann::json::exception&) {
+        return ctx.Fail("the text is not valid UTF-8");
+    }
+    out = value;
+    return true;
+}
+
+bool FieldCodec<glm::vec2>::Write(const glm::vec2& value, nlohmann::json& out, WriteContext& ctx) {
+    return field_detail::WriteFloats(&value.x, 2, out, ctx);
+}
+
+bool FieldCodec<glm::vec3>::Write(const glm::vec3& value, nlohmann::json& out, WriteContext& ctx) {
+    return field_detail::WriteFloats(&value.x, 3, out, ctx);
+}
+
+// Always four numbers: "#RRGGBB" would round the channels.
+bool FieldCodec<glm::vec4>::Write(const glm::vec4& value, nlohmann::json& out, WriteContext& ctx) {
+    return field_detail::WriteFloats(&value.x, 4, out, ctx);
+}
+
+bool FieldCodec<glm::quat>::Write(const glm::quat& value, nlohmann::json& out, WriteContext& ctx) {
+    const glm::vec3 euler = Transform::QuatToEuler(value);
+    const glm::quat back = Transform::EulerToQuat(euler);
+    if (back.x == value.x && back.y == value.y && back.z == value.z && back.w == value.w) {
+        return field_detail::WriteFloats(&euler.x, 3, out, ctx);
+    }
+    const float xyzw[4] = {value.x, value.y, value.z, value.w};
+    return field_detail::WriteFloats(xyzw, 4, out, ctx);
 }
 
 }  // namespace orbrace

@@ -25,6 +25,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ReadContext.h"
 #include "platform/core/Ref.h"
+#include "platform/core/WriteContext.h"
 
 namespace orbrace {
 
@@ -70,19 +71,38 @@ A ValueAs(const nlohmann::json& j);
 
 bool ReadFloats(const nlohmann::json& j, float* out, size_t count, ReadContext& ctx,
                 const char* what);
+
+// Builders of the written values: each sets `j` to a value of that kind.
+void SetWholeNumber(nlohmann::json& j, const WholeNumber& number);
+void SetNumber(nlohmann::json& j, double number);
+void SetString(nlohmann::json& j, const std::string& text);
+void SetNull(nlohmann::json& j);
+void SetEmptyArray(nlohmann::json& j);
+void SetEmptyObject(nlohmann::json& j);
+// A new null element at the end of the array `j`, to write into.
+nlohmann::json& Append(nlohmann::json& j);
+// The member `key` of the object `j`, made null when new, to write into.
+nlohmann::json& Member(nlohmann::json& j, const std::string& key);
+// The string that `write` puts into a scratch value; nullopt when it fails or is no string
+// (table keys: enumeration member names).
+std::optional<std::string> WrittenAsString(FunctionRef<bool(nlohmann::json&)> write);
+// `count` floats as an array of numbers; false after ctx.Fail when one is not finite.
+bool WriteFloats(const float* values, size_t count, nlohmann::json& j, WriteContext& ctx);
 bool ReadHexColor(const std::string& text, glm::vec4& out);
 }  // namespace field_detail
 
-// Reads one field value of a scene file into a C++ value. Specialise for new field types
-// (materials, sounds, ...) next to the type; Read returns false after ctx.Fail(...). Declare
-// Read in the type's header and define it in its source, the one that includes
-// <nlohmann/json.hpp>: headers name JSON values only through <nlohmann/json_fwd.hpp>.
+// Reads one field value of a scene file into a C++ value, and writes it back in a form that
+// reads back to the same value. Specialise for new field types (materials, sounds, ...) next
+// to the type; Read and Write return false after ctx.Fail(...). Declare them in the type's
+// header and define them in its source, the one that includes <nlohmann/json.hpp>: headers
+// name JSON values only through <nlohmann/json_fwd.hpp>.
 template <class T>
 struct FieldCodec;
 
 template <>
 struct FieldCodec<bool> {
     static bool Read(const nlohmann::json& j, bool& out, ReadContext& ctx);
+    static bool Write(const bool& value, nlohmann::json& out, WriteContext& ctx);
 };
 
 template <class T>
@@ -98,6 +118,14 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T>
                                         +std::numeric_limits<T>::max()));
         }
         out = number->As<T>();
+        return true;
+    }
+    static bool Write(const T& value, nlohmann::json& out, WriteContext&) {
+        field_detail::WholeNumber number;
+        number.isUnsigned = std::is_unsigned_v<T>;
+        number.unsignedValue = static_cast<std::uint64_t>(value);
+        number.signedValue = static_cast<std::int64_t>(value);
+        field_detail::SetWholeNumber(out, number);
         return true;
     }
 };
@@ -119,11 +147,20 @@ struct FieldCodec<T> {
         out = static_cast<T>(value);
         return true;
     }
+    // As a double, which the JSON library prints with the digits that read back exactly.
+    static bool Write(const T& value, nlohmann::json& out, WriteContext& ctx) {
+        if (!std::isfinite(value)) {
+            return ctx.Fail(fmt::format("{} cannot be written as a number", value));
+        }
+        field_detail::SetNumber(out, static_cast<double>(value));
+        return true;
+    }
 };
 
 template <>
 struct FieldCodec<std::string> {
     static bool Read(const nlohmann::json& j, std::string& out, ReadContext& ctx);
+    static bool Write(const std::string& value, nlohmann::json& out, WriteContext& ctx);
 };
 
 // Enumerations by member name, or by number (the stored numbers of the game's enumerations
@@ -156,32 +193,50 @@ struct FieldCodec<E> {
         }
         return ctx.Fail("expected a member name or number");
     }
+    static bool Write(const E& value, nlohmann::json& out, WriteContext& ctx) {
+        const auto name = EnumName(value);
+        if (name.empty()) {
+            return ctx.Fail(fmt::format(
+                "{} is not a member",
+                static_cast<std::int64_t>(static_cast<std::underlying_type_t<E>>(value))));
+        }
+        field_detail::SetString(out, std::string(name));
+        return true;
+    }
 };
 
 template <>
 struct FieldCodec<glm::vec2> {
     static bool Read(const nlohmann::json& j, glm::vec2& out, ReadContext& ctx);
+    static bool Write(const glm::vec2& value, nlohmann::json& out, WriteContext& ctx);
 };
 
 template <>
 struct FieldCodec<glm::vec3> {
     static bool Read(const nlohmann::json& j, glm::vec3& out, ReadContext& ctx);
+    static bool Write(const glm::vec3& value, nlohmann::json& out, WriteContext& ctx);
 };
 
 // Also colours: [r, g, b], [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA".
 template <>
 struct FieldCodec<glm::vec4> {
     static bool Read(const nlohmann::json& j, glm::vec4& out, ReadContext& ctx);
+    static bool Write(const glm::vec4& value, nlohmann::json& out, WriteContext& ctx);
 };
 
-// Rotations as Euler angles in degrees [x, y, z].
+// Rotations as Euler angles in degrees [x, y, z], or as a quaternion [x, y, z, w]: written
+// as Euler angles when those read back to the very same quaternion, else as the quaternion.
 template <>
 struct FieldCodec<glm::quat> {
     static bool Read(const nlohmann::json& j, glm::quat& out, ReadContext& ctx);
+    static bool Write(const glm::quat& value, nlohmann::json& out, WriteContext& ctx);
 };
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
+    static bool Write(const std::vector<T>& value, nlohmann::json& out, WriteContext& ctx) {
+        return WriteElements(value, out, ctx);
+    }
     static bool Read(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
         const auto size = field_detail::ArraySize(j);
         if (!size) {
@@ -197,10 +252,24 @@ struct FieldCodec<std::vector<T>> {
         }
         return true;
     }
+    template <class Container>
+    static bool WriteElements(const Container& values, nlohmann::json& out, WriteContext& ctx) {
+        field_detail::SetEmptyArray(out);
+        for (size_t i = 0; i < values.size(); ++i) {
+            WriteContext::Scope scope(ctx, i);
+            if (!FieldCodec<T>::Write(values[i], field_detail::Append(out), ctx)) {
+                return false;
+            }
+        }
+        return true;
+    }
 };
 
 template <class T, size_t N>
 struct FieldCodec<std::array<T, N>> {
+    static bool Write(const std::array<T, N>& value, nlohmann::json& out, WriteContext& ctx) {
+        return WriteElements(value, out, ctx);
+    }
     static bool Read(const nlohmann::json& j, std::array<T, N>& out, ReadContext& ctx) {
         if (field_detail::ArraySize(j) != N) {
             return ctx.Fail(fmt::format("expected an array of {} values", N));
@@ -208,6 +277,17 @@ struct FieldCodec<std::array<T, N>> {
         for (size_t i = 0; i < N; ++i) {
             ReadContext::Scope scope(ctx, i);
             if (!FieldCodec<T>::Read(field_detail::Element(j, i), out[i], ctx)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    template <class Container>
+    static bool WriteElements(const Container& values, nlohmann::json& out, WriteContext& ctx) {
+        field_detail::SetEmptyArray(out);
+        for (size_t i = 0; i < values.size(); ++i) {
+            WriteContext::Scope scope(ctx, i);
+            if (!FieldCodec<T>::Write(values[i], field_detail::Append(out), ctx)) {
                 return false;
             }
         }
@@ -239,6 +319,33 @@ struct FieldCodec<std::map<K, V>> {
                 return FieldCodec<V>::Read(value, out[k], ctx);
             });
     }
+    static bool Write(const std::map<K, V>& value, nlohmann::json& out, WriteContext& ctx) {
+        field_detail::SetEmptyObject(out);
+        for (const auto& entry : value) {
+            // Named, not bound: clang before 16 cannot capture a structured binding.
+            const K& k = entry.first;
+            const V& v = entry.second;
+            std::string key;
+            if constexpr (std::is_same_v<K, std::string>) {
+                key = k;
+            } else {
+                bool written = false;
+                auto text = field_detail::WrittenAsString([&](nlohmann::json& keyValue) {
+                    written = FieldCodec<K>::Write(k, keyValue, ctx);
+                    return written;
+                });
+                if (!text) {
+                    return written ? ctx.Fail("a table key must be written as a string") : false;
+                }
+                key = std::move(*text);
+            }
+            WriteContext::Scope scope(ctx, key);
+            if (!FieldCodec<V>::Write(v, field_detail::Member(out, key), ctx)) {
+                return false;
+            }
+        }
+        return true;
+    }
 };
 
 template <class T>
@@ -250,6 +357,13 @@ struct FieldCodec<std::optional<T>> {
         }
         out.emplace();
         return FieldCodec<T>::Read(j, *out, ctx);
+    }
+    static bool Write(const std::optional<T>& value, nlohmann::json& out, WriteContext& ctx) {
+        if (!value) {
+            field_detail::SetNull(out);
+            return true;
+        }
+        return FieldCodec<T>::Write(*value, out, ctx);
     }
 };
 
@@ -289,6 +403,29 @@ requires(std::derived_from<T, GameObject> ||
         });
         return true;
     }
+    // A destroyed target writes as null, as it reads in code.
+    static bool Write(const Ref<T>& value, nlohmann::json& out, WriteContext& ctx) {
+        if (!value) {
+            field_detail::SetNull(out);
+            return true;
+        }
+        const GameObject* object = nullptr;
+        if constexpr (std::derived_from<T, GameObject>) {
+            object = value.Get();
+        } else {
+            object = &value->GetGameObject();
+            if (object->GetComponent<T>() != value.Get()) {
+                return ctx.Fail(
+                    "the referenced component is not the first of its type on its object");
+            }
+        }
+        const auto path = ctx.PathOf(*object);
+        if (!path) {
+            return false;
+        }
+        field_detail::SetString(out, *path);
+        return true;
+    }
 };
 
 // A plain record held by value inside a component (not a component of its own), read from a
@@ -301,27 +438,37 @@ template <class T>
 class RecordBuilder {
 public:
     using Reader = std::function<bool(T& target, const nlohmann::json& value, ReadContext& ctx)>;
+    using Writer = std::function<bool(const T& source, nlohmann::json& value, WriteContext& ctx)>;
+    struct RecordField {
+        std::string name;
+        Reader read;
+        Writer write;
+    };
 
     template <class M>
     RecordBuilder& Field(std::string name, M T::*member) {
-        fields_.emplace_back(std::move(name),
-                             [member](T& target, const nlohmann::json& value, ReadContext& ctx) {
-                                 return FieldCodec<M>::Read(value, target.*member, ctx);
-                             });
+        fields_.push_back({std::move(name),
+                           [member](T& target, const nlohmann::json& value, ReadContext& ctx) {
+                               return FieldCodec<M>::Read(value, target.*member, ctx);
+                           },
+                           [member](const T& source, nlohmann::json& value, WriteContext& ctx) {
+                               return FieldCodec<M>::Write(source.*member, value, ctx);
+                           }});
         return *this;
     }
 
     const Reader* Find(std::string_view name) const {
-        for (const auto& [fieldName, reader] : fields_) {
-            if (fieldName == name) {
-                return &reader;
+        for (const RecordField& field : fields_) {
+            if (field.name == name) {
+                return &field.read;
             }
         }
         return nullptr;
     }
+    const std::vector<RecordField>& Fields() const { return fields_; }
 
 private:
-    std::vector<std::pair<std::string, Reader>> fields_;
+    std::vector<RecordField> fields_;
 };
 
 template <class T>
@@ -332,12 +479,27 @@ concept ReflectableRecord = requires(RecordBuilder<T>& builder) {
 // Fields left out keep the record's own initial values; "$..." keys are comments.
 template <ReflectableRecord T>
 struct FieldCodec<T> {
-    static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
+    static const RecordBuilder<T>& Fields() {
         static const RecordBuilder<T> fields = [] {
             RecordBuilder<T> builder;
             T::Reflect(builder);
             return builder;
         }();
+        return fields;
+    }
+    // Every field, so that the record reads back whatever its initial values.
+    static bool Write(const T& value, nlohmann::json& out, WriteContext& ctx) {
+        field_detail::SetEmptyObject(out);
+        for (const auto& field : Fields().Fields()) {
+            WriteContext::Scope scope(ctx, field.name);
+            if (!field.write(value, field_detail::Member(out, field.name), ctx)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    static bool Read(const nlohmann::json& j, T& out, ReadContext& ctx) {
+        const RecordBuilder<T>& fields = Fields();
         if (!field_detail::IsObject(j)) {
             return ctx.Fail("expected an object of field values");
         }

@@ -38,6 +38,7 @@ using TemplateRef = std::shared_ptr<ObjectTemplate>;
 template <>
 struct FieldCodec<TemplateRef> {
     static bool Read(const nlohmann::json& j, TemplateRef& out, ReadContext& ctx);
+    static bool Write(const TemplateRef& value, nlohmann::json& out, WriteContext& ctx);
 };
 
 }  // namespace orbrace

@@ -156,6 +156,15 @@ bool FieldCodec<TemplateRef>::Read(const nlohmann::json& j, TemplateRef& out, Re
     return out != nullptr;
 }
 
+bool FieldCodec<TemplateRef>::Write(const TemplateRef& value, nlohmann::json& out, WriteContext&) {
+    if (!value) {
+        out = nullptr;
+    } else {
+        out = value->Name();
+    }
+    return true;
+}
+
 Result<nlohmann::json> SceneReader::ParseFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {

@@ -85,4 +85,19 @@ bool FieldCodec<PhysicMaterialRef>::Read(const nlohmann::json& j, PhysicMaterial
     return true;
 }
 
+// A loaded material by its name, one given in the scene file by its values.
+bool FieldCodec<PhysicMaterialRef>::Write(const PhysicMaterialRef& value, nlohmann::json& out,
+                                          WriteContext& ctx) {
+    if (!value) {
+        out = nullptr;
+        return true;
+    }
+    if (!value->Name().empty()) {
+        out = value->Name();
+        return true;
+    }
+    out = nlohmann::json::object();
+    return FieldCodec<float>::Write(value->Friction(), out["friction"], ctx) &&
+           FieldCodec<float>::Write(value->Bounciness(), out["bounciness"], ctx);
+}
 }  // namespace orbrace

@@ -46,6 +46,7 @@ struct AssetLoader<PhysicMaterial> {
 template <>
 struct FieldCodec<PhysicMaterialRef> {
     static bool Read(const nlohmann::json& j, PhysicMaterialRef& out, ReadContext& ctx);
+    static bool Write(const PhysicMaterialRef& value, nlohmann::json& out, WriteContext& ctx);
 };
 
 }  // namespace orbrace

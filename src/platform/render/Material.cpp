@@ -176,4 +176,16 @@ bool FieldCodec<MaterialRef>::Read(const nlohmann::json& j, MaterialRef& out, Re
     return true;
 }
 
+bool FieldCodec<MaterialRef>::Write(const MaterialRef& value, nlohmann::json& out,
+                                    WriteContext& ctx) {
+    if (!value) {
+        out = nullptr;
+        return true;
+    }
+    if (value->Name().empty()) {
+        return ctx.Fail("a material made in code has no name to write");
+    }
+    out = value->Name();
+    return true;
+}
 }  // namespace orbrace

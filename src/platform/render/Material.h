@@ -70,6 +70,7 @@ struct AssetLoader<Material> {
 template <>
 struct FieldCodec<MaterialRef> {
     static bool Read(const nlohmann::json& j, MaterialRef& out, ReadContext& ctx);
+    static bool Write(const MaterialRef& value, nlohmann::json& out, WriteContext& ctx);
 };
 
 }  // namespace orbrace

@@ -35,6 +35,13 @@ bool FieldCodec<ParticleBurst>::Read(const nlohmann::json& j, ParticleBurst& out
     return true;
 }
 
+bool FieldCodec<ParticleBurst>::Write(const ParticleBurst& value, nlohmann::json& out,
+                                      WriteContext& ctx) {
+    out = nlohmann::json::object();
+    return FieldCodec<float>::Write(value.time, out["time"], ctx) &&
+           FieldCodec<int>::Write(value.count, out["count"], ctx);
+}
+
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
     t.Field("preset", &ParticleSystem::preset_)
         .Field("playOnAwake", &ParticleSystem::playOnAwake)

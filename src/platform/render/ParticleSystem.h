@@ -33,6 +33,7 @@ struct ParticleBurst {
 template <>
 struct FieldCodec<ParticleBurst> {
     static bool Read(const nlohmann::json& j, ParticleBurst& out, ReadContext& ctx);
+    static bool Write(const ParticleBurst& value, nlohmann::json& out, WriteContext& ctx);
 };
 
 // Camera-facing billboards simulated on the CPU in world space (so they also run headless).

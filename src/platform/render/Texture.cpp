@@ -20,9 +20,9 @@ namespace orbrace {
 Texture::Texture(int width, int height, std::vector<uint8_t> rgba, std::string name)
     : width_(width), height_(height), pixels_(std::move(rgba)), name_(std::move(name)) {}
 
-std::shared_ptr<Texture> Texture::MissingTexture() {
+std::shared_ptr<Texture> Texture::MissingTexture(std::string name) {
     std::vector<uint8_t> check = {255, 0, 255, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 0, 255, 255};
-    return std::make_shared<Texture>(2, 2, std::move(check), "(missing)");
+    return std::make_shared<Texture>(2, 2, std::move(check), std::move(name));
 }
 
 std::shared_ptr<Texture> Texture::Deferred(int width, int height, std::filesystem::path file,
@@ -107,11 +107,24 @@ bool FieldCodec<TextureRef>::Read(const nlohmann::json& j, TextureRef& out, Read
         ctx.GetAssets().WarnMissing(
             j.get<std::string>(),
             fmt::format("{}: {}: {}", ctx.File(), ctx.Pointer(), loaded.ErrorMessage()));
-        out = Texture::MissingTexture();
+        out = Texture::MissingTexture(j.get<std::string>());
         return true;
     }
     out = loaded.Value();
     return true;
 }
 
+// By the path it was loaded by.
+bool FieldCodec<TextureRef>::Write(const TextureRef& value, nlohmann::json& out,
+                                   WriteContext& ctx) {
+    if (!value) {
+        out = nullptr;
+        return true;
+    }
+    if (value->Name().empty()) {
+        return ctx.Fail("a texture made in code has no path to write");
+    }
+    out = value->Name();
+    return true;
+}
 }  // namespace orbrace

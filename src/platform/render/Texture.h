@@ -16,8 +16,9 @@ namespace orbrace {
 class Texture {
 public:
     Texture(int width, int height, std::vector<uint8_t> rgba, std::string name = "");
-    // A 2x2 magenta and black check: the visible stand-in for a texture that failed to load.
-    static std::shared_ptr<Texture> MissingTexture();
+    // A 2x2 magenta and black check: the visible stand-in for a texture that failed to load,
+    // named by the path asked for so that a written scene still names that texture.
+    static std::shared_ptr<Texture> MissingTexture(std::string name = "(missing)");
     // A PNG or JPEG of that size whose pixels are decoded from `file` when first asked for
     // (a headless run never asks: nothing is drawn).
     static std::shared_ptr<Texture> Deferred(int width, int height, std::filesystem::path file,
@@ -58,6 +59,7 @@ struct AssetLoader<Texture> {
 template <>
 struct FieldCodec<TextureRef> {
     static bool Read(const nlohmann::json& j, TextureRef& out, ReadContext& ctx);
+    static bool Write(const TextureRef& value, nlohmann::json& out, WriteContext& ctx);
 };
 
 }  // namespace orbrace

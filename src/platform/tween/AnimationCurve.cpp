@@ -122,4 +122,18 @@ bool FieldCodec<AnimationCurve>::Read(const nlohmann::json& j, AnimationCurve& o
     return true;
 }
 
+// Each key as [time, value, inTangent, outTangent].
+bool FieldCodec<AnimationCurve>::Write(const AnimationCurve& value, nlohmann::json& out,
+                                       WriteContext& ctx) {
+    out = nlohmann::json::array();
+    for (size_t i = 0; i < value.Keys().size(); ++i) {
+        WriteContext::Scope scope(ctx, i);
+        const Keyframe& key = value.Keys()[i];
+        const float numbers[4] = {key.time, key.value, key.inTangent, key.outTangent};
+        if (!field_detail::WriteFloats(numbers, 4, field_detail::Append(out), ctx)) {
+            return false;
+        }
+    }
+    return true;
+}
 }  // namespace orbrace

@@ -45,6 +45,7 @@ private:
 template <>
 struct FieldCodec<AnimationCurve> {
     static bool Read(const nlohmann::json& j, AnimationCurve& out, ReadContext& ctx);
+    static bool Write(const AnimationCurve& value, nlohmann::json& out, WriteContext& ctx);
 };
 
 }  // namespace orbrace

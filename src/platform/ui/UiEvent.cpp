@@ -150,4 +150,39 @@ bool FieldCodec<UiEvent>::Read(const nlohmann::json& j, UiEvent& out, ReadContex
     return true;
 }
 
+// Each call by the path of the object its target is on: the path a template's copy was read
+// with is relative to the template, so the resolved target is what is written.
+bool FieldCodec<UiEvent>::Write(const UiEvent& value, nlohmann::json& out, WriteContext& ctx) {
+    out = nlohmann::json::array();
+    for (size_t i = 0; i < value.calls_.size(); ++i) {
+        WriteContext::Scope scope(ctx, i);
+        const UiEvent::PersistentCall& call = *value.calls_[i];
+        const Component* target = call.target.Get();
+        if (target == nullptr || call.method == nullptr) {
+            return ctx.Fail("the call's target is gone");
+        }
+        const GameObject& object = target->GetGameObject();
+        for (const auto& c : object.Components()) {
+            const Component& candidate = *c;
+            if (typeid(candidate) == typeid(*target)) {
+                if (c.get() != target) {
+                    return ctx.Fail(
+                        "the call's target is not the first component of its type on its object");
+                }
+                break;
+            }
+        }
+        const auto path = ctx.PathOf(object);
+        if (!path) {
+            return false;
+        }
+        nlohmann::json entry = {
+            {"target", *path}, {"component", call.componentType}, {"method", call.methodName}};
+        if (call.argument) {
+            entry["argument"] = *call.argument;
+        }
+        out.push_back(std::move(entry));
+    }
+    return true;
+}
 }  // namespace orbrace

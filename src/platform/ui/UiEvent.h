@@ -72,6 +72,7 @@ private:
 template <>
 struct FieldCodec<UiEvent> {
     static bool Read(const nlohmann::json& j, UiEvent& out, ReadContext& ctx);
+    static bool Write(const UiEvent& value, nlohmann::json& out, WriteContext& ctx);
 };
 
 }  // namespace orbrace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/SceneSingleton.h"
 #include "platform/core/Time.h"
+#include "platform/ui/UiEvent.h"
 
 namespace orbrace::test {
 
@@ -51,6 +53,15 @@ ORBRACE_ENUM_NAMES(TestElement, {"None", TestElement::None}, {"Fire", TestElemen
                    {"Water", TestElement::Water}, {"Earth", TestElement::Earth},
                    {"Air", TestElement::Air});
 
+// A plain record held by value, as cards hold their handlers.
+struct TestLap {
+    static void Reflect(RecordBuilder<TestLap>& t) {
+        t.Field("seconds", &TestLap::seconds).Field("element", &TestLap::element);
+    }
+    float seconds = 0.0f;
+    TestElement element = TestElement::None;
+};
+
 class FieldHolder : public Component {
 public:
     static void Reflect(TypeBuilder<FieldHolder>& t) {
@@ -67,7 +78,12 @@ public:
             .Field("spawnPoints", &FieldHolder::spawnPoints)
             .Field("colors", &FieldHolder::colors)
             .Field("landmarks", &FieldHolder::landmarks)
-            .Field("piece", &FieldHolder::piece);
+            .Field("piece", &FieldHolder::piece)
+            .Field("limit", &FieldHolder::limit)
+            .Field("favourite", &FieldHolder::favourite)
+            .Field("lap", &FieldHolder::lap)
+            .Field("turn", &FieldHolder::turn)
+            .Field("click", &FieldHolder::click);
     }
 
     bool flag = false;
@@ -84,6 +100,11 @@ public:
     std::map<TestElement, glm::vec4> colors;
     std::map<std::string, Ref<GameObject>> landmarks;
     TemplateRef piece;
+    std::optional<float> limit;
+    std::optional<TestElement> favourite;
+    TestLap lap;
+    glm::quat turn{1.0f, 0.0f, 0.0f, 0.0f};
+    UiEvent click;
 };
 
 class TestManager : public SceneSingleton<TestManager> {};

@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 
 #include <cassert>
+#include <cstddef>
 
 #include "platform/core/Time.h"
 #include "platform/device/AppFocus.h"
@@ -11,6 +12,8 @@ namespace orbrace {
 namespace {
 // The one running engine; scene code and static accessors reach the services through it.
 Engine* currentEngine = nullptr;
+// List entries between the component called and the one fetched ahead of its call.
+constexpr std::ptrdiff_t PREFETCH_DISTANCE = 8;
 }  // namespace
 
 Engine::Engine(AssetPaths assets, bool headless)
@@ -79,20 +82,27 @@ void Engine::Dispatch(const std::vector<Component*>& list, Hook&& hook) {
     // more than the virtual call itself. A hook may destroy, disable or deactivate anything;
     // those stay in memory until the end of the frame, so the pointers stay valid, and from
     // the first change on each is asked whether it still runs.
-    const Scene& persistent = scenes_->PersistentScene();
-    const Scene* active = scenes_->ActiveScene();
-    // Versions only rise, so their sum moves as soon as either scene changes.
-    const auto versionSum = [&persistent, active] {
-        return persistent.StructureVersion() + (active != nullptr ? active->StructureVersion() : 0);
-    };
-    const uint64_t unchangedSum = runningKey_.persistentVersion + runningKey_.activeVersion;
-    auto it = list.begin();
+    //
+    // At large counts the walk waits on memory: each component's first cache line. The
+    // check between calls reads one counter (not a version per scene), and the component a
+    // few entries ahead is fetched early, so that many of those waits overlap.
+    // Only the frame loop rebuilds the list, never a hook, so its bounds stay put.
+    Component* const* it = list.data();
+    Component* const* const end = it + list.size();
     if (scenes_->Structure() == runningKey_) {
-        for (; it != list.end() && versionSum() == unchangedSum; ++it) {
-            hook(**it);
+        const uint64_t& changes = scenes_->StructureChanges();
+        const uint64_t unchanged = changes;
+        while (it != end) {
+            if (end - it > PREFETCH_DISTANCE) {
+                __builtin_prefetch(it[PREFETCH_DISTANCE]);
+            }
+            hook(**it++);
+            if (changes != unchanged) {
+                break;
+            }
         }
     }
-    for (; it != list.end(); ++it) {
+    for (; it != end; ++it) {
         if ((*it)->IsActiveAndEnabled()) {
             hook(**it);
         }

@@ -96,7 +96,16 @@ public:
     // Rises whenever objects or components are added, removed, activated, deactivated,
     // enabled, disabled or moved, so the frame loop knows when to collect its list again.
     uint64_t StructureVersion() const { return structureVersion_; }
-    void MarkStructureChanged() { ++structureVersion_; }
+    void MarkStructureChanged() {
+        ++structureVersion_;
+        if (sharedChanges_ != nullptr) {
+            ++*sharedChanges_;
+        }
+    }
+    // A count this scene raises with its own version, shared with the other loaded scene so
+    // that the frame loop, which checks after every hook call, reads one number for both
+    // (nullptr: none).
+    void ShareChangeCount(uint64_t* count) { sharedChanges_ = count; }
 
 private:
     struct PendingDestroy {
@@ -112,6 +121,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> graveyardComponents_;
     uint64_t structureVersion_ = 0;
+    uint64_t* sharedChanges_ = nullptr;
     // While DestroyAll walks the roots: the index of the next one to destroy (0 otherwise).
     size_t nextRootToDestroy_ = 0;
 };

@@ -35,6 +35,7 @@ SceneManager::SceneManager(Assets& assets, const ComponentRegistry& registry)
       registry_(registry),
       persistent_(std::make_unique<Scene>(PERSISTENT_SCENE_NAME, 0)) {
     persistent_->SetState(Scene::State::Live);
+    persistent_->ShareChangeCount(&structureChanges_);
 }
 
 SceneManager::~SceneManager() {
@@ -217,7 +218,15 @@ std::unique_ptr<Scene> SceneManager::TakePendingScene(std::shared_ptr<AsyncOpera
 
 std::unique_ptr<Scene> SceneManager::ReplaceActive(std::unique_ptr<Scene> scene) {
     std::unique_ptr<Scene> previous = std::move(active_);
+    if (previous) {
+        previous->ShareChangeCount(nullptr);
+    }
     active_ = std::move(scene);
+    if (active_) {
+        active_->ShareChangeCount(&structureChanges_);
+        // Another scene is another structure, even at an equal version.
+        ++structureChanges_;
+    }
     return previous;
 }
 

@@ -88,6 +88,9 @@ public:
     // Changes whenever objects or components of the loaded scenes change or another scene
     // is loaded.
     SceneStructure Structure() const;
+    // Rises with every structure change of the persistent or the active scene; one number
+    // to watch where comparing Structure() each time would cost too much.
+    const uint64_t& StructureChanges() const { return structureChanges_; }
 
     // --- for the engine ---
     void UpdateOperations();
@@ -118,6 +121,8 @@ private:
 
     Assets& assets_;
     const ComponentRegistry& registry_;
+    // Before the scenes, which raise it, so that it outlives them.
+    uint64_t structureChanges_ = 0;
     std::unique_ptr<Scene> active_;
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<PendingSwitch> pending_;

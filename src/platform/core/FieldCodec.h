@@ -232,10 +232,25 @@ struct FieldCodec<glm::quat> {
     static bool Write(const glm::quat& value, nlohmann::json& out, WriteContext& ctx);
 };
 
+namespace field_detail {
+// A vector's or an array's values as a JSON array, each through its own codec.
+template <class T, class Container>
+bool WriteElements(const Container& values, nlohmann::json& out, WriteContext& ctx) {
+    SetEmptyArray(out);
+    for (size_t i = 0; i < values.size(); ++i) {
+        WriteContext::Scope scope(ctx, i);
+        if (!FieldCodec<T>::Write(values[i], Append(out), ctx)) {
+            return false;
+        }
+    }
+    return true;
+}
+}  // namespace field_detail
+
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static bool Write(const std::vector<T>& value, nlohmann::json& out, WriteContext& ctx) {
-        return WriteElements(value, out, ctx);
+        return field_detail::WriteElements<T>(value, out, ctx);
     }
     static bool Read(const nlohmann::json& j, std::vector<T>& out, ReadContext& ctx) {
         const auto size = field_detail::ArraySize(j);
@@ -252,23 +267,12 @@ struct FieldCodec<std::vector<T>> {
         }
         return true;
     }
-    template <class Container>
-    static bool WriteElements(const Container& values, nlohmann::json& out, WriteContext& ctx) {
-        field_detail::SetEmptyArray(out);
-        for (size_t i = 0; i < values.size(); ++i) {
-            WriteContext::Scope scope(ctx, i);
-            if (!FieldCodec<T>::Write(values[i], field_detail::Append(out), ctx)) {
-                return false;
-            }
-        }
-        return true;
-    }
 };
 
 template <class T, size_t N>
 struct FieldCodec<std::array<T, N>> {
     static bool Write(const std::array<T, N>& value, nlohmann::json& out, WriteContext& ctx) {
-        return WriteElements(value, out, ctx);
+        return field_detail::WriteElements<T>(value, out, ctx);
     }
     static bool Read(const nlohmann::json& j, std::array<T, N>& out, ReadContext& ctx) {
         if (field_detail::ArraySize(j) != N) {
@@ -277,17 +281,6 @@ struct FieldCodec<std::array<T, N>> {
         for (size_t i = 0; i < N; ++i) {
             ReadContext::Scope scope(ctx, i);
             if (!FieldCodec<T>::Read(field_detail::Element(j, i), out[i], ctx)) {
-                return false;
-            }
-        }
-        return true;
-    }
-    template <class Container>
-    static bool WriteElements(const Container& values, nlohmann::json& out, WriteContext& ctx) {
-        field_detail::SetEmptyArray(out);
-        for (size_t i = 0; i < values.size(); ++i) {
-            WriteContext::Scope scope(ctx, i);
-            if (!FieldCodec<T>::Write(values[i], field_detail::Append(out), ctx)) {
                 return false;
             }
         }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -31,26 +32,31 @@ namespace orbrace::test {
 namespace {
 
 constexpr int SECOND = 60;  // frames
-// Memory may move by this fraction between the early and the last sample (allocator caches;
-// under AddressSanitizer its quarantine of freed blocks, full long before the early sample)
+// Memory may move by this fraction between the early and the last sample (allocator caches)
 // and no more.
 constexpr double ALLOWED_GROWTH = 0.02;
 
-// Samples the resident set at chosen rounds and checks the last against the first.
+// Samples the memory the game holds at chosen rounds and checks the last against the first.
 class MemoryWatch {
 public:
     MemoryWatch(const char* what, int early, int last) : what_(what), early_(early), last_(last) {}
 
     void After(int round) {
         if (round == early_ || round == last_) {
-            samples_[round] = ResidentBytes();
+            held_[round] = HeldMemory::Bytes();
+            resident_[round] = ResidentBytes();
         }
     }
     void Report() const {
-        const double early = Mebibytes(samples_.at(early_));
-        const double last = Mebibytes(samples_.at(last_));
-        std::printf("%s: resident memory %.1f MiB after %d, %.1f MiB after %d (%+.2f %%)\n", what_,
-                    early, early_, last, last_, 100.0 * (last - early) / early);
+        const double early = Mebibytes(held_.at(early_));
+        const double last = Mebibytes(held_.at(last_));
+        std::printf("%s: %s %.1f MiB after %d, %.1f MiB after %d (%+.2f %%)", what_,
+                    HeldMemory::NAME, early, early_, last, last_, 100.0 * (last - early) / early);
+        if (HeldMemory::NAME != std::string_view("resident memory")) {
+            std::printf("; resident memory %.1f and %.1f MiB", Mebibytes(resident_.at(early_)),
+                        Mebibytes(resident_.at(last_)));
+        }
+        std::printf("\n");
         std::fflush(stdout);
         EXPECT_LE(last, early * (1.0 + ALLOWED_GROWTH)) << what_ << " grows";
     }
@@ -59,7 +65,8 @@ private:
     const char* what_;
     int early_;
     int last_;
-    std::map<int, uint64_t> samples_;
+    std::map<int, uint64_t> held_;
+    std::map<int, uint64_t> resident_;
 };
 
 // Thousands of scene loads would bury the warnings and the figures in information lines.

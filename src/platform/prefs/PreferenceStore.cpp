@@ -333,6 +333,15 @@ PreferenceStore::~PreferenceStore() {
 }
 
 void PreferenceStore::OpenFile(const fs::path& file) {
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        Log::Error(
+            "Preference store {} is not a regular file; preferences will not be kept this run",
+            file.string());
+        OpenMemory();
+        return;
+    }
     OpenAttempt attempt = TryOpen(file);
     if (attempt.outcome == OpenOutcome::Corrupt || attempt.outcome == OpenOutcome::Unreadable ||
         attempt.outcome == OpenOutcome::OtherShape) {
@@ -354,7 +363,6 @@ void PreferenceStore::OpenFile(const fs::path& file) {
         attempt = TryOpen(file);
     }
     Database db(attempt.db);
-    std::error_code error;
     switch (attempt.outcome) {
         case OpenOutcome::Ok:
             if (Adopt(std::move(db), file)) {
@@ -527,14 +535,27 @@ bool PreferenceStore::Transaction::Commit() {
     return store_->EndTransaction(true);
 }
 
-int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+PreferenceStore::StoredInt PreferenceStore::ReadInt(std::string_view key) const {
     const auto stored = Read(db_.get(), select_.get(), key);
-    if (!stored || stored->type != SQLITE_INTEGER ||
-        stored->integer < std::numeric_limits<int>::min() ||
-        stored->integer > std::numeric_limits<int>::max()) {
-        return defaultValue;
+    if (!stored) {
+        return {};
     }
-    return static_cast<int>(stored->integer);
+    if (stored->type != SQLITE_INTEGER || stored->integer < std::numeric_limits<int>::min() ||
+        stored->integer > std::numeric_limits<int>::max()) {
+        return {StoredInt::State::Invalid, 0};
+    }
+    return {StoredInt::State::Int, static_cast<int>(stored->integer)};
+}
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    const StoredInt stored = ReadInt(key);
+    return stored.state == StoredInt::State::Int ? stored.value : defaultValue;
+}
+
+void PreferenceStore::WarnOnce(std::string_view topic, const std::string& message) const {
+    if (warnedTopics_.emplace(topic).second) {
+        Log::Warning("{}", message);
+    }
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {

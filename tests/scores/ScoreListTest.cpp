@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <stdlib.h>
 
 #include <algorithm>
 #include <climits>
@@ -15,6 +14,7 @@
 #include "scores/ScoreListFloat.h"
 #include "scores/ScoreListInt.h"
 #include "scores/ScoreListMarathon.h"
+#include "support/TempAssets.h"
 
 namespace orbrace {
 namespace {
@@ -224,19 +224,9 @@ TEST_F(ScoreListTest, ADamagedEntryLeavesNoHoleForTheNextResult) {
 // Values of another type than a save writes, put into the store file by another program.
 class ScoreListStoredTypesTest : public ScoreListTest {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orbrace-scores-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = dir / "prefs.sqlite3";
-    }
-    void TearDown() override {
-        PlayerPrefs::Close();
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    // Replaces the value under `key` by the SQL expression `value`, behind the store's back.
-    void StoreRaw(const std::string& key, const std::string& value) const {
+    // Replaces the value under `key` in `file` by the SQL expression `value`, behind the
+    // store's back.
+    static void StoreRaw(const fs::path& file, const std::string& key, const std::string& value) {
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
         const std::string sql = "UPDATE prefs SET value = " + value + " WHERE key = '" + key + "'";
@@ -248,21 +238,21 @@ protected:
         sqlite3_close(db);
     }
 
-    fs::path dir;
-    fs::path file;
+    test::TempAssets folder;
 };
 
 TEST_F(ScoreListStoredTypesTest, ReadAsDamagedWithOneWarning) {
     const char* const values[] = {"'7'",  "7.0",        "x'07'",
                                   "NULL", "4294967303", "CAST(x'ff07c3' AS TEXT)"};
+    int stores = 0;
     for (const char* value : values) {
         for (const bool inElement : {false, true}) {
             SCOPED_TRACE(std::string(value) + (inElement ? " as element" : " as level"));
-            fs::remove(file);
+            const fs::path file = folder.Root() / (std::to_string(++stores) + ".sqlite3");
             PlayerPrefs::Open(file);
             StoredList({8, 6, 4}, {F, W, E}).Save();
             PlayerPrefs::Close();
-            StoreRaw(inElement ? "Impl10-Element-1" : "Impl10-1", value);
+            StoreRaw(file, inElement ? "Impl10-Element-1" : "Impl10-1", value);
 
             PlayerPrefs::Open(file);
             Log::Capture log;

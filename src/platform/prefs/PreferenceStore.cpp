@@ -1,12 +1,14 @@
 #include "platform/prefs/PreferenceStore.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include <unistd.h>
 
@@ -95,20 +97,24 @@ Affinity AffinityOf(std::string declared) {
 // key `key` and a `value` that keeps each value's own type and may be NULL (a NaN is stored as
 // NULL). Any other layout would refuse writes, or convert what it stores so that reads come
 // back wrong.
-bool PrefsFit(sqlite3* db) {
+// The answer is `Unread` when the layout could not be read (another copy of the game holding
+// a lock, say): that says nothing about the file, which must not be moved aside for it.
+enum class Fit { Fits, DoesNotFit, Unread };
+
+Fit PrefsFit(sqlite3* db) {
     std::string type;
     if (Exec(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", &type) != SQLITE_OK) {
-        return false;
+        return Fit::Unread;
     }
     if (type.empty()) {
-        return true;
+        return Fit::Fits;
     }
     if (type != "table") {
-        return false;
+        return Fit::DoesNotFit;
     }
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &raw, nullptr) != SQLITE_OK) {
-        return false;
+        return Fit::Unread;
     }
     bool key = false;
     bool value = false;
@@ -128,12 +134,27 @@ bool PrefsFit(sqlite3* db) {
         }
     }
     sqlite3_finalize(raw);
-    return columns == 2 && key && value;
+    return columns == 2 && key && value ? Fit::Fits : Fit::DoesNotFit;
 }
 
 bool Readable(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return in.good();
+}
+
+// Switching to WAL needs the file to itself for a moment, and SQLite gives up at once (no
+// busy wait) while another copy of the game, opening the same new store, holds it; so try
+// again until the usual lock timeout has passed.
+int SwitchToWal(sqlite3* db) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(BUSY_TIMEOUT_MS);
+    for (;;) {
+        const int rc = Exec(db, "PRAGMA journal_mode=WAL");
+        if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
+            return rc;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 // First a check, changing nothing yet, that the file really is a sound database with room
@@ -147,14 +168,17 @@ OpenAttempt Configure(OpenAttempt attempt) {
         attempt.reason = "integrity check: " + check;
         return attempt;
     }
-    if (rc == SQLITE_OK && !PrefsFit(attempt.db)) {
+    const Fit fit = rc == SQLITE_OK ? PrefsFit(attempt.db) : Fit::Unread;
+    if (fit == Fit::DoesNotFit) {
         attempt.outcome = OpenOutcome::OtherShape;
         attempt.reason = "its prefs table has another shape";
         return attempt;
     }
-    std::string mode;
+    if (rc == SQLITE_OK && fit == Fit::Unread) {
+        rc = SQLITE_BUSY;
+    }
     if (rc == SQLITE_OK) {
-        rc = Exec(attempt.db, "PRAGMA journal_mode=WAL", &mode);
+        rc = SwitchToWal(attempt.db);
     }
     if (rc == SQLITE_OK) {
         // Where WAL is not available SQLite keeps the rollback journal, which is safe too.
@@ -430,7 +454,7 @@ bool PreferenceStore::OpenMemoryCopyOf(sqlite3* source) {
     if (rc == SQLITE_OK) {
         rc = Exec(db.get(), SCHEMA);
     }
-    if (rc == SQLITE_OK && source != nullptr && copied && !PrefsFit(db.get())) {
+    if (rc == SQLITE_OK && source != nullptr && copied && PrefsFit(db.get()) != Fit::Fits) {
         Log::Error("The preference store read has a prefs table of another shape; starting empty");
         OpenMemory();
         return true;

@@ -298,6 +298,53 @@ TEST_F(PreferenceStoreTest, WritesReportedCompleteSurviveSigkill) {
     EXPECT_EQ(missing, 0) << "of " << last + 1 << " reported writes";
 }
 
+// Copies of the game started at the same moment on a store not made yet: each one opens the
+// file itself (none falls back to memory for a lock another holds while setting it up), and
+// every write lasts.
+TEST_F(PreferenceStoreTest, CopiesOpeningANewStoreTogetherAllUseTheFile) {
+    constexpr int COPIES = 8;
+    constexpr int ROUNDS = 8;
+    for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path shared = dir / ("shared-" + std::to_string(round) + ".sqlite3");
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int copy = 0; copy < COPIES; ++copy) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(start[1]);
+                char go = 0;
+                if (read(start[0], &go, 1) != 0) {
+                    _exit(3);
+                }
+                PreferenceStore store(shared);
+                if (store.InMemory()) {
+                    _exit(4);
+                }
+                store.SetInt("copy-" + std::to_string(copy), copy);
+                _exit(0);
+            }
+            children.push_back(child);
+        }
+        close(start[0]);
+        close(start[1]);  // end of file: all open at once
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        PreferenceStore store(shared);
+        for (int copy = 0; copy < COPIES; ++copy) {
+            EXPECT_EQ(store.GetInt("copy-" + std::to_string(copy), -1), copy);
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
 struct CorruptCase {
     const char* name;
     std::string bytes;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/prefs/PlayerPrefs.h"
-
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"
 

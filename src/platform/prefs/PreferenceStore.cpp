@@ -93,14 +93,13 @@ Affinity AffinityOf(std::string declared) {
     return Affinity::Numeric;
 }
 
-// True when there is no `prefs` yet (it is made), or it is a table of exactly a text primary
-// key `key` and a `value` that keeps each value's own type and may be NULL (a NaN is stored as
-// NULL). Any other layout would refuse writes, or convert what it stores so that reads come
-// back wrong.
-// The answer is `Unread` when the layout could not be read (another copy of the game holding
-// a lock, say): that says nothing about the file, which must not be moved aside for it.
 enum class Fit { Fits, DoesNotFit, Unread };
 
+// `Fits` when there is no `prefs` yet (it is made), or it is a table of exactly a text primary
+// key `key` and a `value` that keeps each value's own type and may be NULL (a NaN is stored as
+// NULL). Any other layout would refuse writes, or convert what it stores so that reads come
+// back wrong. `Unread` when the layout could not be read (another copy of the game holding a
+// lock, say): that says nothing about the file, which must not be moved aside for it.
 Fit PrefsFit(sqlite3* db) {
     std::string type;
     if (Exec(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", &type) != SQLITE_OK) {
@@ -175,7 +174,7 @@ OpenAttempt Configure(OpenAttempt attempt) {
         return attempt;
     }
     if (rc == SQLITE_OK && fit == Fit::Unread) {
-        rc = SQLITE_BUSY;
+        rc = SQLITE_BUSY;  // the log gives SQLite's own message for it
     }
     if (rc == SQLITE_OK) {
         rc = SwitchToWal(attempt.db);

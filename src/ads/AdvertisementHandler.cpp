@@ -1,5 +1,9 @@
 #include "ads/AdvertisementHandler.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "ads/BaseCaller.h"
 #include "ads/Factory.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -70,16 +74,21 @@ void AdvertisementHandler::Show(std::function<void()> callback) {
     keep->Show(std::move(callback));
 }
 
+// A count of races: never below 0, and it stops at the largest int rather than wrapping
+// round to a negative count that would hold adverts back for two billion races.
 int AdvertisementHandler::GetRunCountWithoutADS() const {
-    return PlayerPrefs::GetInt(ADS_RUN_COUNT_KEY, 0);
+    return PlayerPrefs::GetIntInRange(ADS_RUN_COUNT_KEY, 0, 0, std::numeric_limits<int>::max(),
+                                      PlayerPrefs::OutOfRange::Clamp, ADS_RUN_COUNT_KEY);
 }
 
 void AdvertisementHandler::SetRunCountWithoutADS(int value) {
-    PlayerPrefs::SetInt(ADS_RUN_COUNT_KEY, value);
+    PlayerPrefs::SetInt(ADS_RUN_COUNT_KEY, std::max(value, 0));
 }
 
 void AdvertisementHandler::AddRunCountWithoutADS(int value) {
-    SetRunCountWithoutADS(GetRunCountWithoutADS() + value);
+    const int64_t sum = int64_t{GetRunCountWithoutADS()} + value;
+    SetRunCountWithoutADS(
+        static_cast<int>(std::min<int64_t>(sum, std::numeric_limits<int>::max())));
 }
 
 }  // namespace orbrace

@@ -443,7 +443,7 @@ void GameManager::GoToNextScene(Orb& winnerOrb) {
 
 void GameManager::GoToNextRace() {
     if (MarathonData* marathon = CurrentMarathon()) {
-        ++marathon->level;
+        marathon->RaiseLevel();
     }
     LoadOrQuit(GAME_SCENE);
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/core/ModeOption.h"
 #include "race/Element.h"
 #include "race/ModeData.h"
 
@@ -10,7 +11,12 @@ namespace orbrace {
 // A run of races of one human against computer players whose level rises with each win.
 class MarathonData final : public ModeData {
 public:
+    static constexpr int32_t MAX_LEVEL = ModeOption::MAX_MARATHON_LEVEL;
+
     MarathonData* AsMarathon() override { return this; }
+
+    // The next race of the run, after a win; a run at MAX_LEVEL stays there.
+    void RaiseLevel();
 
     // Enters the level reached, with the chosen element, into the stored best results and
     // marks it as the newest entry for the main menu.

@@ -83,11 +83,13 @@ void PlayerSelectScreen::Save(int playerNumber, PlayerType type) {
 }
 
 PlayerType PlayerSelectScreen::Load(int playerNumber) {
-    const int stored = PlayerPrefs::GetInt(InputKey(playerNumber), 0);
+    // Only known types are read (and so saved again): a value beyond them reads as missing.
+    const int stored =
+        PlayerPrefs::GetIntInRange(InputKey(playerNumber), 0, 0, PlayerSelectPanel::TypeCount - 1,
+                                   PlayerPrefs::OutOfRange::UseDefault, "PlayerInput");
     if (stored == 0) {
         return playerNumber == 1 ? PlayerType::Click : PlayerType::CPUEasy;
     }
-    // Passed on as stored, even outside the known types: the panel then shows "None".
     return static_cast<PlayerType>(stored);
 }
 

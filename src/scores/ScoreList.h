@@ -1,10 +1,12 @@
 #pragma once
 
+#include <charconv>
+#include <iterator>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "platform/format/NumberFormat.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace orbrace {
@@ -13,14 +15,15 @@ namespace orbrace {
 // short-lived: make one, Load it, change it, Save it. Under the label L the store holds a marker
 // "L" = 1 once saved and entry i under "L-i".
 //
-// Concrete lists call Clear() in their own constructor: the default entries depend on their
-// overrides, which a base constructor cannot reach.
+// The default entries depend on overrides (Size, Asc) that a base constructor cannot reach, so
+// the list makes them on first use instead: a new list holds Size() default entries whether or
+// not its own constructor calls Clear().
 template <typename T>
 class ScoreList {
 public:
     virtual ~ScoreList() = default;
 
-    const std::vector<T>& values() const { return values_; }
+    const std::vector<T>& values() const { return Entries(); }
 
     virtual int Size() const { return 10; }
     // False: a larger value is better.
@@ -28,22 +31,33 @@ public:
     virtual T DefaultValue() const = 0;
     virtual std::string KeyLabel() const = 0;
 
-    virtual void Clear() { values_.assign(static_cast<size_t>(Size()), DefaultValue()); }
+    virtual void Clear() { MakeDefaultEntries(); }
 
+    // Plain decimal digits with a point, never an exponent: 1000000000, 12.5.
     virtual std::string GetStringAsValue(T value) const {
-        return NumberFormat::Format(value, "G", CultureInfo::Invariant());
+        char text[128];
+        const auto written = [&] {
+            if constexpr (std::is_floating_point_v<T>) {
+                return std::to_chars(std::begin(text), std::end(text), value,
+                                     std::chars_format::fixed);
+            } else {
+                return std::to_chars(std::begin(text), std::end(text), value);
+            }
+        }();
+        return std::string(text, written.ptr);
     }
-    std::string GetString(int index) const { return GetStringAsValue(values_.at(index)); }
+    std::string GetString(int index) const { return GetStringAsValue(Entries().at(index)); }
 
     // Inserts a result; true when the list changed. Equal results go below older ones in a
     // descending list, so one equal to the last entry does not enter.
     virtual bool AddScore(T newScore) {
+        std::vector<T>& values = MutableValues();
         newScore = ClampToDefault(newScore);
         bool changed = false;
         T carried = newScore;
         for (int i = 0; i < Size(); ++i) {
-            if (TakesPlaceOf(carried, values_[i])) {
-                std::swap(carried, values_[i]);
+            if (TakesPlaceOf(carried, values[i])) {
+                std::swap(carried, values[i]);
                 changed = true;
             }
         }
@@ -54,8 +68,9 @@ public:
     // list as it was before.
     virtual void Save() {
         PlayerPrefs::Transaction transaction;
+        const std::vector<T>& values = Entries();
         for (int i = 0; i < Size(); ++i) {
-            SaveSingleValue(EntryKey(KeyLabel(), i), values_[i]);
+            SaveSingleValue(EntryKey(KeyLabel(), i), values[i]);
         }
         SaveMarker();
         transaction.Commit();
@@ -66,8 +81,9 @@ public:
         if (!WasSaved()) {
             return false;
         }
+        std::vector<T>& values = MutableValues();
         for (int i = 0; i < Size(); ++i) {
-            values_[i] = LoadSingleValue(EntryKey(KeyLabel(), i));
+            values[i] = LoadSingleValue(EntryKey(KeyLabel(), i));
         }
         return true;
     }
@@ -89,13 +105,29 @@ protected:
         return Asc() ? carried <= entry : carried > entry;
     }
 
-    std::vector<T>& MutableValues() { return values_; }
+    std::vector<T>& MutableValues() {
+        Entries();
+        return values_;
+    }
 
     virtual void SaveMarker() = 0;
     virtual bool WasSaved() const = 0;
 
 private:
-    std::vector<T> values_;
+    const std::vector<T>& Entries() const {
+        if (!created_) {
+            MakeDefaultEntries();
+        }
+        return values_;
+    }
+    void MakeDefaultEntries() const {
+        values_.assign(static_cast<size_t>(Size()), DefaultValue());
+        created_ = true;
+    }
+
+    // Made on first use (see above); a const reader may be the first.
+    mutable std::vector<T> values_;
+    mutable bool created_ = false;
 };
 
 }  // namespace orbrace

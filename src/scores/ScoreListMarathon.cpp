@@ -1,8 +1,12 @@
 #include "scores/ScoreListMarathon.h"
 
+#include <algorithm>
 #include <stdexcept>
+#include <utility>
 
-#include "platform/log/Log.h"
+#include <fmt/format.h>
+
+#include "platform/format/NumberFormat.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace orbrace {
@@ -66,30 +70,65 @@ bool ScoreListMarathon::Load() {
         orbElements_[i] = static_cast<Element>(
             PlayerPrefs::GetInt(EntryKey(ElementKeyLabel(), i), DefaultValue()));
     }
-    if (const int reset = ResetEntriesOutOfRange(); reset > 0) {
-        Log::Warning(
-            "The stored marathon scores hold {} of {} entries out of range (levels 0 to {}, "
-            "elements 0 to 4); they are shown empty",
-            reset, Size(), MAX_LEVEL);
+    if (const int repaired = RepairDamagedEntries(); repaired > 0) {
+        PlayerPrefs::WarnOnce(
+            KeyLabel(),
+            fmt::format("The stored marathon scores hold {} of {} entries that no save writes "
+                        "(levels 0 to {}, elements 0 to 4, whole numbers); a bad level empties "
+                        "its entry, a bad element alone is shown without an orb",
+                        repaired, Size(), MAX_LEVEL));
     }
     return true;
 }
 
-int ScoreListMarathon::ResetEntriesOutOfRange() {
+namespace {
+
+using StoredInt = PreferenceStore::StoredInt;
+
+bool Holds(const StoredInt& stored, int minimum, int maximum) {
+    return stored.state == StoredInt::State::Missing ||
+           (stored.state == StoredInt::State::Int && stored.value >= minimum &&
+            stored.value <= maximum);
+}
+
+}  // namespace
+
+int ScoreListMarathon::RepairDamagedEntries() {
     std::vector<int>& levels = MutableValues();
-    int reset = 0;
+    int repaired = 0;
     for (int i = 0; i < Size(); ++i) {
-        const auto element = static_cast<int>(orbElements_[i]);
-        const bool levelOk = levels[i] >= 0 && levels[i] <= MAX_LEVEL;
+        const bool levelOk = Holds(PlayerPrefs::ReadInt(EntryKey(KeyLabel(), i)), 0, MAX_LEVEL);
         const bool elementOk =
-            element >= static_cast<int>(Element::None) && element <= static_cast<int>(Element::Air);
-        if (!levelOk || !elementOk) {
+            Holds(PlayerPrefs::ReadInt(EntryKey(ElementKeyLabel(), i)),
+                  static_cast<int>(Element::None), static_cast<int>(Element::Air));
+        if (!levelOk) {
             levels[i] = DefaultValue();
+        }
+        if (!levelOk || !elementOk) {
             orbElements_[i] = Element::None;
-            ++reset;
+            ++repaired;
         }
     }
-    return reset;
+    if (repaired > 0) {
+        KeepOrdered();
+    }
+    return repaired;
+}
+
+// Emptied entries sink below the others, which keep their order (equal levels too), so the
+// next AddScore finds the list as a save leaves it.
+void ScoreListMarathon::KeepOrdered() {
+    std::vector<int>& levels = MutableValues();
+    std::vector<std::pair<int, Element>> entries;
+    for (int i = 0; i < Size(); ++i) {
+        entries.emplace_back(levels[i], orbElements_[i]);
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (int i = 0; i < Size(); ++i) {
+        levels[i] = entries[i].first;
+        orbElements_[i] = entries[i].second;
+    }
 }
 
 }  // namespace orbrace

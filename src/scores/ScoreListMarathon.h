@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "race/Element.h"
+#include "race/MarathonData.h"
 #include "scores/ScoreListInt.h"
 
 namespace orbrace {
@@ -12,9 +13,9 @@ namespace orbrace {
 // entry i.
 class ScoreListMarathon final : public ScoreListInt {
 public:
-    // Levels rise by one per race won; no player wins ten thousand races in one run, so a
-    // stored level beyond this (or below 0) was edited by hand or damaged.
-    static constexpr int MAX_LEVEL = 9999;
+    // A marathon never goes beyond its top level, so a stored level above it (or below 0) was
+    // edited by hand or damaged.
+    static constexpr int MAX_LEVEL = MarathonData::MAX_LEVEL;
 
     ScoreListMarathon();
 
@@ -26,14 +27,17 @@ public:
     // A level needs its element: this form is refused.
     bool AddScore(int newScore) override;
     void Save() override;
-    // Entries with a level or element out of range read as empty, with one warning.
+    // An entry whose stored level no save writes (out of range, or not a whole number) reads
+    // as empty; one whose element alone is bad keeps its level with element None. The list
+    // stays ordered, and a damaged store warns once.
     bool Load() override;
     virtual bool AddScore(int newScore, Element element);
 
 private:
     std::string ElementKeyLabel() const;
-    // Empties the entries a valid save could not have written; how many there were.
-    int ResetEntriesOutOfRange();
+    // Mends the entries a save could not have written; how many there were.
+    int RepairDamagedEntries();
+    void KeepOrdered();
 
     std::vector<Element> orbElements_;
 };

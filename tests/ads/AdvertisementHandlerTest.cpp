@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "ads/AdvertisementHandler.h"
@@ -151,6 +152,49 @@ TEST_F(AdvertisementHandlerTest, EveryFailureLetsTheRaceStart) {
         t.Seconds(READY_SECONDS);
         EXPECT_EQ(raceStarts, 2) << c.mode;
     }
+}
+
+// A count no race could have left (an edited or damaged store) is brought into range when
+// read, with one warning however often it is read, and ending races never wraps it round.
+TEST_F(AdvertisementHandlerTest, StoredCountsOutOfRangeAreClampedAndNeverWrap) {
+    constexpr int MAX = std::numeric_limits<int>::max();
+    constexpr int MIN = std::numeric_limits<int>::min();
+    struct Case {
+        const char* name;
+        int stored;
+        int read;
+        int afterTwoRaces;
+        int warnings;
+    };
+    const Case cases[] = {
+        {"ordinary", 9, 9, 11, 0},
+        {"largest", MAX, MAX, MAX, 0},
+        {"one below the largest", MAX - 1, MAX - 1, MAX, 0},
+        {"negative", -5, 0, 2, 1},
+        {"smallest", MIN, 0, 2, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Close();
+        PlayerPrefs::SetInt("ADS Count", c.stored);
+        Log::Capture log;
+        EXPECT_EQ(Handler().GetRunCountWithoutADS(), c.read);
+        Handler().AddRunCountWithoutADS(1);
+        Handler().AddRunCountWithoutADS(1);
+        EXPECT_EQ(Count(), c.afterTwoRaces);
+        EXPECT_EQ(log.Count(Log::Level::Warning), c.warnings) << log.Text();
+        if (c.warnings > 0) {
+            EXPECT_TRUE(log.Contains("\"ADS Count\"")) << log.Text();
+        }
+    }
+    // A value of another type counts as no races, also with a warning.
+    PlayerPrefs::Close();
+    PlayerPrefs::SetFloat("ADS Count", 12.5f);
+    Log::Capture log;
+    Handler().AddRunCountWithoutADS(1);
+    EXPECT_EQ(Count(), 1);
+    EXPECT_EQ(log.Count(Log::Level::Warning), 1) << log.Text();
+    PlayerPrefs::Close();
 }
 
 TEST(AdvertisementCallerFactory, BuildsACallerOnlyWithAnIdentifierAndASupportedService) {

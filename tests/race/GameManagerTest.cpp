@@ -232,6 +232,7 @@ struct NextSceneCase {
     bool humanWins;
     int expectedLevel;  // of the current mode after the race
     bool raceSceneAgain;
+    int startLevel = 4;
 };
 
 class GameManagerNextScene : public GameManagerTest,
@@ -239,7 +240,7 @@ class GameManagerNextScene : public GameManagerTest,
 
 TEST_P(GameManagerNextScene, TheMarathonGoesOnOrIsStored) {
     const NextSceneCase c = GetParam();
-    MarathonData& marathon = Marathon(4, Element::Air);
+    MarathonData& marathon = Marathon(c.startLevel, Element::Air);
     manager->OnCameraInitialAnimationEnd();
     const int sceneId = scene->Id();
     Orb& winner = c.humanWins ? OrbOf(Element::Air) : OrbOf(Element::Earth);
@@ -273,6 +274,9 @@ TEST_P(GameManagerNextScene, TheMarathonGoesOnOrIsStored) {
 
 INSTANTIATE_TEST_SUITE_P(Winners, GameManagerNextScene,
                          ::testing::Values(NextSceneCase{"HumanWins", true, 5, true},
+                                           // The top level, the highest a score can hold.
+                                           NextSceneCase{"HumanWinsAtTheTop", true, 9999, true,
+                                                         9999},
                                            NextSceneCase{"ComputerWins", false, 4, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,9 +1,11 @@
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -21,10 +23,10 @@ using PT = PlayerType;
 class PlayerSelectTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        PlayerPrefs::DeleteAll();
+        PlayerPrefs::Close();
         script = &t.Script();
     }
-    void TearDown() override { PlayerPrefs::DeleteAll(); }
+    void TearDown() override { PlayerPrefs::Close(); }
 
     // The selection screen as the race shows it, with `offerLocalInputs` as given.
     PlayerSelectScreen& Show(bool offerLocalInputs) {
@@ -166,11 +168,39 @@ TEST_F(PlayerSelectTest, StoredInputsShowTheirNamesAndAMissingJoystickIsMarkedOf
     Show(false);
     ConnectJoysticks(1);
     EXPECT_EQ(Shown(2), "Joystick2\n(off)");
-    EXPECT_EQ(Shown(3), "None") << "an unknown stored value is kept and shown as None";
-    EXPECT_EQ(static_cast<int>(Panel(3).type), 12);
+    EXPECT_EQ(Shown(3), "CPU\nEasy") << "an unknown stored value reads as none stored";
+    EXPECT_EQ(Panel(3).type, PT::CPUEasy);
     EXPECT_EQ(Shown(4), "Keyboard");
     ConnectJoysticks(1);  // a second one
     EXPECT_EQ(Shown(2), "Joystick2");
+}
+
+// Values beyond the types (an edited or damaged store) read as nothing stored, with one
+// warning for all panels and all showings, so cycling starts from a known type and only
+// known types are written back.
+TEST_F(PlayerSelectTest, StoredValuesBeyondTheTypesReadAsNoneStoredAndAreNotWrittenBack) {
+    PlayerPrefs::SetInt("PlayerInput1", std::numeric_limits<int>::max());
+    PlayerPrefs::SetInt("PlayerInput2", std::numeric_limits<int>::min());
+    PlayerPrefs::SetInt("PlayerInput3", 10);
+    PlayerPrefs::SetFloat("PlayerInput4", 8.0f);
+    Log::Capture log;
+    Show(false);
+    EXPECT_EQ(Shown(1), "Human");
+    for (int n = 2; n <= 4; ++n) {
+        EXPECT_EQ(Shown(n), "CPU\nEasy") << n;
+    }
+    Next(1);      // Human -> CPU Easy
+    Previous(2);  // CPU Easy -> Human, now free
+    Show(false);  // a second showing reads them again
+    EXPECT_EQ(log.Count(Log::Level::Warning), 1) << log.Text();
+    EXPECT_TRUE(log.Contains("PlayerInput")) << log.Text();
+    Next(1);
+    Previous(2);
+    screen->confirmButton->Press();
+    const int expected[] = {7, 1, 7, 7};
+    for (int n = 1; n <= 4; ++n) {
+        EXPECT_EQ(PlayerPrefs::GetInt("PlayerInput" + std::to_string(n), -1), expected[n - 1]) << n;
+    }
 }
 
 TEST_F(PlayerSelectTest, AJoystickPanelGreysWhileOneOfItsButtonsIsHeld) {

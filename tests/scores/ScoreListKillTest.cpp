@@ -118,5 +118,57 @@ TEST_F(ScoreListKillTest, KilledWhileSavingLeavesTheOldOrTheNewTable) {
     }
 }
 
+// Copies of the game on one store, ending their marathons at the same moment: every result
+// is entered, none overwritten by a copy that read the table before it was there.
+TEST_F(ScoreListKillTest, CopiesSavingTogetherLoseNoResult) {
+    constexpr int COPIES = 5;
+    constexpr int RESULTS_PER_COPY = 2;  // ten in all: the whole table
+    constexpr int ROUNDS = 6;
+    for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        fs::remove(file);
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int copy = 0; copy < COPIES; ++copy) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(start[1]);
+                PlayerPrefs::Open(file);
+                char go = 0;
+                // All copies wait here until the last one is made, then race for the store.
+                if (read(start[0], &go, 1) != 0) {
+                    _exit(3);
+                }
+                for (int n = 0; n < RESULTS_PER_COPY; ++n) {
+                    MarathonData marathon;
+                    marathon.level = 1 + copy + n * COPIES;
+                    marathon.element = ElementOfResult(marathon.level);
+                    marathon.SaveLastScore();
+                }
+                PlayerPrefs::Close();
+                _exit(0);
+            }
+            children.push_back(child);
+        }
+        close(start[0]);
+        close(start[1]);  // end of file: go
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        PlayerPrefs::Open(file);
+        ScoreListMarathon list;
+        EXPECT_TRUE(list.Load());
+        PlayerPrefs::Close();
+        ExpectTableAfter(COPIES * RESULTS_PER_COPY, list);
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orbrace

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <climits>
+#include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,10 +12,14 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "scores/ScoreListFloat.h"
+#include "scores/ScoreListInt.h"
 #include "scores/ScoreListMarathon.h"
+#include "support/TempAssets.h"
 
 namespace orbrace {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr Element N = Element::None;
 constexpr Element F = Element::Fire;
@@ -140,10 +148,11 @@ TEST_F(ScoreListTest, MissingEntryKeysReadAsEmpty) {
     EXPECT_EQ(list.orbElements(), std::vector<Element>(10, N));
 }
 
-// A store edited by hand: entries whose level (0 to 9999) or element (0 to 4) no save could
-// have written are shown empty, with one warning for the whole table, and the next save
-// writes sound values only.
-TEST_F(ScoreListTest, EntriesOutOfRangeReadAsEmpty) {
+// A store edited by hand: entries whose level (0 to 9999) no save could have written are
+// shown empty, an element (0 to 4) alone out of range leaves its level without an orb, and
+// the list stays ordered; one warning for the whole table, and the next save writes sound
+// values only.
+TEST_F(ScoreListTest, EntriesOutOfRangeAreMendedInOrder) {
     const Element tooHigh = static_cast<Element>(5);
     const Element negative = static_cast<Element>(-1);
     ScoreListMarathon list;
@@ -151,26 +160,158 @@ TEST_F(ScoreListTest, EntriesOutOfRangeReadAsEmpty) {
         Log::Capture log;
         list = StoredList({9999, -3, 10000, 7, 6, 5, INT_MAX, INT_MIN, 2, 0},
                           {A, F, W, tooHigh, negative, E, F, W, W, N});
-        EXPECT_EQ(list.values(), (std::vector<int>{9999, 0, 0, 0, 0, 5, 0, 0, 2, 0}));
-        EXPECT_EQ(list.orbElements(), (std::vector<Element>{A, N, N, N, N, E, N, N, W, N}));
+        EXPECT_EQ(list.values(), (std::vector<int>{9999, 7, 6, 5, 2, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(list.orbElements(), (std::vector<Element>{A, N, N, E, W, N, N, N, N, N}));
         EXPECT_EQ(log.Count(Log::Level::Warning), 1) << log.Text();
         EXPECT_TRUE(log.Contains("6 of 10 entries")) << log.Text();
     }
 
     EXPECT_TRUE(list.AddScore(3, F));
     list.Save();
+    std::vector<int> levels;
+    std::vector<Element> elements;
     for (int i = 0; i < 10; ++i) {
         const int level = PlayerPrefs::GetInt("Impl10-" + std::to_string(i), -1);
         const int element = PlayerPrefs::GetInt("Impl10-Element-" + std::to_string(i), -1);
         EXPECT_TRUE(level >= 0 && level <= ScoreListMarathon::MAX_LEVEL) << i << ": " << level;
         EXPECT_TRUE(element >= 0 && element <= 4) << i << ": " << element;
+        levels.push_back(level);
+        elements.push_back(static_cast<Element>(element));
     }
 
+    // What was saved, in a fresh store (which would warn again, were anything still wrong).
+    PlayerPrefs::Close();
     Log::Capture again;
+    StoredList(levels, elements);
+    EXPECT_EQ(again.Count(Log::Level::Warning), 0) << again.Text();
     ScoreListMarathon sound;
     ASSERT_TRUE(sound.Load());
-    EXPECT_EQ(sound.values()[1], 3);
-    EXPECT_EQ(again.Count(Log::Level::Warning), 0) << again.Text();
+    EXPECT_EQ(sound.values()[4], 3);
+}
+
+// A damaged entry in the middle of the table: what is left of it goes where its level
+// belongs, so a later result is entered in order and nothing sound is lost.
+TEST_F(ScoreListTest, ADamagedEntryLeavesNoHoleForTheNextResult) {
+    const Element bad = static_cast<Element>(9);
+    struct Case {
+        const char* name;
+        std::vector<int> levels;
+        std::vector<Element> elements;
+        std::vector<int> loadedLevels;
+        std::vector<Element> loadedElements;
+        std::vector<int> levelsAfterAdding3;
+    };
+    const Case cases[] = {
+        {"element alone out of range", {9, 7, 5}, {F, bad, W}, {9, 7, 5}, {F, N, W}, {9, 7, 5, 3}},
+        {"level out of range", {9, 10000, 5}, {F, W, W}, {9, 5}, {F, W}, {9, 5, 3}},
+        {"negative level", {9, -1, 5, 5}, {F, W, W, E}, {9, 5, 5}, {F, W, E}, {9, 5, 5, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayerPrefs::Close();
+        ScoreListMarathon list = StoredList(c.levels, c.elements);
+        EXPECT_EQ(list.values(), Padded(c.loadedLevels));
+        EXPECT_EQ(list.orbElements(), Padded(c.loadedElements));
+        EXPECT_TRUE(list.AddScore(3, A));
+        list.Save();
+        ScoreListMarathon again;
+        ASSERT_TRUE(again.Load());
+        EXPECT_EQ(again.values(), Padded(c.levelsAfterAdding3));
+        EXPECT_TRUE(std::is_sorted(again.values().begin(), again.values().end(), std::greater<>()));
+    }
+}
+
+// Values of another type than a save writes, put into the store file by another program.
+class ScoreListStoredTypesTest : public ScoreListTest {
+protected:
+    // Replaces the value under `key` in `file` by the SQL expression `value`, behind the
+    // store's back.
+    static void StoreRaw(const fs::path& file, const std::string& key, const std::string& value) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+        const std::string sql = "UPDATE prefs SET value = " + value + " WHERE key = '" + key + "'";
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
+        EXPECT_EQ(rc, SQLITE_OK) << (message != nullptr ? message : "");
+        EXPECT_EQ(sqlite3_changes(db), 1) << key;
+        sqlite3_free(message);
+        sqlite3_close(db);
+    }
+
+    test::TempAssets folder;
+};
+
+TEST_F(ScoreListStoredTypesTest, ReadAsDamagedWithOneWarning) {
+    const char* const values[] = {"'7'",  "7.0",        "x'07'",
+                                  "NULL", "4294967303", "CAST(x'ff07c3' AS TEXT)"};
+    int stores = 0;
+    for (const char* value : values) {
+        for (const bool inElement : {false, true}) {
+            SCOPED_TRACE(std::string(value) + (inElement ? " as element" : " as level"));
+            const fs::path file = folder.Root() / (std::to_string(++stores) + ".sqlite3");
+            PlayerPrefs::Open(file);
+            StoredList({8, 6, 4}, {F, W, E}).Save();
+            PlayerPrefs::Close();
+            StoreRaw(file, inElement ? "Impl10-Element-1" : "Impl10-1", value);
+
+            PlayerPrefs::Open(file);
+            Log::Capture log;
+            ScoreListMarathon list;
+            ASSERT_TRUE(list.Load());
+            ScoreListMarathon again;
+            again.Load();
+            EXPECT_EQ(log.Count(Log::Level::Warning), 1) << log.Text();
+            EXPECT_TRUE(log.Contains("1 of 10 entries")) << log.Text();
+            // A bad level empties its entry; a bad element leaves the level without an orb.
+            EXPECT_EQ(list.values(),
+                      Padded(inElement ? std::vector<int>{8, 6, 4} : std::vector<int>{8, 4}));
+            EXPECT_EQ(list.orbElements(), Padded(inElement ? std::vector<Element>{F, N, E}
+                                                           : std::vector<Element>{F, E}));
+            PlayerPrefs::Close();
+        }
+    }
+}
+
+// Lists that leave their entries to the base: they still start with Size() defaults.
+class ForgetfulTimes final : public ScoreListFloat {
+public:
+    bool Asc() const override { return true; }
+    std::string KeyLabel() const override { return "Times"; }
+};
+class ForgetfulLaps final : public ScoreListInt {
+public:
+    int Size() const override { return 3; }
+    std::string KeyLabel() const override { return "Laps"; }
+};
+
+TEST_F(ScoreListTest, AListMakesItsEntriesWithoutItsOwnClear) {
+    ForgetfulTimes times;
+    ASSERT_EQ(times.values(), std::vector<float>(10, 1000000000.0f));
+    EXPECT_TRUE(times.AddScore(4.5f));
+    EXPECT_EQ(times.GetString(0), "4.5");
+    ForgetfulLaps laps;
+    EXPECT_TRUE(laps.AddScore(2));
+    ASSERT_EQ(laps.values(), (std::vector<int>{2, 0, 0}));
+    laps.Save();
+    ForgetfulLaps loaded;
+    ASSERT_TRUE(loaded.Load());
+    EXPECT_EQ(loaded.values(), laps.values());
+    EXPECT_FALSE(PlayerPrefs::HasKey("Laps-3"));
+}
+
+// The default text of a value is its plain decimal digits, never an exponent.
+TEST_F(ScoreListTest, ValuesReadAsPlainDecimals) {
+    const ForgetfulTimes times;
+    const std::pair<float, const char*> floats[] = {
+        {1000000000.0f, "1000000000"}, {12.5f, "12.5"},   {9.0f, "9"}, {0.1f, "0.1"},
+        {0.00001f, "0.00001"},         {-3.25f, "-3.25"}, {0.0f, "0"}, {16777216.0f, "16777216"}};
+    for (const auto& [value, text] : floats) {
+        EXPECT_EQ(times.GetStringAsValue(value), text) << text;
+    }
+    EXPECT_EQ(times.GetString(9), "1000000000") << "an empty ascending entry";
+    const ForgetfulLaps laps;
+    EXPECT_EQ(laps.GetStringAsValue(999999999), "999999999");
+    EXPECT_EQ(laps.GetStringAsValue(-12), "-12");
 }
 
 TEST_F(ScoreListTest, MarathonListRefusesALevelWithoutElement) {

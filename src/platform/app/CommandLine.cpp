@@ -60,12 +60,13 @@ bool CommandLine::ParseMode(const std::string& text, ModeOption& mode, std::stri
     try {
         size_t used = 0;
         const int level = std::stoi(levelText, &used);
-        if (used != levelText.size() || level < 1) {
+        if (used != levelText.size() || level < 1 || level > ModeOption::MAX_MARATHON_LEVEL) {
             throw std::invalid_argument(levelText);
         }
         mode.level = level;
     } catch (const std::exception&) {
-        error = "the marathon level must be a whole number from 1";
+        error = fmt::format("the marathon level must be a whole number from 1 to {}",
+                            ModeOption::MAX_MARATHON_LEVEL);
         return false;
     }
     if (colon != std::string::npos) {

@@ -1,6 +1,9 @@
 #include "platform/prefs/PlayerPrefs.h"
 
+#include <algorithm>
 #include <memory>
+
+#include <fmt/format.h>
 
 #include "platform/prefs/PreferenceStore.h"
 
@@ -35,6 +38,36 @@ PreferenceStore& PlayerPrefs::Store() {
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     return Store().GetInt(key, defaultValue);
+}
+
+int PlayerPrefs::GetIntInRange(std::string_view key, int defaultValue, int minimum, int maximum,
+                               OutOfRange outOfRange, std::string_view topic) {
+    const PreferenceStore::StoredInt stored = ReadInt(key);
+    using State = PreferenceStore::StoredInt::State;
+    if (stored.state == State::Missing) {
+        return defaultValue;
+    }
+    if (stored.state == State::Invalid) {
+        WarnOnce(topic, fmt::format("Preference \"{}\" holds no whole number; using {}", key,
+                                    defaultValue));
+        return defaultValue;
+    }
+    if (stored.value >= minimum && stored.value <= maximum) {
+        return stored.value;
+    }
+    const int used =
+        outOfRange == OutOfRange::Clamp ? std::clamp(stored.value, minimum, maximum) : defaultValue;
+    WarnOnce(topic, fmt::format("Preference \"{}\" holds {}, outside {} to {}; using {}", key,
+                                stored.value, minimum, maximum, used));
+    return used;
+}
+
+PreferenceStore::StoredInt PlayerPrefs::ReadInt(std::string_view key) {
+    return Store().ReadInt(key);
+}
+
+void PlayerPrefs::WarnOnce(std::string_view topic, const std::string& message) {
+    Store().WarnOnce(topic, message);
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "platform/prefs/PreferenceStore.h"
@@ -18,6 +19,17 @@ public:
     static void Close();
 
     static int GetInt(std::string_view key, int defaultValue = 0);
+    // What a stored value outside its range reads as: the nearer bound (a count, a level) or
+    // the default (a choice among named values, where the nearest has no meaning).
+    enum class OutOfRange { Clamp, UseDefault };
+    // The int under `key`, always within [minimum, maximum]; a missing key or a value of
+    // another type reads as `defaultValue`. A stored value that was not used as it is logs
+    // one warning per store for `topic`, naming the key, so what is read (and so written
+    // back) is always valid.
+    static int GetIntInRange(std::string_view key, int defaultValue, int minimum, int maximum,
+                             OutOfRange outOfRange, std::string_view topic);
+    static PreferenceStore::StoredInt ReadInt(std::string_view key);
+    static void WarnOnce(std::string_view topic, const std::string& message);
     static void SetInt(std::string_view key, int value);
     static float GetFloat(std::string_view key, float defaultValue = 0.0f);
     static void SetFloat(std::string_view key, float value);

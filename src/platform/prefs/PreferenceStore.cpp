@@ -1,12 +1,14 @@
 #include "platform/prefs/PreferenceStore.h"
 
 #include <cctype>
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include <unistd.h>
 
@@ -91,24 +93,27 @@ Affinity AffinityOf(std::string declared) {
     return Affinity::Numeric;
 }
 
-// True when there is no `prefs` yet (it is made), or it is a table of exactly a text primary
+enum class Fit { Fits, DoesNotFit, Unread };
+
+// `Fits` when there is no `prefs` yet (it is made), or it is a table of exactly a text primary
 // key `key` and a `value` that keeps each value's own type and may be NULL (a NaN is stored as
 // NULL). Any other layout would refuse writes, or convert what it stores so that reads come
-// back wrong.
-bool PrefsFit(sqlite3* db) {
+// back wrong. `Unread` when the layout could not be read (another copy of the game holding a
+// lock, say): that says nothing about the file, which must not be moved aside for it.
+Fit PrefsFit(sqlite3* db) {
     std::string type;
     if (Exec(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", &type) != SQLITE_OK) {
-        return false;
+        return Fit::Unread;
     }
     if (type.empty()) {
-        return true;
+        return Fit::Fits;
     }
     if (type != "table") {
-        return false;
+        return Fit::DoesNotFit;
     }
     sqlite3_stmt* raw = nullptr;
     if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &raw, nullptr) != SQLITE_OK) {
-        return false;
+        return Fit::Unread;
     }
     bool key = false;
     bool value = false;
@@ -128,12 +133,27 @@ bool PrefsFit(sqlite3* db) {
         }
     }
     sqlite3_finalize(raw);
-    return columns == 2 && key && value;
+    return columns == 2 && key && value ? Fit::Fits : Fit::DoesNotFit;
 }
 
 bool Readable(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return in.good();
+}
+
+// Switching to WAL needs the file to itself for a moment, and SQLite gives up at once (no
+// busy wait) while another copy of the game, opening the same new store, holds it; so try
+// again until the usual lock timeout has passed.
+int SwitchToWal(sqlite3* db) {
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(BUSY_TIMEOUT_MS);
+    for (;;) {
+        const int rc = Exec(db, "PRAGMA journal_mode=WAL");
+        if ((rc & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() >= deadline) {
+            return rc;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 // First a check, changing nothing yet, that the file really is a sound database with room
@@ -147,14 +167,17 @@ OpenAttempt Configure(OpenAttempt attempt) {
         attempt.reason = "integrity check: " + check;
         return attempt;
     }
-    if (rc == SQLITE_OK && !PrefsFit(attempt.db)) {
+    const Fit fit = rc == SQLITE_OK ? PrefsFit(attempt.db) : Fit::Unread;
+    if (fit == Fit::DoesNotFit) {
         attempt.outcome = OpenOutcome::OtherShape;
         attempt.reason = "its prefs table has another shape";
         return attempt;
     }
-    std::string mode;
+    if (rc == SQLITE_OK && fit == Fit::Unread) {
+        rc = SQLITE_BUSY;  // the log gives SQLite's own message for it
+    }
     if (rc == SQLITE_OK) {
-        rc = Exec(attempt.db, "PRAGMA journal_mode=WAL", &mode);
+        rc = SwitchToWal(attempt.db);
     }
     if (rc == SQLITE_OK) {
         // Where WAL is not available SQLite keeps the rollback journal, which is safe too.
@@ -333,6 +356,15 @@ PreferenceStore::~PreferenceStore() {
 }
 
 void PreferenceStore::OpenFile(const fs::path& file) {
+    std::error_code error;
+    const fs::file_status status = fs::status(file, error);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        Log::Error(
+            "Preference store {} is not a regular file; preferences will not be kept this run",
+            file.string());
+        OpenMemory();
+        return;
+    }
     OpenAttempt attempt = TryOpen(file);
     if (attempt.outcome == OpenOutcome::Corrupt || attempt.outcome == OpenOutcome::Unreadable ||
         attempt.outcome == OpenOutcome::OtherShape) {
@@ -354,7 +386,6 @@ void PreferenceStore::OpenFile(const fs::path& file) {
         attempt = TryOpen(file);
     }
     Database db(attempt.db);
-    std::error_code error;
     switch (attempt.outcome) {
         case OpenOutcome::Ok:
             if (Adopt(std::move(db), file)) {
@@ -422,7 +453,7 @@ bool PreferenceStore::OpenMemoryCopyOf(sqlite3* source) {
     if (rc == SQLITE_OK) {
         rc = Exec(db.get(), SCHEMA);
     }
-    if (rc == SQLITE_OK && source != nullptr && copied && !PrefsFit(db.get())) {
+    if (rc == SQLITE_OK && source != nullptr && copied && PrefsFit(db.get()) != Fit::Fits) {
         Log::Error("The preference store read has a prefs table of another shape; starting empty");
         OpenMemory();
         return true;
@@ -527,14 +558,27 @@ bool PreferenceStore::Transaction::Commit() {
     return store_->EndTransaction(true);
 }
 
-int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+PreferenceStore::StoredInt PreferenceStore::ReadInt(std::string_view key) const {
     const auto stored = Read(db_.get(), select_.get(), key);
-    if (!stored || stored->type != SQLITE_INTEGER ||
-        stored->integer < std::numeric_limits<int>::min() ||
-        stored->integer > std::numeric_limits<int>::max()) {
-        return defaultValue;
+    if (!stored) {
+        return {};
     }
-    return static_cast<int>(stored->integer);
+    if (stored->type != SQLITE_INTEGER || stored->integer < std::numeric_limits<int>::min() ||
+        stored->integer > std::numeric_limits<int>::max()) {
+        return {StoredInt::State::Invalid, 0};
+    }
+    return {StoredInt::State::Int, static_cast<int>(stored->integer)};
+}
+
+int PreferenceStore::GetInt(std::string_view key, int defaultValue) const {
+    const StoredInt stored = ReadInt(key);
+    return stored.state == StoredInt::State::Int ? stored.value : defaultValue;
+}
+
+void PreferenceStore::WarnOnce(std::string_view topic, const std::string& message) const {
+    if (warnedTopics_.emplace(topic).second) {
+        Log::Warning("{}", message);
+    }
 }
 
 void PreferenceStore::SetInt(std::string_view key, int value) {

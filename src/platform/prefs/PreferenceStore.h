@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -16,7 +17,9 @@ namespace orbrace {
 // database whose `prefs` table has another layout, is moved aside (FILE.corrupt-DATE,
 // FILE.other-shape-DATE) and replaced by a fresh store; a file that can be read but not
 // written (read-only, or in a read-only folder) is read into memory; when no file can be
-// used at all the store lives in memory for this run. Failures are logged. Main thread only.
+// used at all the store lives in memory for this run, and so it does when the path names
+// anything but a regular file (a device, a FIFO, a folder), which SQLite would otherwise
+// open and leave a journal beside. Failures are logged. Main thread only.
 //
 // Types: a key holds the type of its last write. GetFloat of an int value returns the int
 // converted (exact up to 2^24); GetInt of a float value returns the default, because
@@ -33,6 +36,15 @@ public:
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+    // What a key holds, for readers that check their stored values: nothing, an int, or a value
+    // no SetInt wrote (another type, or an integer beyond 32 bits).
+    struct StoredInt {
+        enum class State { Missing, Int, Invalid };
+        State state = State::Missing;
+        int value = 0;  // when State::Int
+    };
+    StoredInt ReadInt(std::string_view key) const;
 
     int GetInt(std::string_view key, int defaultValue = 0) const;
     void SetInt(std::string_view key, int value);
@@ -62,6 +74,10 @@ public:
         PreferenceStore* store_;
         bool open_ = true;
     };
+
+    // Logs `message` as a warning the first time `topic` warns on this store only, so a
+    // damaged value read again and again (every race, every menu) is reported once.
+    void WarnOnce(std::string_view topic, const std::string& message) const;
 
     // True when nothing written lasts beyond this process (no file could be used).
     bool InMemory() const { return file_.empty(); }
@@ -104,6 +120,7 @@ private:
     bool transactionFailed_ = false;
     // BEGIN failed, so the writes of this transaction run one by one.
     bool transactionUnbegun_ = false;
+    mutable std::set<std::string, std::less<>> warnedTopics_;
 };
 
 }  // namespace orbrace

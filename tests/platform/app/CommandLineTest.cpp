@@ -45,17 +45,21 @@ TEST_P(ModeParsing, AcceptsQuickAndMarathonWithLevelAndElement) {
 }
 
 using K = ModeOption::Kind;
-INSTANTIATE_TEST_SUITE_P(Modes, ModeParsing,
-                         ::testing::Values(ModeCase{"quick", true, K::Quick, 1, ""},
-                                           ModeCase{"marathon", true, K::Marathon, 1, ""},
-                                           ModeCase{"marathon:4", true, K::Marathon, 4, ""},
-                                           ModeCase{"marathon:2:Water", true, K::Marathon, 2,
-                                                    "Water"},
-                                           ModeCase{"marathon:0", false, K::Marathon, 0, ""},
-                                           ModeCase{"marathon:x", false, K::Marathon, 0, ""},
-                                           ModeCase{"marathon:3:Lava", false, K::Marathon, 0, ""},
-                                           ModeCase{"marathon3", false, K::Marathon, 0, ""},
-                                           ModeCase{"quickly", false, K::Quick, 0, ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ModeParsing,
+    ::testing::Values(ModeCase{"quick", true, K::Quick, 1, ""},
+                      ModeCase{"marathon", true, K::Marathon, 1, ""},
+                      ModeCase{"marathon:4", true, K::Marathon, 4, ""},
+                      ModeCase{"marathon:2:Water", true, K::Marathon, 2, "Water"},
+                      ModeCase{"marathon:9999", true, K::Marathon, 9999, ""},
+                      ModeCase{"marathon:0", false, K::Marathon, 0, ""},
+                      // Above the top level, which scores can hold.
+                      ModeCase{"marathon:10000", false, K::Marathon, 0, ""},
+                      ModeCase{"marathon:2147483647:Air", false, K::Marathon, 0, ""},
+                      ModeCase{"marathon:x", false, K::Marathon, 0, ""},
+                      ModeCase{"marathon:3:Lava", false, K::Marathon, 0, ""},
+                      ModeCase{"marathon3", false, K::Marathon, 0, ""},
+                      ModeCase{"quickly", false, K::Quick, 0, ""}));
 
 using Outcome = CommandOutcome;
 
@@ -83,7 +87,8 @@ struct UsageCase {
 TEST(GameBinary, UsageErrorsExitWithTwoAndOneShortLineNamingTheOption) {
     const UsageCase cases[] = {
         {"--headless --bogus", "--bogus", ""},
-        {"--headless --mode marathon:0", "--mode", ""},
+        {"--headless --mode marathon:0", "--mode", "1 to 9999"},
+        {"--headless --mode marathon:10000", "--mode", "1 to 9999"},
         {"--headless --log-level loud", "--log-level", ""},
         {"--headless --window 12by7", "--window", ""},
         {"--headless --volume 101", "--volume", "0 to 100"},

@@ -1,9 +1,13 @@
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +46,33 @@ TEST(AppPreferences, HeadlessRunsTouchAStoreOnlyWhenNamed) {
     EXPECT_EQ(aside, 1);
     EXPECT_TRUE(fs::exists(named));
 
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+}
+
+// --prefs naming a FIFO or a device: the run goes on with preferences in memory and leaves
+// nothing beside it.
+TEST(AppPreferences, APrefsPathThatIsNoFileRunsInMemory) {
+    std::string pattern = (fs::temp_directory_path() / "orbrace-app-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path dir = pattern;
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const bool device = mknod((dir / "device").c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;
+    for (const char* name : {"fifo", "device"}) {
+        if (std::string(name) == "device" && !device) {
+            continue;  // making a device needs root
+        }
+        SCOPED_TRACE(name);
+        EXPECT_EQ(RunGame(dir, "--prefs '" + (dir / name).string() + "'"), 0);
+    }
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    const std::vector<std::string> made =
+        device ? std::vector<std::string>{"device", "fifo"} : std::vector<std::string>{"fifo"};
+    EXPECT_EQ(names, made);
     std::error_code ignored;
     fs::remove_all(dir, ignored);
 }

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -297,6 +298,53 @@ TEST_F(PreferenceStoreTest, WritesReportedCompleteSurviveSigkill) {
     EXPECT_EQ(missing, 0) << "of " << last + 1 << " reported writes";
 }
 
+// Copies of the game started at the same moment on a store not made yet: each one opens the
+// file itself (none falls back to memory for a lock another holds while setting it up), and
+// every write lasts.
+TEST_F(PreferenceStoreTest, CopiesOpeningANewStoreTogetherAllUseTheFile) {
+    constexpr int COPIES = 8;
+    constexpr int ROUNDS = 8;
+    for (int round = 0; round < ROUNDS; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path shared = dir / ("shared-" + std::to_string(round) + ".sqlite3");
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        std::vector<pid_t> children;
+        for (int copy = 0; copy < COPIES; ++copy) {
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                close(start[1]);
+                char go = 0;
+                if (read(start[0], &go, 1) != 0) {
+                    _exit(3);
+                }
+                PreferenceStore store(shared);
+                if (store.InMemory()) {
+                    _exit(4);
+                }
+                store.SetInt("copy-" + std::to_string(copy), copy);
+                _exit(0);
+            }
+            children.push_back(child);
+        }
+        close(start[0]);
+        close(start[1]);  // end of file: all open at once
+        for (const pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        }
+        PreferenceStore store(shared);
+        for (int copy = 0; copy < COPIES; ++copy) {
+            EXPECT_EQ(store.GetInt("copy-" + std::to_string(copy), -1), copy);
+        }
+        if (HasFailure()) {
+            return;
+        }
+    }
+}
+
 struct CorruptCase {
     const char* name;
     std::string bytes;
@@ -449,6 +497,48 @@ TEST_F(PreferenceStoreTest, UnusablePlaceFallsBackToMemory) {
     EXPECT_TRUE(log.Contains("Could not open the preference store")) << log.Text();
     store.SetInt("k", 4);
     EXPECT_EQ(store.GetInt("k"), 4);
+}
+
+// A path naming a device, a FIFO or a folder is no store: SQLite would open a device and write
+// a journal beside it. One error, an in-memory store, and nothing made beside the path.
+TEST_F(PreferenceStoreTest, OnlyRegularFilesAreOpened) {
+    struct Case {
+        const char* name;
+        // Makes the thing at `path`; false when this machine cannot (a device needs root).
+        bool (*make)(const fs::path& path);
+    };
+    const Case cases[] = {
+        {"fifo", [](const fs::path& path) { return mkfifo(path.c_str(), 0600) == 0; }},
+        {"folder", [](const fs::path& path) { return fs::create_directory(path); }},
+        {"device",
+         [](const fs::path& path) {
+             return mknod(path.c_str(), S_IFCHR | 0600, makedev(1, 3)) == 0;  // like /dev/null
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / c.name;
+        if (!c.make(path)) {
+            continue;
+        }
+        {
+            Log::Capture log;
+            PreferenceStore store(path);
+            EXPECT_TRUE(store.InMemory());
+            EXPECT_EQ(log.Count(Log::Level::Error), 1) << log.Text();
+            EXPECT_TRUE(log.Contains("is not a regular file")) << log.Text();
+            store.SetInt("count", 3);
+            EXPECT_EQ(store.GetInt("count", -1), 3);
+        }
+        std::vector<std::string> beside;
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(c.name, 0) == 0 && name != c.name) {
+                beside.push_back(name);
+            }
+        }
+        EXPECT_TRUE(beside.empty()) << beside.front();
+    }
 }
 
 // Checks of a store that cannot be written, run in a child that cannot write it; the exit

@@ -75,7 +75,10 @@ bool GameManager::IsMultiplayer() const {
 }
 
 float GameManager::CurrentTime() const {
-    return state == GameState::Ocurring ? Time::time() : endTime;
+    if (state != GameState::Ocurring) {
+        return endTime;
+    }
+    return static_cast<float>(Time::timeAsDouble() - startTime_);
 }
 
 bool GameManager::Paused() const {
@@ -338,6 +341,7 @@ void GameManager::StartGame() {
         cameraController->OnGameStart();
     }
     Time::SetTimeScale(1.0f);
+    startTime_ = Time::timeAsDouble();
     if (startSFX) {
         startSFX->Play();
     }

@@ -399,6 +399,10 @@ void GameManager::EndGame(Orb& winnerOrb) {
         endSFX->Play();
     }
     AdvertisementHandler::I().AddRunCountWithoutADS(1);
+    // Stored now: a player who closes the game during the end sequence keeps the run.
+    if (MarathonData* marathon = CurrentMarathon(); marathon != nullptr && winnerOrb.IsCPU()) {
+        marathon->SaveLastScore();
+    }
     StartTask(EndSequence(Ref<GameManager>(this), Ref<Orb>(&winnerOrb)));
 }
 
@@ -439,7 +443,8 @@ Task<> GameManager::EndSequence(Ref<GameManager> manager, Ref<Orb> winnerOrb) {
 
 void GameManager::GoToNextScene(Orb& winnerOrb) {
     if (CurrentMarathon() != nullptr && winnerOrb.IsCPU()) {
-        BackToMainMenu(true);
+        // Lost, and stored when the race was decided.
+        LoadOrQuit(MAIN_MENU_SCENE);
         return;
     }
     GoToNextRace();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ struct AfterTheDecision {
     const char* name;
     // Frames run after a computer racer has reached the goal, before the game is closed.
     int frames;
+    friend void PrintTo(const AfterTheDecision& c, std::ostream* os) { *os << c.name; }
 };
 
 class MarathonResultScenario : public ::testing::TestWithParam<AfterTheDecision> {

@@ -11,6 +11,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxtst-dev
   xvfb xauth libgl1-mesa-dri
+  # a second standard library, to check that one seed gives the same draws with both
+  clang libc++-dev libc++abi-dev
 )
 # `deps.sh fuzz`: also the compiler and runtime of the libFuzzer harnesses (`make fuzz`).
 if [ "${1:-}" = fuzz ]; then

@@ -75,7 +75,10 @@ bool GameManager::IsMultiplayer() const {
 }
 
 float GameManager::CurrentTime() const {
-    return state == GameState::Ocurring ? Time::time() : endTime;
+    if (state != GameState::Ocurring) {
+        return endTime;
+    }
+    return static_cast<float>(Time::timeAsDouble() - startTime_);
 }
 
 bool GameManager::Paused() const {
@@ -338,6 +341,7 @@ void GameManager::StartGame() {
         cameraController->OnGameStart();
     }
     Time::SetTimeScale(1.0f);
+    startTime_ = Time::timeAsDouble();
     if (startSFX) {
         startSFX->Play();
     }
@@ -395,6 +399,10 @@ void GameManager::EndGame(Orb& winnerOrb) {
         endSFX->Play();
     }
     AdvertisementHandler::I().AddRunCountWithoutADS(1);
+    // Stored now: a player who closes the game during the end sequence keeps the run.
+    if (MarathonData* marathon = CurrentMarathon(); marathon != nullptr && winnerOrb.IsCPU()) {
+        marathon->SaveLastScore();
+    }
     StartTask(EndSequence(Ref<GameManager>(this), Ref<Orb>(&winnerOrb)));
 }
 
@@ -435,7 +443,8 @@ Task<> GameManager::EndSequence(Ref<GameManager> manager, Ref<Orb> winnerOrb) {
 
 void GameManager::GoToNextScene(Orb& winnerOrb) {
     if (CurrentMarathon() != nullptr && winnerOrb.IsCPU()) {
-        BackToMainMenu(true);
+        // Lost, and stored when the race was decided.
+        LoadOrQuit(MAIN_MENU_SCENE);
         return;
     }
     GoToNextRace();

@@ -126,6 +126,8 @@ private:
     Ref<AudioSource> endSFX;
     // Race time at which the winner reached the goal, in seconds.
     float endTime = 0.0f;
+    // Game time at the start: the scene has run frames before the race, frozen or not.
+    double startTime_ = 0.0;
 };
 
 }  // namespace orbrace

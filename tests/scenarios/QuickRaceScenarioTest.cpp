@@ -219,6 +219,30 @@ TEST_F(QuickRaceScenario, FromThePlayerSelectionToTheNextRace) {
         << "the next quick race opens on the selection";
 }
 
+// The race clock counts race time only, and the deals keep to whole frames of it however
+// long the race has run.
+TEST_F(QuickRaceScenario, TheClockStartsAtZeroAndDealsComeEveryFiveSecondsOnTheFrame) {
+    ASSERT_TRUE(Within(20, [&] { return manager->state == GameState::SelectPlayer; }));
+    t.Frames(30);
+    script->Click(EventSystem::ScreenPointOf(Object("Race Canvas/Player Select/Confirm")));
+    ASSERT_TRUE(Within(1, [&] { return manager->state == GameState::Ocurring; }));
+    const long startFrame = Time::frameCount();
+    EXPECT_EQ(manager->CurrentTime(), 0.0f) << "the frame the race starts in";
+    ASSERT_EQ(HumanCards(), 1);
+    std::vector<long> dealFrames;
+    std::vector<float> dealTimes;
+    for (int deal = 2; deal <= 6; ++deal) {
+        ASSERT_TRUE(Within(6, [&] { return HumanCards() == deal; })) << "deal " << deal;
+        dealFrames.push_back(Time::frameCount() - startFrame);
+        dealTimes.push_back(manager->CurrentTime());
+    }
+    EXPECT_EQ(dealFrames, (std::vector<long>{300, 600, 900, 1200, 1500}));
+    const float expected[] = {5.0f, 10.0f, 15.0f, 20.0f, 25.0f};
+    for (size_t i = 0; i < dealTimes.size(); ++i) {
+        EXPECT_NEAR(dealTimes[i], expected[i], 1e-4f) << "deal " << i + 2;
+    }
+}
+
 // Racer 1 plays with the first gamepad.
 class GamepadRaceScenario : public QuickRaceScenario {
 protected:

@@ -15,17 +15,32 @@ void Random::Seed(uint64_t seed) {
 }
 
 float Random::Value() {
-    // 24 random bits give every float in [0, 1) on a uniform grid, never 1.
-    const uint64_t bits = Generator()() >> 40;
-    return static_cast<float>(bits) * (1.0f / 16777216.0f);
+    return UnitFromBits(Generator()());
 }
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) {
         return min;
     }
-    std::uniform_int_distribution<int> distribution(min, maxExclusive - 1);
-    return distribution(Generator());
+    const auto span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
+    const uint64_t offset = Below(span, Generator());
+    return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(offset));
+}
+
+uint64_t Random::MultiplyWide(uint64_t a, uint64_t b, uint64_t& low) {
+    constexpr uint64_t HALF = 0xFFFFFFFFu;
+    const uint64_t aLow = a & HALF;
+    const uint64_t aHigh = a >> 32;
+    const uint64_t bLow = b & HALF;
+    const uint64_t bHigh = b >> 32;
+    const uint64_t lowLow = aLow * bLow;
+    const uint64_t highLow = aHigh * bLow;
+    const uint64_t lowHigh = aLow * bHigh;
+    const uint64_t highHigh = aHigh * bHigh;
+    // The middle column with the carry out of the low one; it cannot overflow.
+    const uint64_t middle = (lowLow >> 32) + (highLow & HALF) + lowHigh;
+    low = (middle << 32) | (lowLow & HALF);
+    return highHigh + (highLow >> 32) + (middle >> 32);
 }
 
 float Random::Range(float min, float max) {

@@ -20,6 +20,30 @@ public:
     // A uniform point inside the unit circle.
     static glm::vec2 InsideUnitCircle();
 
+    // Uniform in [0, bound) from 64-bit draws, by multiply-shift with rejection: the
+    // standard library's distributions differ between libraries, so a seed would not be
+    // one race everywhere. 0 when the bound is 0.
+    template <class Draw>
+    static uint64_t Below(uint64_t bound, Draw&& draw) {
+        uint64_t low = 0;
+        uint64_t high = MultiplyWide(draw(), bound, low);
+        if (low < bound) {
+            // 2^64 mod bound: the draws whose products would favour the lowest results.
+            const uint64_t threshold = (0 - bound) % bound;
+            while (low < threshold) {
+                high = MultiplyWide(draw(), bound, low);
+            }
+        }
+        return high;
+    }
+    // The high half of a * b; the low half goes to `low`. By hand, for compilers without a
+    // 128-bit type.
+    static uint64_t MultiplyWide(uint64_t a, uint64_t b, uint64_t& low);
+    // Uniform in [0, 1) from the top 24 bits of a 64-bit draw, every float on that grid.
+    static float UnitFromBits(uint64_t bits) {
+        return static_cast<float>(bits >> 40) * (1.0f / 16777216.0f);
+    }
+
 private:
     static std::mt19937_64& Generator();
 };

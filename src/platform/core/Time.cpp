@@ -5,8 +5,8 @@
 namespace orbrace {
 
 void Time::Reset() {
-    time_ = 0.0f;
-    fixedTime_ = 0.0f;
+    time_ = 0.0;
+    fixedTime_ = 0.0;
     deltaTime_ = 0.0f;
     unscaledDeltaTime_ = 0.0f;
     realtime_ = 0.0;
@@ -23,7 +23,7 @@ int Time::BeginFrame(double realDelta) {
     unscaledDeltaTime_ = static_cast<float>(realDelta);
     const double scaled = std::min(realDelta, static_cast<double>(MAXIMUM_DELTA_TIME)) * timeScale_;
     deltaTime_ = static_cast<float>(scaled);
-    time_ += deltaTime_;
+    time_ += scaled;
     fixedAccumulator_ += scaled;
     int steps = 0;
     // A small tolerance keeps 1/60 s frames from drifting a step late through rounding.
@@ -32,7 +32,7 @@ int Time::BeginFrame(double realDelta) {
         fixedAccumulator_ -= FIXED_DELTA_TIME;
         ++steps;
     }
-    fixedTime_ += static_cast<float>(steps) * FIXED_DELTA_TIME;
+    fixedTime_ += steps * static_cast<double>(FIXED_DELTA_TIME);
     return steps;
 }
 

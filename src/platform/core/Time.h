@@ -11,8 +11,11 @@ public:
     // At most this much game time is caught up with fixed steps in one frame.
     static constexpr float MAXIMUM_DELTA_TIME = 0.3333333f;
 
-    // Game time since the current scene was loaded.
-    static float time() { return time_; }
+    // Game time since the current scene was loaded, for short spans.
+    static float time() { return static_cast<float>(time_); }
+    // The same clock as kept: deadlines are decided on it, since a float summed once a
+    // frame falls a frame behind within seconds.
+    static double timeAsDouble() { return time_; }
     // Game time of this frame (the fixed step inside FixedUpdate).
     static float deltaTime() { return inFixedStep_ ? FIXED_DELTA_TIME : deltaTime_; }
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
@@ -29,16 +32,16 @@ private:
 
     static void Reset();
     static void ResetSceneTime() {
-        time_ = 0.0f;
-        fixedTime_ = 0.0f;
+        time_ = 0.0;
+        fixedTime_ = 0.0;
     }
     // Advances the clocks by one frame of `realDelta` seconds; returns the number of fixed
     // steps due this frame.
     static int BeginFrame(double realDelta);
     static void SetInFixedStep(bool inStep) { inFixedStep_ = inStep; }
 
-    static inline float time_ = 0.0f;
-    static inline float fixedTime_ = 0.0f;
+    static inline double time_ = 0.0;
+    static inline double fixedTime_ = 0.0;
     static inline float deltaTime_ = 0.0f;
     static inline float unscaledDeltaTime_ = 0.0f;
     static inline double realtime_ = 0.0;

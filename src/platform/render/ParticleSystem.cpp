@@ -143,30 +143,35 @@ void ParticleSystem::Emit(int count) {
     }
 }
 
+float ParticleSystem::UnitDraw() {
+    // The top 24 of the engine's 31 bits, by hand: the standard library's distributions
+    // differ between libraries.
+    return static_cast<float>(random_() >> 7) * (1.0f / 16777216.0f);
+}
+
 void ParticleSystem::SpawnOne() {
-    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     const Transform& t = GetTransform();
     glm::vec3 offset{0.0f};
     glm::vec3 direction{0.0f, 1.0f, 0.0f};
     if (shape == ParticleShape::Sphere) {
         // A uniform direction: z uniform in -1..1, angle uniform around it.
-        const float z = 2.0f * unit(random_) - 1.0f;
-        const float a = glm::two_pi<float>() * unit(random_);
+        const float z = 2.0f * UnitDraw() - 1.0f;
+        const float a = glm::two_pi<float>() * UnitDraw();
         const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
         direction = {r * std::cos(a), r * std::sin(a), z};
-        offset = direction * shapeRadius * std::cbrt(unit(random_));
+        offset = direction * shapeRadius * std::cbrt(UnitDraw());
     } else {
-        const float spread = glm::radians(coneAngle) * std::sqrt(unit(random_));
-        const float a = glm::two_pi<float>() * unit(random_);
+        const float spread = glm::radians(coneAngle) * std::sqrt(UnitDraw());
+        const float a = glm::two_pi<float>() * UnitDraw();
         const glm::vec3 local{std::sin(spread) * std::cos(a), std::cos(spread),
                               std::sin(spread) * std::sin(a)};
         direction = t.TransformDirection(local);
-        const float rr = shapeRadius * std::sqrt(unit(random_));
+        const float rr = shapeRadius * std::sqrt(UnitDraw());
         offset = t.TransformDirection(glm::vec3(std::cos(a) * rr, 0.0f, std::sin(a) * rr));
     }
-    const float variation = 1.0f + sizeVariation * (2.0f * unit(random_) - 1.0f);
+    const float variation = 1.0f + sizeVariation * (2.0f * UnitDraw() - 1.0f);
     particles_.push_back({t.Position() + offset, glm::normalize(direction) * startSpeed, 0.0f,
-                          startLifetime * (0.8f + 0.4f * unit(random_)), startSize * variation});
+                          startLifetime * (0.8f + 0.4f * UnitDraw()), startSize * variation});
 }
 
 void ParticleSystem::Update() {

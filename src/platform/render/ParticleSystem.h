@@ -99,6 +99,8 @@ public:
 
 private:
     void SpawnOne();
+    // Uniform in [0, 1).
+    float UnitDraw();
     // maxParticles within 0..MAX_PARTICLES, whatever code set it to.
     int Capacity() const { return std::clamp(maxParticles, 0, MAX_PARTICLES); }
 

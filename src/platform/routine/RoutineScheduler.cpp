@@ -32,7 +32,7 @@ bool RoutineHandle::IsRunning() const {
 }
 
 RoutineScheduler::RoutineScheduler(SceneManager& scenes) : scenes_(scenes) {
-    lastSceneTime_ = Time::time();
+    lastSceneTime_ = Time::timeAsDouble();
     clockFrame_ = Time::frameCount();
 }
 
@@ -155,8 +155,8 @@ void RoutineScheduler::RequestStop(RoutineState& state) {
 double RoutineScheduler::GameClock() {
     if (Time::frameCount() != clockFrame_) {
         clockFrame_ = Time::frameCount();
-        const float now = Time::time();
-        gameClock_ += std::max(0.0f, now - lastSceneTime_);
+        const double now = Time::timeAsDouble();
+        gameClock_ += std::max(0.0, now - lastSceneTime_);
         lastSceneTime_ = now;
     }
     return gameClock_;
@@ -378,7 +378,7 @@ void RoutineScheduler::SceneUnloading(Scene& scene) {
 void RoutineScheduler::SceneActivating(Scene& /*scene*/) {
     GameClock();
     // Game time has just restarted at 0 for the new scene.
-    lastSceneTime_ = Time::time();
+    lastSceneTime_ = Time::timeAsDouble();
 }
 
 }  // namespace orbrace

@@ -96,7 +96,7 @@ private:
     bool inEndOfFrame_ = false;
     // Game seconds summed over frames: Time::time restarts with each scene, waits do not.
     double gameClock_ = 0.0;
-    float lastSceneTime_ = 0.0f;
+    double lastSceneTime_ = 0.0;
     long clockFrame_ = 0;
 };
 

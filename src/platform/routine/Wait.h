@@ -119,7 +119,7 @@ public:
     }
 
 private:
-    // Float frame times summed over many frames land a hair short of a round deadline.
+    // Frame times summed over many frames land a hair short of a round deadline.
     static constexpr double DEADLINE_TOLERANCE = 1e-6;
 
     // Starts with the empty payload of its kind.

@@ -83,6 +83,45 @@ TEST_F(RoutineTest, GameTimeWaitsSpanASceneLoad) {
     EXPECT_EQ(done, 30);
 }
 
+// Frame numbers at which each pass of a loop of the same wait ended.
+Routine WaitInALoop(Wait wait, std::vector<long>* ends) {
+    for (;;) {
+        co_await wait;
+        ends->push_back(Time::frameCount());
+    }
+}
+
+struct LongRunCase {
+    const char* name;
+    Wait wait;
+    long framesPerWait;
+};
+
+// Game time summed frame by frame must not fall behind a frame once it grows: a wait of 5 s
+// at 60 frames a second is 300 frames after ten seconds as after an hour.
+TEST_F(RoutineTest, RepeatedWaitsKeepTheirFrameCountForAnHour) {
+    const LongRunCase cases[] = {
+        {"game 5 s", Wait::Seconds(5.0f), 300},
+        {"game 0.5 s", Wait::Seconds(0.5f), 30},
+        {"real 5 s", Wait::RealSeconds(5.0f), 300},
+    };
+    std::vector<std::vector<long>> ends(std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        StartRoutine(*probe, WaitInALoop(cases[i].wait, &ends[i]));
+    }
+    constexpr int HOUR_OF_FRAMES = 60 * 60 * 60;
+    t.Frames(HOUR_OF_FRAMES);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        ASSERT_EQ(static_cast<long>(ends[i].size()), HOUR_OF_FRAMES / cases[i].framesPerWait);
+        long previous = 0;
+        for (const long end : ends[i]) {
+            ASSERT_EQ(end - previous, cases[i].framesPerWait) << "pass ending at frame " << end;
+            previous = end;
+        }
+    }
+}
+
 Task<int> Step(std::vector<std::string>& log, std::string name) {
     co_await Wait::NextFrame();
     log.push_back(name + ".task");

@@ -18,7 +18,6 @@
 
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
-
 #include "support/ScopedEnv.h"
 
 namespace orbrace {

@@ -37,7 +37,7 @@ protected:
     static fs::path Metainfo() {
         return Share() / "metainfo" / (std::string(APP_ID) + ".metainfo.xml");
     }
-    static fs::path ManualPage() { return Share() / "man" / "man6" / "orbrace.6"; }
+    static fs::path ManualPage() { return Share() / "man" / "man6" / "orbrace.6.gz"; }
 
 private:
     static inline std::unique_ptr<TempAssets> prefix_;

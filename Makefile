@@ -3,7 +3,7 @@ PRESET ?= debug
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench asan fuzz soak release clean
+.PHONY: deps configure build game run test bench asan fuzz soak release package reproducible clean
 
 # Seconds each fuzz harness runs for.
 FUZZ_SECONDS ?= 60
@@ -17,7 +17,11 @@ configure: deps
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-run: build
+# The game and its video module alone: tests, benchmarks and tools wait for `make test`.
+game: configure
+	@cmake --build --preset $(PRESET) -j $(JOBS) --target orbrace orbrace_video_av
+
+run: game
 	./$(BUILD_DIR)/orbrace $(ARGS)
 
 test: build
@@ -53,5 +57,15 @@ fuzz:
 release:
 	@$(MAKE) PRESET=release BUILD_DIR=build-release build
 
+# A Debian package of a release build for the prefix /usr, in build-package/.
+package: deps
+	@cmake --preset package >/dev/null
+	@cmake --build --preset package -j $(JOBS) --target orbrace orbrace_video_av
+	@cd build-package && cpack -G DEB
+
+# Builds the game twice in two fresh folders and compares the bytes.
+reproducible: deps
+	@scripts/reproducible.sh
+
 clean:
-	rm -rf build build-release build-asan build-fuzz
+	rm -rf build build-release build-asan build-fuzz build-package

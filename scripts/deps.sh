@@ -5,7 +5,8 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config
-  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev libstb-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-mixer-dev libepoxy-dev libbullet-dev libstb-dev
+  libfontconfig-dev fonts-dejavu-core
   libavformat-dev libavcodec-dev libswscale-dev libsqlite3-dev
   nlohmann-json3-dev libfmt-dev libspdlog-dev libglm-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
@@ -13,6 +14,8 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri
   # a second standard library, to check that one seed gives the same draws with both
   clang libc++-dev libc++abi-dev
+  # The package and its checks: `make package`, the metainfo, the desktop entry, the manual.
+  dpkg-dev file appstream desktop-file-utils man-db groff-base
 )
 # `deps.sh fuzz`: also the compiler and runtime of the libFuzzer harnesses (`make fuzz`).
 if [ "${1:-}" = fuzz ]; then

@@ -55,12 +55,7 @@ TEST(MenuScreenshotInXvfb, PanelsAreFullPicturesWithLetters) {
     ScoreListMarathonDrawer::lastElement = Element::Fire;
 
     Engine engine(AssetPaths(test::GameAssets()), false);
-    RegisterPlatformComponents(engine.Registry());
-    GameSetup::RegisterComponents(engine.Registry());
-    PlatformOptions options;
-    options.render.windowWidth = WIDTH;
-    options.render.windowHeight = HEIGHT;
-    ASSERT_TRUE(InstallPlatform(engine, options).Ok());
+    ASSERT_TRUE(test::InstallWindowedGame(engine, WIDTH, HEIGHT).Ok());
     auto& script = engine.GetSystem<InputManager>()->SetBackend(std::make_unique<ScriptedInput>());
     ASSERT_TRUE(engine.Scenes().LoadScene("MainMenu"));
     engine.ApplySceneSwitch();

@@ -20,6 +20,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Font.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/RenderOptions.h"
 #include "platform/render/UiRenderer.h"
@@ -35,6 +36,7 @@
 #include "race/PlayerType.h"
 #include "race/QuickRaceData.h"
 #include "support/Processes.h"
+#include "support/ScopedEnv.h"
 #include "support/TempAssets.h"
 #include "support/TestEngine.h"
 
@@ -44,30 +46,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* FONT_CASE = "ORBRACE_MISSING_FONT_CASE";
-
-// An environment variable set for the life of the object, and put back after.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            previous_ = old;
-        }
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (previous_) {
-            setenv(name_, previous_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> previous_;
-};
 
 // The race scene with the keyboard player on panel 1 and computers on the others, on an
 // engine over `assetsRoot`.
@@ -283,6 +261,8 @@ TEST_F(MissingFontInOwnProcess, RaceRuns) {
     EXPECT_EQ(log.Count(Log::Level::Warning), 1) << log.Text();
     EXPECT_TRUE(log.Contains("orbrace-no-such-font.ttf")) << log.Text();
     EXPECT_EQ(log.Count(Log::Level::Error), 0) << log.Text();
+    // The game looked for another font and writes letters, not boxes.
+    EXPECT_FALSE(Font::Default()->IsFallback());
 }
 
 }  // namespace

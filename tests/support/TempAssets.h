@@ -14,7 +14,10 @@ namespace orbrace::test {
 // (too large or too hostile to commit); removed with the object.
 class TempAssets {
 public:
-    TempAssets() : root_(std::filesystem::temp_directory_path() / FolderName()) {
+    TempAssets() : TempAssets(FolderName()) {}
+    // A folder named `name` and the process, for what a whole test suite shares.
+    explicit TempAssets(const std::string& name)
+        : root_(std::filesystem::temp_directory_path() / (name + "_" + std::to_string(getpid()))) {
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_);
     }
@@ -38,8 +41,8 @@ private:
     // One folder per test and process, so that tests run in parallel never share one.
     static std::string FolderName() {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("orbrace_assets_") + test->test_suite_name() + "_" +
-                           test->name() + "_" + std::to_string(getpid());
+        std::string name =
+            std::string("orbrace_assets_") + test->test_suite_name() + "_" + test->name();
         for (char& c : name) {
             if (c == '/') {
                 c = '_';

@@ -21,6 +21,17 @@ inline std::filesystem::path TestData() {
     return ORBRACE_TEST_DATA_DIR;
 }
 
+// Installs the platform services with a window of `width` × `height` and registers the
+// game's components, as the windowed game starts.
+inline Status InstallWindowedGame(Engine& engine, int width, int height) {
+    RegisterPlatformComponents(engine.Registry());
+    GameSetup::RegisterComponents(engine.Registry());
+    PlatformOptions options;
+    options.render.windowWidth = width;
+    options.render.windowHeight = height;
+    return InstallPlatform(engine, options);
+}
+
 // A headless engine with every platform service (null backends) and the game's components,
 // stepping 1/60 s frames like `orbrace --headless`.
 class TestEngine {

@@ -37,6 +37,60 @@ void CheckCombinations(const AppOptions& options, bool sceneGiven) {
     }
 }
 
+// GNU style: the program's name and version, then the licence.
+std::string VersionText() {
+    return fmt::format(
+        "orbrace {}\n"
+        "Copyright (C) 2026 Orb Race developers\n"
+        "License MIT: <https://opensource.org/licenses/MIT>; the art and sound as well.\n"
+        "This is free software: you are free to change and redistribute it.\n"
+        "There is NO WARRANTY, to the extent permitted by law.",
+        ORBRACE_VERSION);
+}
+
+// What the options do not tell: the command, the environment and the files.
+constexpr const char* HELP_FOOTER = R"(
+Commands:
+  orbrace simulate [--races N] [--seed S] [--cpu LEVELS | --marathon-level L]
+                   [--jobs J] [--json FILE]
+                              Play N races (default 20) of computer racers headless and
+                              print the results; --cpu sets the four panels' levels
+                              (default easy,normal,hard,hard), --marathon-level runs
+                              marathon races at level L, --jobs the worker processes
+                              (default: the cores), --json writes the results as JSON.
+                              orbrace simulate --help tells more.
+
+Environment:
+  ORBRACE_ASSETS=DIR          Use the assets in DIR instead of the installed ones
+  ORBRACE_FONT=FILE           Draw every text with this TrueType font (else fontconfig's
+                              sans font, else a usual file such as DejaVuSans.ttf)
+  ORBRACE_ADS=MODE            unsupported, fail-init, fail-load or fail-show: the
+                              advertising service behaves so
+  LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+                              The language of the texts, where a translation is installed
+  XDG_DATA_HOME, XDG_STATE_HOME, XDG_PICTURES_DIR, HOME
+                              Where the files below are kept
+  SDL_GAMECONTROLLERCONFIG, SDL_GAMECONTROLLERCONFIG_FILE
+                              More gamepad mappings
+  SDL_VIDEODRIVER, SDL_AUDIODRIVER
+                              The window system and the sound output
+
+Files:
+  $XDG_DATA_HOME/orbrace/prefs.sqlite3
+                              The preference store: quick race choices, high scores
+                              (XDG_DATA_HOME defaults to ~/.local/share)
+  $XDG_STATE_HOME/orbrace/orbrace.log
+                              The log of a windowed game, rolled over at 1 MiB
+                              (XDG_STATE_HOME defaults to ~/.local/state)
+  $XDG_PICTURES_DIR/orbrace-*.png
+                              Screenshots taken with F12 (else in the working folder)
+  PREFIX/share/orbrace/       The assets; beside the executable as assets/ in a build
+  PREFIX/lib/.../orbrace/orbrace_video_av.so
+                              The video decoder, opened when the first video plays
+
+Exit status: 0 when the game ends, 1 when a scene cannot be loaded, 2 for a usage error.
+See orbrace(6).)";
+
 }  // namespace
 
 bool CommandLine::ParseMode(const std::string& text, ModeOption& mode, std::string& error) {
@@ -84,7 +138,8 @@ std::variant<AppOptions, CommandLine::Exit> CommandLine::Parse(int argc, char** 
     AppOptions options;
     options.executable = argc > 0 ? argv[0] : "orbrace";
     CLI::App app{"Orb Race: four orbs roll down a track; play cards to win."};
-    app.set_version_flag("--version", std::string(ORBRACE_VERSION));
+    app.set_version_flag("--version", VersionText(), "Print the version and the licence");
+    app.footer(HELP_FOOTER);
 
     std::string mode;
     std::string window;
@@ -97,22 +152,27 @@ std::variant<AppOptions, CommandLine::Exit> CommandLine::Parse(int argc, char** 
     app.add_flag("--headless", options.platform.headless,
                  "Run with no window and no audio device, on a virtual clock of 1/60 s frames");
     auto* sceneOption =
-        app.add_option("--scene", options.scene, "Scene to start with (a name in assets/scenes)");
-    app.add_option("--mode", mode, "quick | marathon[:LEVEL[:ELEMENT]]");
+        app.add_option("--scene", options.scene, "Scene to start with (a name in assets/scenes)")
+            ->type_name("NAME");
+    app.add_option("--mode", mode, "quick | marathon[:LEVEL[:ELEMENT]]")->type_name("MODE");
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the random generator")->type_name("N");
     auto* framesOption =
         app.add_option("--frames", frames, "Quit after this many frames")->type_name("N");
-    app.add_option("--prefs", options.prefsPath, "Preference store file");
+    app.add_option("--prefs", options.prefsPath, "Preference store file")->type_name("FILE");
     app.add_option("--log-level", options.logLevel, "info | warning | error")
-        ->check(CLI::IsMember({"info", "warning", "error"}));
+        ->check(CLI::IsMember({"info", "warning", "error"}))
+        ->type_name("LEVEL");
     app.add_option("--log-file", options.logFile,
                    "Log file, rolled over at 1 MiB (default: none with --headless, else "
-                   "$XDG_STATE_HOME/orbrace/orbrace.log)");
-    app.add_option("--window", window, "Window size as WIDTHxHEIGHT (default 1280x720)");
+                   "$XDG_STATE_HOME/orbrace/orbrace.log)")
+        ->type_name("FILE");
+    app.add_option("--window", window, "Window size as WIDTHxHEIGHT (default 1280x720)")
+        ->type_name("WxH");
     app.add_flag("--fullscreen", options.platform.render.fullscreen, "Start in fullscreen");
     app.add_option("--screenshot", options.platform.render.screenshotPath,
-                   "Save a frame as PNG and quit");
+                   "Save a frame as PNG and quit")
+        ->type_name("FILE");
     auto* screenshotFrameOption = app.add_option("--screenshot-frame", screenshotFrame,
                                                  "Frame to save with --screenshot (default 60)")
                                       ->type_name("N");

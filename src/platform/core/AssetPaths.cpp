@@ -6,11 +6,8 @@
 
 namespace orbrace {
 
-#ifndef ORBRACE_SOURCE_ASSETS_DIR
-#define ORBRACE_SOURCE_ASSETS_DIR ""
-#endif
-#ifndef ORBRACE_INSTALL_ASSETS_DIR
-#define ORBRACE_INSTALL_ASSETS_DIR ""
+#ifndef ORBRACE_DATADIR
+#define ORBRACE_DATADIR "share"
 #endif
 
 std::vector<std::filesystem::path> AssetPaths::Candidates(const std::filesystem::path& executable) {
@@ -31,15 +28,11 @@ std::vector<std::filesystem::path> AssetPaths::Candidates(const std::filesystem:
         exe = executable;
     }
     const std::filesystem::path dir = exe.parent_path();
+    // Only places relative to the program: the game may be installed into any prefix, or
+    // unpacked anywhere, and never reaches into the machine it was built on.
     if (!dir.empty()) {
         candidates.push_back(dir / "assets");
-        candidates.push_back(dir.parent_path() / "share" / "orbrace");
-    }
-    if (std::string_view(ORBRACE_INSTALL_ASSETS_DIR).size() > 0) {
-        candidates.emplace_back(ORBRACE_INSTALL_ASSETS_DIR);
-    }
-    if (std::string_view(ORBRACE_SOURCE_ASSETS_DIR).size() > 0) {
-        candidates.emplace_back(ORBRACE_SOURCE_ASSETS_DIR);
+        candidates.push_back(dir.parent_path() / ORBRACE_DATADIR / "orbrace");
     }
     return candidates;
 }

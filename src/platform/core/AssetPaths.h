@@ -7,8 +7,9 @@
 
 namespace orbrace {
 
-// Where the game's assets are: next to the executable, then the install prefix's
-// share/orbrace, then the source tree (for builds run in place).
+// Where the game's assets are: ORBRACE_ASSETS, next to the executable (a build run in place
+// has a link to the source tree's assets there), then the prefix's share/orbrace, the prefix
+// being the executable's folder's parent.
 class AssetPaths {
 public:
     explicit AssetPaths(std::filesystem::path root) : root_(std::move(root)) {}

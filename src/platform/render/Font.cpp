@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 #include "platform/log/Log.h"
+#include "platform/render/FontLocator.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #pragma GCC diagnostic push
@@ -95,6 +95,18 @@ Font::Font() : impl_(std::make_unique<Impl>()) {
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path) {
+    if (auto font = TryLoad(path)) {
+        return font;
+    }
+    Log::Warning("Font {} cannot be read; letters are shown as boxes", path);
+    return Boxes();
+}
+
+std::shared_ptr<Font> Font::Boxes() {
+    return std::shared_ptr<Font>(new Font());
+}
+
+std::shared_ptr<Font> Font::TryLoad(const std::string& path) {
     std::shared_ptr<Font> font(new Font());
     std::ifstream in(path, std::ios::binary);
     if (in) {
@@ -104,25 +116,21 @@ std::shared_ptr<Font> Font::Load(const std::string& path) {
     const unsigned char* data = font->impl_->data.data();
     const int64_t offset = CheckedFontOffset(font->impl_->data);
     if (offset < 0 || stbtt_InitFont(&font->impl_->info, data, static_cast<int>(offset)) == 0) {
-        Log::Warning("Font {} cannot be read; letters are shown as boxes", path);
-    } else {
-        font->fallback_ = false;
-        font->scale_ = stbtt_ScaleForPixelHeight(&font->impl_->info, EM_PIXELS);
-        int ascent = 0;
-        int descent = 0;
-        int gap = 0;
-        stbtt_GetFontVMetrics(&font->impl_->info, &ascent, &descent, &gap);
-        font->ascent_ = static_cast<float>(ascent) * font->scale_;
-        font->lineHeight_ = static_cast<float>(ascent - descent + gap) * font->scale_;
+        return nullptr;
     }
+    font->fallback_ = false;
+    font->scale_ = stbtt_ScaleForPixelHeight(&font->impl_->info, EM_PIXELS);
+    int ascent = 0;
+    int descent = 0;
+    int gap = 0;
+    stbtt_GetFontVMetrics(&font->impl_->info, &ascent, &descent, &gap);
+    font->ascent_ = static_cast<float>(ascent) * font->scale_;
+    font->lineHeight_ = static_cast<float>(ascent - descent + gap) * font->scale_;
     return font;
 }
 
 std::shared_ptr<Font> Font::Default() {
-    static const std::shared_ptr<Font> font = [] {
-        const char* setting = std::getenv("ORBRACE_FONT");
-        return Load(setting != nullptr && *setting != '\0' ? setting : DEFAULT_PATH);
-    }();
+    static const std::shared_ptr<Font> font = FontLocator().LoadGameFont();
     return font;
 }
 

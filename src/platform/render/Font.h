@@ -70,9 +70,14 @@ public:
     Font(const Font&) = delete;
     Font& operator=(const Font&) = delete;
 
-    // Never fails: an unreadable file logs an error and gives the box fallback.
+    // Never fails: an unreadable file logs a warning and gives the box fallback.
     static std::shared_ptr<Font> Load(const std::string& path);
-    // The game's font (DejaVu Sans, or the file named by ORBRACE_FONT), loaded once.
+    // The font in the file, or null when it cannot be read; logs nothing.
+    static std::shared_ptr<Font> TryLoad(const std::string& path);
+    // A font that draws every letter as a box.
+    static std::shared_ptr<Font> Boxes();
+    // The game's font (the file named by ORBRACE_FONT, else one FontLocator finds), loaded
+    // once.
     static std::shared_ptr<Font> Default();
     // The shared text look: white letters, black outline of width 0, dilate 0.
     static MaterialRef DefaultMaterial();

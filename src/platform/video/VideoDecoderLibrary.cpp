@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include <algorithm>
 #include <system_error>
 
 #include <fmt/format.h>
@@ -11,14 +10,8 @@
 
 namespace orbrace {
 
-#ifndef ORBRACE_INSTALL_MODULE_DIR
-#define ORBRACE_INSTALL_MODULE_DIR ""
-#endif
 #ifndef ORBRACE_MODULE_LIBDIR
 #define ORBRACE_MODULE_LIBDIR "lib"
-#endif
-#ifndef ORBRACE_BUILD_MODULE_DIR
-#define ORBRACE_BUILD_MODULE_DIR ""
 #endif
 
 VideoDecoderLibrary::VideoDecoderLibrary(std::vector<std::filesystem::path> candidates)
@@ -45,18 +38,12 @@ std::vector<std::filesystem::path> VideoDecoderLibrary::Candidates() {
     std::vector<std::filesystem::path> candidates;
     std::error_code ec;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    // Beside the program (a build run in place), then in its prefix: a module is code, so it
+    // is never looked for anywhere else, however the game was built or unpacked.
     if (!ec && !exe.empty()) {
         candidates.push_back(exe.parent_path() / MODULE_FILE);
-        // An installed game moved to another prefix as a whole.
         candidates.push_back(exe.parent_path().parent_path() / ORBRACE_MODULE_LIBDIR / "orbrace" /
                              MODULE_FILE);
-    }
-    for (const std::string_view dir : {ORBRACE_INSTALL_MODULE_DIR, ORBRACE_BUILD_MODULE_DIR}) {
-        const std::filesystem::path file = std::filesystem::path(dir) / MODULE_FILE;
-        if (!dir.empty() &&
-            std::find(candidates.begin(), candidates.end(), file) == candidates.end()) {
-            candidates.push_back(file);
-        }
     }
     return candidates;
 }

@@ -26,7 +26,7 @@ public:
     ~VideoDecoderLibrary();
     VideoDecoderLibrary(const VideoDecoderLibrary&) = delete;
     VideoDecoderLibrary& operator=(const VideoDecoderLibrary&) = delete;
-    // The game's module: beside the executable, in the install prefix, then in the build tree.
+    // The game's module: beside the executable, then in the prefix's LIBDIR/orbrace.
     static VideoDecoderLibrary& Shared();
     static std::vector<std::filesystem::path> Candidates();
 

@@ -130,7 +130,10 @@ TEST(GameBinary, UsageErrorsExitWithTwoAndOneShortLineNamingTheOption) {
     EXPECT_EQ(RunGame("--help").exitCode, 0);
     const Outcome version = RunGame("--version");
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_NE(version.output.find(ORBRACE_VERSION), std::string::npos);
+    // GNU style: the name and version alone on the first line, then the licence.
+    EXPECT_EQ(version.output.substr(0, version.output.find('\n')),
+              std::string("orbrace ") + ORBRACE_VERSION);
+    EXPECT_NE(version.output.find("\nLicense MIT"), std::string::npos) << version.output;
 }
 
 // Arguments as a writable argv, the way main receives them.

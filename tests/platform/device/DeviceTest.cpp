@@ -24,11 +24,10 @@ std::string CommandOutput(const std::string& command) {
 }
 
 TEST(Device, VersionIsTheOneTheGameReports) {
-    std::string reported = CommandOutput(std::string("'") + ORBRACE_BINARY + "' --version");
-    while (!reported.empty() && (reported.back() == '\n' || reported.back() == '\r')) {
-        reported.pop_back();
-    }
-    EXPECT_EQ(Device::Version(), reported);
+    // "orbrace VERSION" on the first line, the licence below.
+    const std::string output = CommandOutput(std::string("'") + ORBRACE_BINARY + "' --version");
+    const std::string reported = output.substr(0, output.find('\n'));
+    EXPECT_EQ("orbrace " + Device::Version(), reported);
     EXPECT_FALSE(Device::Version().empty());
 }
 

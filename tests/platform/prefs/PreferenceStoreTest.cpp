@@ -19,6 +19,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/ScopedEnv.h"
 
 namespace orbrace {
 namespace {
@@ -606,30 +607,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReadOnlyStore,
                                                         "DELETE"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) {
-            old_ = old;
-        }
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedEnv;
 
 TEST(PreferenceStorePath, FollowsXdgDataHome) {
     ScopedEnv home("HOME", "/home/player");

@@ -86,6 +86,28 @@ public:
         return *this;
     }
 
+    // A vector field whose every number scene files may set only within [lowest, highest].
+    template <class C, glm::length_t L>
+    requires std::derived_from<T, C> TypeBuilder& Field(std::string name,
+                                                        glm::vec<L, float> C::*member, float lowest,
+                                                        float highest) {
+        using M = glm::vec<L, float>;
+        info_.fields.push_back(
+            {std::move(name),
+             [member, lowest, highest](Component& target, const nlohmann::json& value,
+                                       ReadContext& ctx) {
+                 M read{};
+                 if (!FieldCodec<M>::Read(value, read, ctx) ||
+                     !field_detail::CheckWithin(value, &read[0], L, lowest, highest, ctx)) {
+                     return false;
+                 }
+                 static_cast<T&>(target).*member = read;
+                 return true;
+             },
+             Writer<M>(member)});
+        return *this;
+    }
+
     template <class C>
     requires std::derived_from<T, C> TypeBuilder& Method(std::string name, void (C::*method)()) {
         info_.methods.push_back({std::move(name), false,

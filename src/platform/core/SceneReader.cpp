@@ -586,7 +586,7 @@ GameObject& SceneReader::BuildTemplateInstance(const ObjectTemplate& objectTempl
         ok = ReadObjectBody(objectTemplate.Json(), root, ctx, true);
     }
     ok = ok && ctx.RunFixups();
-    if (!ok) {
+    if (!ok && objectTemplate.FirstFaultReport()) {
         Log::Error("Copy of template \"{}\" is incomplete: {}", objectTemplate.Name(), ctx.Error());
     }
     std::unique_ptr<GameObject> owned = scratch.ReleaseRoot(root);

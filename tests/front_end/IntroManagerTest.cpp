@@ -93,6 +93,10 @@ TEST(IntroManagerTest, ABrokenVideoIsOneLineOfTheLog) {
         TempAssets files;
         std::filesystem::copy(TestData() / "front_end", files.Root(),
                               std::filesystem::copy_options::recursive);
+        // The advert's video is in place, so that every line is about the logo.
+        std::filesystem::create_directories(files.Root() / "raw/Videos");
+        std::filesystem::copy_file(GameAssets() / "raw/Videos/HouseAdvert.mp4",
+                                   files.Root() / "raw/Videos/HouseAdvert.mp4");
         if (c.content != nullptr) {
             files.Write("raw/Videos/QuiroLogo.mp4", c.content);
         }

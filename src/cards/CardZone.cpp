@@ -70,8 +70,10 @@ Card* CardZone::CreateCard(const TemplateRef& cardTemplate) {
     GameObject& copy = GetGameObject().GetScene().Instantiate(*cardTemplate, &GetTransform());
     Card* card = copy.GetComponent<Card>();
     if (card == nullptr) {
-        Log::Error("CardZone {}: the card template \"{}\" has no Card component", player,
-                   cardTemplate->Name());
+        if (cardTemplate->FirstFaultReport()) {
+            Log::Error("CardZone {}: the card template \"{}\" has no Card component", player,
+                       cardTemplate->Name());
+        }
         DestroyImmediate(&copy);
         return nullptr;
     }

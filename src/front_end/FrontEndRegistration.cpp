@@ -27,6 +27,8 @@ void RegisterFrontEndComponents(ComponentRegistry& registry) {
     registry.Register<MenuTrackDrive>("MenuTrackDrive");
     registry.Register<ScreenAnchoredModel>("ScreenAnchoredModel");
     registry.Register<RowStack>("RowStack");
+    // Nothing else in the intro moves on by itself.
+    registry.NeedInScene<IntroManager>("Intro", "the intro manager (IntroManager)");
 }
 
 }  // namespace orbrace

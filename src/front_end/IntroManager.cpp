@@ -74,6 +74,10 @@ Routine IntroManager::ShowLogo() {
                 videoPlayer->Play();
             }
             co_await Wait::While([this] { return videoPlayer && videoPlayer->IsPlaying(); });
+        } else if (videoPlayer && videoPlayer->PrepareFailed()) {
+            // The player has logged why, naming the file; this only says what comes instead.
+            Log::Info("The logo video {} could not be played; showing the still logo",
+                      LogoVideoPath());
         } else {
             Log::Warning("The logo video {} could not be played; showing the still logo",
                          LogoVideoPath());

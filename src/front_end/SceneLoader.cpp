@@ -38,12 +38,12 @@ void SceneLoader::Activate() {
         Log::Error("levelName is empty!");
         return;
     }
-    if (running_) {
+    // A held scene still counts as loading: it is waiting for its activation.
+    if (mainRoutine_.IsRunning() || loadingDone_) {
         Log::Warning("SceneLoader is already loading {}", levelName);
         return;
     }
-    running_ = true;
-    StartRoutine(*this, MainRoutine());
+    mainRoutine_ = StartRoutine(*this, MainRoutine());
 }
 
 Routine SceneLoader::MainRoutine() {

@@ -7,6 +7,7 @@
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/routine/Routine.h"
+#include "platform/routine/RoutineHandle.h"
 #include "platform/ui/UiEvent.h"
 
 namespace orbrace {
@@ -53,7 +54,9 @@ private:
     // Share of the progress given to the clean-up; 0 when there is none.
     float clearResourcesWeight = 0.2f;
     bool loadingDone_ = false;
-    bool running_ = false;
+    // The running load, if any: a load that failed or was stopped with its object ends it,
+    // so the next Activate starts afresh.
+    RoutineHandle mainRoutine_;
     std::shared_ptr<AsyncOperation> loadSceneOperation;
     int originalSleepTimeout = 0;
     // Seconds of real time since start-up when the routine began.

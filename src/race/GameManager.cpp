@@ -22,8 +22,10 @@
 #include "platform/routine/Routines.h"
 #include "platform/ui/CanvasGroup.h"
 #include "race/CardType.h"
+#include "race/Goal.h"
 #include "race/MarathonData.h"
 #include "race/Orb.h"
+#include "race/Segment.h"
 #include "race/Stage.h"
 #include "race_ui/CameraController.h"
 #include "race_ui/CanvasController.h"
@@ -62,6 +64,13 @@ void GameManager::Reflect(TypeBuilder<GameManager>& t) {
         .Field("endSFX", &GameManager::endSFX)
         .Method("TogglePause", &GameManager::TogglePause)
         .Method("CancelGame", &GameManager::CancelGame);
+    // Without any of them the race never gets past its opening, its selection or its end.
+    t.Needs<CameraController>("the race camera (CameraController)")
+        .Needs<CanvasController>("the race canvas (CanvasController)")
+        .Needs<PlayerSelectScreen>("the player selection (PlayerSelectScreen)")
+        .Needs<Stage>("the stage (Stage)")
+        .Needs<Segment>("the track (Segment)")
+        .Needs<Goal>("the goal (Goal)");
 }
 
 bool GameManager::IsMultiplayer() const {

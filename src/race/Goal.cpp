@@ -6,6 +6,10 @@
 
 namespace orbrace {
 
+void Goal::Reflect(TypeBuilder<Goal>& t) {
+    t.Needs<GameManager>("the race manager (GameManager)");
+}
+
 void Goal::OnTriggerEnter(Collider& other) {
     Orb* orb = Orb::FromCollider(other);
     GameManager* manager = GameManager::I();

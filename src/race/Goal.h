@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/core/Component.h"
+#include "platform/core/ComponentRegistry.h"
 
 namespace orbrace {
 
@@ -8,6 +8,8 @@ namespace orbrace {
 class Goal final : public Component {
 public:
     void OnTriggerEnter(Collider& other) override;
+
+    static void Reflect(TypeBuilder<Goal>& t);
 };
 
 }  // namespace orbrace

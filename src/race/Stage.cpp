@@ -10,6 +10,7 @@
 namespace orbrace {
 
 void Stage::Reflect(TypeBuilder<Stage>& t) {
+    t.Needs<GameManager>("the race manager (GameManager)");
     t.Field("spawnPointTransformArray", &Stage::spawnPointTransformArray)
         .Field("marathonSkyboxMaterialPerLevel", &Stage::marathonSkyboxMaterialPerLevel);
 }

@@ -40,6 +40,7 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 }  // namespace
 
 void CameraController::Reflect(TypeBuilder<CameraController>& t) {
+    t.Needs<GameManager>("the race manager (GameManager)");
     t.Field("pivotBonusPos", &CameraController::pivotBonusPos)
         .Field("zPerDistanceBetweenOrbs", &CameraController::zPerDistanceBetweenOrbs)
         .Field("distanceLimit", &CameraController::distanceLimit)

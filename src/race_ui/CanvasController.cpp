@@ -29,6 +29,7 @@ const CultureInfo& CanvasController::US_INFO() {
 }
 
 void CanvasController::Reflect(TypeBuilder<CanvasController>& t) {
+    t.Needs<GameManager>("the race manager (GameManager)");
     t.Field("textAnimationHandler", &CanvasController::textAnimationHandler)
         .Field("pauseButtonParent", &CanvasController::pauseButtonParent)
         .Field("startText", &CanvasController::startText)

@@ -14,6 +14,7 @@
 namespace orbrace {
 
 void PlayerSelectScreen::Reflect(TypeBuilder<PlayerSelectScreen>& t) {
+    t.Needs<GameManager>("the race manager (GameManager)");
     t.Field("confirmButton", &PlayerSelectScreen::confirmButton)
         .Field("quitButton", &PlayerSelectScreen::quitButton)
         .Field("offerLocalInputs", &PlayerSelectScreen::offerLocalInputs);

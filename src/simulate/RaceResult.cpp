@@ -25,6 +25,9 @@ nlohmann::json RaceResult::ToJson() const {
                                   {"kind", racer.kind},
                                   {"meanCards", racer.meanCards}});
     }
+    if (!failure.empty()) {
+        json["failure"] = failure;
+    }
     return json;
 }
 
@@ -38,6 +41,9 @@ RaceResult RaceResult::FromJson(const nlohmann::json& json) {
         result.racers.push_back(
             {racer.at("number").get<int>(), racer.at("element").get<std::string>(),
              racer.at("kind").get<std::string>(), racer.at("meanCards").get<double>()});
+    }
+    if (const auto failure = json.find("failure"); failure != json.end()) {
+        result.failure = failure->get<std::string>();
     }
     return result;
 }

@@ -27,6 +27,8 @@ struct RaceResult {
     // Seconds of race time until the winner reached the goal (the race clock).
     double raceSeconds = 0.0;
     std::vector<RacerResult> racers;
+    // Why the race could not be run to its end (it stuck in one state); empty when it ran.
+    std::string failure;
 
     const RacerResult* Winner() const;
     nlohmann::json ToJson() const;

@@ -3,6 +3,8 @@
 #include <map>
 #include <memory>
 
+#include <fmt/format.h>
+
 #include "ads/AdvertisementHandler.h"
 #include "cards/AI.h"
 #include "cards/Card.h"
@@ -105,9 +107,15 @@ public:
         return true;
     }
 
-    // Frames until the winner is in or the race is given up.
-    void Play() {
+    // The race scene built and shut down unplayed: nothing of it has woken.
+    bool LoadsScene() { return installed_ && engine_.Scenes().LoadScene(GameManager::GAME_SCENE); }
+
+    // Frames until the winner is in or the race is given up; a race held in one state longer
+    // than MaxSecondsIn allows is stuck, which `failure` then says.
+    void Play(int race) {
         const int sceneId = engine_.Scenes().ActiveScene()->Id();
+        GameState lastState = GameState::None;
+        long framesInState = 0;
         while (!engine_.QuitRequested() && engine_.Scenes().ActiveScene() != nullptr &&
                engine_.Scenes().ActiveScene()->Id() == sceneId) {
             WatchGoal();
@@ -116,6 +124,14 @@ public:
                 return;
             }
             if (manager->state == GameState::End) {
+                return;
+            }
+            framesInState = manager->state == lastState ? framesInState + 1 : 0;
+            lastState = manager->state;
+            const double limit = RaceSimulator::MaxSecondsIn(lastState);
+            if (static_cast<double>(framesInState) * RaceSimulator::FRAME_SECONDS > limit) {
+                failure_ =
+                    fmt::format("Race {} stuck in {} for {} s", race, EnumName(lastState), limit);
                 return;
             }
             if (manager->state == GameState::SelectPlayer) {
@@ -135,6 +151,7 @@ public:
         RaceResult result;
         result.race = race;
         result.seed = seed;
+        result.failure = failure_;
         const GameManager* manager = GameManager::I();
         if (manager == nullptr) {
             return result;
@@ -217,12 +234,22 @@ private:
     Ref<GoalWatcher> watcher_;
     std::map<int, double> cardSums_;
     long countedFrames_ = 0;
+    std::string failure_;
 };
 
 }  // namespace
 
 uint64_t RaceSimulator::RaceSeed(uint64_t runSeed, int race) {
     return Mix(Mix(runSeed) ^ static_cast<uint64_t>(race));
+}
+
+double RaceSimulator::MaxSecondsIn(GameState state) {
+    return state == GameState::Ocurring ? MAX_SECONDS_OF_THE_RACE : MAX_SECONDS_BEFORE_THE_RACE;
+}
+
+bool RaceSimulator::CheckScene(const RaceSetup& setup) {
+    SimulatedRace probe(setup, 0);
+    return probe.LoadsScene();
 }
 
 std::string RaceSimulator::BotElement(int race) {
@@ -233,7 +260,7 @@ RaceResult RaceSimulator::Run(const RaceSetup& setup, int race, uint64_t runSeed
     const uint64_t seed = RaceSeed(runSeed, race);
     SimulatedRace simulated(setup, seed);
     if (simulated.Load(race)) {
-        simulated.Play();
+        simulated.Play(race);
     }
     RaceResult result = simulated.Result(race, seed);
     GameManager::modeData.reset();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "race/GameState.h"
 #include "race/PlayerType.h"
 #include "simulate/RaceResult.h"
 
@@ -32,10 +33,19 @@ public:
     static constexpr double FRAME_SECONDS = 0.1;
     // A race with no winner by then is given up (seconds of race time).
     static constexpr float MAX_RACE_SECONDS = 900.0f;
+    // Seconds of frames a race may spend in one state before it counts as stuck (a scene
+    // that cannot race): far above the opening spin and the selection's fade, and for the
+    // race itself above the time it is given up after.
+    static constexpr double MAX_SECONDS_BEFORE_THE_RACE = 120.0;
+    static constexpr double MAX_SECONDS_OF_THE_RACE = MAX_RACE_SECONDS + 120.0;
+    static double MaxSecondsIn(GameState state);
 
     // The seed of race `race` (from 1) of a run seeded with `runSeed`.
     static uint64_t RaceSeed(uint64_t runSeed, int race);
     static RaceResult Run(const RaceSetup& setup, int race, uint64_t runSeed);
+    // Whether the race scene loads, its error logged when not: checked once before any race,
+    // so that a broken scene is one error, not one per race or worker.
+    static bool CheckScene(const RaceSetup& setup);
     // The marathon element of the bot in race `race`: the four elements in turn.
     static std::string BotElement(int race);
 };

@@ -240,7 +240,14 @@ bool RunOnWorkers(const SimulateOptions& options, Progress& progress) {
                 const std::string line = w.pending.substr(0, end);
                 w.pending.erase(0, end + 1);
                 try {
-                    progress.Add(RaceResult::FromJson(nlohmann::json::parse(line)));
+                    RaceResult result = RaceResult::FromJson(nlohmann::json::parse(line));
+                    if (!result.failure.empty()) {
+                        // The other workers' races are stopped unreported: one line says it.
+                        Log::Error("{}", result.failure);
+                        ok = false;
+                        break;
+                    }
+                    progress.Add(std::move(result));
                 } catch (const std::exception& e) {
                     Log::Error("A simulation worker sent a line that is no result: {}", e.what());
                     ok = false;
@@ -302,13 +309,22 @@ int SimulateCommand::Main(const std::string& executable,
         return WorkerLoop(options);
     }
 
+    if (!RaceSimulator::CheckScene(SetupOf(options))) {
+        return 1;
+    }
     const auto started = std::chrono::steady_clock::now();
     Progress progress(options.races);
     bool ok = true;
     if (options.jobs == 1) {
         const RaceSetup setup = SetupOf(options);
-        for (int race = 1; race <= options.races; ++race) {
-            progress.Add(RaceSimulator::Run(setup, race, options.seed));
+        for (int race = 1; race <= options.races && ok; ++race) {
+            RaceResult result = RaceSimulator::Run(setup, race, options.seed);
+            if (!result.failure.empty()) {
+                Log::Error("{}", result.failure);
+                ok = false;
+            } else {
+                progress.Add(std::move(result));
+            }
         }
     } else {
         ok = RunOnWorkers(options, progress);

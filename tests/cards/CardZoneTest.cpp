@@ -8,6 +8,7 @@
 #include "cards/CardsFixture.h"
 #include "input/ClickInputHandler.h"
 #include "input/KeyboardInputHandler.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -75,6 +76,20 @@ protected:
 };
 
 // Height 600, cards 100 tall plus a bonus of 20: five fit at 120, more are squeezed.
+// A template that copies without its card is said once, however many are dealt from it.
+TEST_F(CardZoneTest, ATemplateWithoutACardIsLoggedOnceAndDealsNothing) {
+    const TemplateRef broken = Template("NoCard", {{"name", "Card"}});
+    Log::Capture log;
+    for (int i = 0; i < 20; ++i) {
+        zone->Add(broken);
+    }
+    EXPECT_TRUE(zone->cardList.empty());
+    EXPECT_EQ(log.Count(Log::Level::Error), 1) << log.Text();
+    EXPECT_TRUE(log.Contains("\"NoCard\" has no Card component")) << log.Text();
+    Deal(1);
+    EXPECT_EQ(zone->cardList.size(), 1u) << "other templates still deal";
+}
+
 TEST_F(CardZoneTest, StacksCardsFromTheTopAndSqueezesThemOnceTheyNoLongerFit) {
     struct Case {
         int count;

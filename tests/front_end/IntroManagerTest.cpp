@@ -1,5 +1,6 @@
 // The intro without its video: the still logo takes its place, and the preloaded menu waits
 // behind the fade to black.
+#include <filesystem>
 #include <optional>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Image.h"
+#include "support/TempAssets.h"
 #include "support/TestEngine.h"
 
 namespace orbrace::test {
@@ -72,6 +74,41 @@ TEST(IntroManagerTest, AMissingVideoShowsTheStillLogoAndTheMenuWaitsForTheFadeTo
     EXPECT_GE(switchAt - *loaded.at, 0.5 - FRAME);
     EXPECT_TRUE(blackAtSwitch);
     SceneLoader::levelName.clear();
+}
+
+// Whatever is wrong with the logo video file, the log has one line about it (naming the file),
+// not one from the player and another from the intro.
+TEST(IntroManagerTest, ABrokenVideoIsOneLineOfTheLog) {
+    struct Case {
+        const char* name;
+        const char* content;  // nullptr: no file
+    };
+    const Case cases[] = {
+        {"missing", nullptr},
+        {"not a video", "this is no video at all, only text in a file named .mp4\n"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempAssets files;
+        std::filesystem::copy(TestData() / "front_end", files.Root(),
+                              std::filesystem::copy_options::recursive);
+        // The advert's video is in place, so that every line is about the logo.
+        std::filesystem::create_directories(files.Root() / "raw/Videos");
+        std::filesystem::copy_file(GameAssets() / "raw/Videos/HouseAdvert.mp4",
+                                   files.Root() / "raw/Videos/HouseAdvert.mp4");
+        if (c.content != nullptr) {
+            files.Write("raw/Videos/QuiroLogo.mp4", c.content);
+        }
+        TestEngine t{files.Root()};
+        Log::Capture log;
+        SceneLoader::levelName.clear();
+        t.LoadScene("Intro");
+        t.Frames(60);
+        EXPECT_EQ(log.Count(Log::Level::Error) + log.Count(Log::Level::Warning), 1) << log.Text();
+        EXPECT_TRUE(log.Contains("QuiroLogo.mp4")) << log.Text();
+        SceneLoader::levelName.clear();
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "front_end/SceneLoader.h"
@@ -128,6 +129,57 @@ TEST_F(SceneLoaderTest, AMissingSceneIsLoggedAndTheCurrentSceneGoesOn) {
     EXPECT_EQ(recorder->finished, 0);
     EXPECT_EQ(Device::SleepTimeout(), sleepBefore);
     EXPECT_EQ(ActiveScene(), "Loader");
+}
+
+// However a load ends (a missing scene, or its routine stopped with the loader's object), the
+// loader takes the next Activate as a fresh start.
+TEST_F(SceneLoaderTest, StartsAgainAfterALoadThatEnded) {
+    struct Case {
+        const char* name;
+        std::function<void(TestEngine&, SceneLoader&)> endFirstLoad;
+    };
+    const std::vector<Case> cases = {
+        {"after a missing scene",
+         [](TestEngine& engine, SceneLoader& l) {
+             SceneLoader::levelName = "NoSuchScene";
+             l.Activate();
+             engine.Frames(10);
+         }},
+        {"after its object was switched off mid-load",
+         [](TestEngine& engine, SceneLoader& l) {
+             SceneLoader::levelName = "Target";
+             l.Activate();
+             engine.Frames(5);
+             l.GetGameObject().SetActive(false);
+             engine.Frames(2);
+             l.GetGameObject().SetActive(true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("Loader");
+        c.endFirstLoad(t, *loader);
+        ASSERT_FALSE(loader->loadingDone());
+        Log::Capture log;
+        SceneLoader::levelName = "Target";
+        loader->Activate();
+        EXPECT_FALSE(log.Contains("already loading")) << log.Text();
+        ASSERT_TRUE(t.FramesUntil([&] { return loader->loadingDone(); }, 200));
+        loader->allowSceneActivation = true;
+        EXPECT_TRUE(t.FramesUntil([&] { return ActiveScene() == "Target"; }, 5));
+    }
+}
+
+TEST_F(SceneLoaderTest, ASecondActivateWhileLoadingIsRefused) {
+    Open("Loader");
+    SceneLoader::levelName = "Target";
+    loader->Activate();
+    t.Frames(3);
+    Log::Capture log;
+    loader->Activate();
+    EXPECT_TRUE(log.Contains("SceneLoader is already loading Target")) << log.Text();
+    ASSERT_TRUE(t.FramesUntil([&] { return loader->loadingDone(); }, 200));
+    EXPECT_EQ(recorder->finished, 1);
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ public:
         options.headless = true;
         const Status installed = InstallPlatform(engine, options);
         EXPECT_TRUE(installed.Ok()) << (installed.Ok() ? "" : installed.ErrorMessage());
+        // Fixtures are often part of a scene, the test playing the missing parts.
+        engine.Scenes().SetCheckNeeds(false);
     }
 
     // A new empty active scene, live at once.

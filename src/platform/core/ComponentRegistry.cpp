@@ -24,6 +24,13 @@ const MethodInfo* ComponentTypeInfo::FindMethod(std::string_view methodName) con
     return nullptr;
 }
 
+const std::vector<ComponentNeed>& ComponentRegistry::NeedsOfScene(
+    const std::string& sceneName) const {
+    static const std::vector<ComponentNeed> NONE;
+    const auto found = sceneNeeds_.find(sceneName);
+    return found != sceneNeeds_.end() ? found->second : NONE;
+}
+
 void ComponentRegistry::Add(std::unique_ptr<ComponentTypeInfo> info) {
     assert(byName_.find(info->name) == byName_.end() && "component type registered twice");
     byName_[info->name] = info.get();

@@ -32,12 +32,20 @@ struct FieldInfo {
     std::function<bool(const Component& source, nlohmann::json& value, WriteContext& ctx)> write;
 };
 
+// Another component that a scene must hold for a component of this type to work.
+struct ComponentNeed {
+    // For the error: "the race camera (CameraController)".
+    std::string what;
+    bool (*meetsNeed)(Component* candidate);
+};
+
 struct ComponentTypeInfo {
     std::string name;
     std::type_index type = typeid(void);
     std::function<std::unique_ptr<Component>()> create;
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
+    std::vector<ComponentNeed> needs;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;
@@ -86,6 +94,28 @@ public:
         return *this;
     }
 
+    // A vector field whose every number scene files may set only within [lowest, highest].
+    template <class C, glm::length_t L>
+    requires std::derived_from<T, C> TypeBuilder& Field(std::string name,
+                                                        glm::vec<L, float> C::*member, float lowest,
+                                                        float highest) {
+        using M = glm::vec<L, float>;
+        info_.fields.push_back(
+            {std::move(name),
+             [member, lowest, highest](Component& target, const nlohmann::json& value,
+                                       ReadContext& ctx) {
+                 M read{};
+                 if (!FieldCodec<M>::Read(value, read, ctx) ||
+                     !field_detail::CheckWithin(value, &read[0], L, lowest, highest, ctx)) {
+                     return false;
+                 }
+                 static_cast<T&>(target).*member = read;
+                 return true;
+             },
+             Writer<M>(member)});
+        return *this;
+    }
+
     template <class C>
     requires std::derived_from<T, C> TypeBuilder& Method(std::string name, void (C::*method)()) {
         info_.methods.push_back({std::move(name), false,
@@ -112,6 +142,17 @@ public:
                                      (static_cast<T&>(target).*
                                       method)(field_detail::ValueAs<Arg>(argument));
                                  }});
+        return *this;
+    }
+
+    // A component of type N that the scene must hold, active or not, for this one to work (the
+    // manager it calls, the objects it drives): without one it would wait for ever, so a
+    // scene without it is refused when it is loaded.
+    template <class N>
+    requires std::derived_from<N, Component> TypeBuilder& Needs(std::string what) {
+        info_.needs.push_back({std::move(what), [](Component* candidate) {
+                                   return Component::As<N>(candidate) != nullptr;
+                               }});
         return *this;
     }
 
@@ -153,6 +194,18 @@ public:
         Add(std::move(info));
     }
 
+    // A component of type N that the scene file `sceneName` must hold: the manager that runs
+    // it, without which it would sit still for ever.
+    template <class N>
+    requires std::derived_from<N, Component>
+    void NeedInScene(const std::string& sceneName, std::string what) {
+        sceneNeeds_[sceneName].push_back({std::move(what), [](Component* candidate) {
+                                              return Component::As<N>(candidate) != nullptr;
+                                          }});
+    }
+    // Empty for a scene that needs nothing of its own.
+    const std::vector<ComponentNeed>& NeedsOfScene(const std::string& sceneName) const;
+
     const ComponentTypeInfo* Find(std::string_view name) const;
     const ComponentTypeInfo* Find(std::type_index type) const;
     // The registered name of a component's type, or its C++ name when unregistered.
@@ -165,6 +218,7 @@ private:
     std::vector<std::unique_ptr<ComponentTypeInfo>> types_;
     std::unordered_map<std::string, const ComponentTypeInfo*> byName_;
     std::unordered_map<std::type_index, const ComponentTypeInfo*> byType_;
+    std::unordered_map<std::string, std::vector<ComponentNeed>> sceneNeeds_;
 };
 
 }  // namespace orbrace

@@ -91,6 +91,17 @@ template float ValueAs<float>(const nlohmann::json&);
 template double ValueAs<double>(const nlohmann::json&);
 template std::string ValueAs<std::string>(const nlohmann::json&);
 
+bool CheckWithin(const nlohmann::json& j, const float* values, size_t count, float lowest,
+                 float highest, ReadContext& ctx) {
+    for (size_t i = 0; i < count; ++i) {
+        if (!(values[i] >= lowest && values[i] <= highest)) {
+            return ctx.Fail(fmt::format("{} is out of range: at least {} and at most {}", Dump(j),
+                                        lowest, highest));
+        }
+    }
+    return true;
+}
+
 bool ReadFloats(const nlohmann::json& j, float* out, size_t count, ReadContext& ctx,
                 const char* what) {
     if (!j.is_array() || j.size() != count) {

@@ -71,6 +71,10 @@ A ValueAs(const nlohmann::json& j);
 
 bool ReadFloats(const nlohmann::json& j, float* out, size_t count, ReadContext& ctx,
                 const char* what);
+// False after ctx.Fail, naming the value `j` as the file writes it, when one of the `count`
+// numbers read from it lies outside [lowest, highest].
+bool CheckWithin(const nlohmann::json& j, const float* values, size_t count, float lowest,
+                 float highest, ReadContext& ctx);
 
 // Builders of the written values: each sets `j` to a value of that kind.
 void SetWholeNumber(nlohmann::json& j, const WholeNumber& number);

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -20,6 +21,9 @@ public:
     const std::string& Name() const { return name_; }
     const std::string& File() const { return file_; }
     const nlohmann::json& Json() const { return *root_; }
+    // True on the first call only. A fault that shows when the template is copied (a card
+    // without its card) would come back with every copy: it is logged once per file.
+    bool FirstFaultReport() const { return !std::exchange(faultReported_, true); }
 
 private:
     friend class SceneReader;
@@ -29,6 +33,7 @@ private:
     std::unique_ptr<nlohmann::json> root_;
     bool checked_ = false;
     bool checking_ = false;
+    mutable bool faultReported_ = false;
     // Objects a copy builds, known once checked.
     long long objectCount_ = 0;
 };

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <future>
+#include <typeindex>
 #include <utility>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Assets.h"
+#include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneReader.h"
 #include "platform/log/Log.h"
@@ -86,7 +88,57 @@ Result<std::unique_ptr<Scene>> SceneManager::Build(const std::string& name,
     if (!built) {
         return Result<std::unique_ptr<Scene>>::Failure(built.ErrorMessage());
     }
+    if (checkNeeds_) {
+        if (auto unmet = FindUnmetNeed(*scene)) {
+            return Result<std::unique_ptr<Scene>>::Failure(
+                fmt::format("{}: {}", fileLabel, *unmet));
+        }
+    }
     return scene;
+}
+
+std::optional<std::string> SceneManager::FindUnmetNeed(const Scene& scene) const {
+    // Every component, in scene order.
+    std::vector<Component*> components;
+    std::vector<const GameObject*> pending;
+    for (auto root = scene.RootObjects().rbegin(); root != scene.RootObjects().rend(); ++root) {
+        pending.push_back(root->get());
+    }
+    while (!pending.empty()) {
+        const GameObject* object = pending.back();
+        pending.pop_back();
+        for (const auto& component : object->Components()) {
+            components.push_back(component.get());
+        }
+        for (auto child = object->Children().rbegin(); child != object->Children().rend();
+             ++child) {
+            pending.push_back(child->get());
+        }
+    }
+    auto unmet = [&components](const ComponentNeed& need) {
+        return std::ranges::none_of(components, need.meetsNeed);
+    };
+    for (const ComponentNeed& need : registry_.NeedsOfScene(scene.Name())) {
+        if (unmet(need)) {
+            return fmt::format("the scene \"{}\" needs {}, and has none", scene.Name(), need.what);
+        }
+    }
+    std::vector<const ComponentTypeInfo*> checked;
+    for (Component* component : components) {
+        const Component& c = *component;
+        const ComponentTypeInfo* info = registry_.Find(std::type_index(typeid(c)));
+        if (info == nullptr || info->needs.empty() || std::ranges::count(checked, info) > 0) {
+            continue;
+        }
+        checked.push_back(info);
+        for (const ComponentNeed& need : info->needs) {
+            if (unmet(need)) {
+                return fmt::format("{} on \"{}\" needs {}, and the scene has none", info->name,
+                                   component->GetGameObject().Name(), need.what);
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 bool SceneManager::LoadScene(const std::string& name) {

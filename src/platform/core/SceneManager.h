@@ -30,6 +30,10 @@ public:
     // The engine's scene manager.
     static SceneManager& Instance();
 
+    // Whether a scene that lacks what one of its components needs (see TypeBuilder::Needs) is
+    // refused; on unless turned off, as tests do for fixtures that play the missing parts.
+    void SetCheckNeeds(bool check) { checkNeeds_ = check; }
+
     bool SceneExists(const std::string& name) const;
     std::vector<std::string> SceneNames() const;
 
@@ -114,6 +118,9 @@ private:
     std::optional<std::string> CheckName(const std::string& name) const;
     // Makes `scene` the one to activate at the end of the frame.
     void Replace(std::unique_ptr<Scene> scene, std::shared_ptr<AsyncOperation> operation);
+    // "TYPE on \"OBJECT\" needs WHAT, ..." for the first need of `scene`'s components that no
+    // component of the scene meets.
+    std::optional<std::string> FindUnmetNeed(const Scene& scene) const;
     EnabledComponents& EnabledOf(const void* typeKey);
     static void ListEnabled(Component& component, const void* typeKey, bool running);
     Result<std::unique_ptr<Scene>> Build(const std::string& name, const nlohmann::json& document,
@@ -132,6 +139,7 @@ private:
     // their callbacks may start loads, which must not grow the list under the walk.
     bool walkingLoads_ = false;
     std::vector<std::pair<std::shared_ptr<AsyncOperation>, std::string>> displaced_;
+    bool checkNeeds_ = true;
     int nextSceneId_ = 1;
     // By component type key; a handful of types.
     std::vector<std::pair<const void*, std::unique_ptr<EnabledComponents>>> enabled_;

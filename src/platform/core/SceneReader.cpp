@@ -35,6 +35,11 @@ bool IsObjectKey(const std::string& key) {
     return false;
 }
 
+bool WithinReach(const nlohmann::json& j, const glm::vec3& v, ReadContext& ctx) {
+    return field_detail::CheckWithin(j, &v[0], 3, -SceneReader::MAX_COORDINATE,
+                                     SceneReader::MAX_COORDINATE, ctx);
+}
+
 // "line L, column C" of a byte offset into `text`.
 std::string Place(std::string_view text, size_t offset) {
     offset = std::min(offset, text.size());
@@ -362,7 +367,7 @@ bool SceneReader::ReadObjectBody(const nlohmann::json& j, GameObject& object, Re
     if (auto it = j.find("position"); it != j.end()) {
         ReadContext::Scope scope(ctx, "position");
         glm::vec3 p{};
-        if (!FieldCodec<glm::vec3>::Read(*it, p, ctx)) {
+        if (!FieldCodec<glm::vec3>::Read(*it, p, ctx) || !WithinReach(*it, p, ctx)) {
             return false;
         }
         t.SetLocalPosition(p);
@@ -384,6 +389,9 @@ bool SceneReader::ReadObjectBody(const nlohmann::json& j, GameObject& object, Re
             }
             s = glm::vec3(s.x);
         } else if (!FieldCodec<glm::vec3>::Read(*it, s, ctx)) {
+            return false;
+        }
+        if (!WithinReach(*it, s, ctx)) {
             return false;
         }
         t.SetLocalScale(s);
@@ -578,7 +586,7 @@ GameObject& SceneReader::BuildTemplateInstance(const ObjectTemplate& objectTempl
         ok = ReadObjectBody(objectTemplate.Json(), root, ctx, true);
     }
     ok = ok && ctx.RunFixups();
-    if (!ok) {
+    if (!ok && objectTemplate.FirstFaultReport()) {
         Log::Error("Copy of template \"{}\" is incomplete: {}", objectTemplate.Name(), ctx.Error());
     }
     std::unique_ptr<GameObject> owned = scratch.ReleaseRoot(root);

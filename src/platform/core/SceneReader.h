@@ -32,6 +32,9 @@ public:
     static constexpr int MAX_OBJECT_DEPTH = 64;
     // Objects one scene file, template or template copy builds, its templates' objects included:
     static constexpr int MAX_OBJECTS = 50000;
+    // Each number of an object's position and scale and of a collider's size, either way, in
+    // world units: beyond it floats keep no fraction and the physics broadphase breaks down.
+    static constexpr float MAX_COORDINATE = 1.0e6f;
 
     // Reads a JSON asset; every failure (unreadable, not JSON, a number beyond a double, too
     // deep) is one message naming the file and the line.

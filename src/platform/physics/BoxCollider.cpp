@@ -22,8 +22,8 @@ ColliderShape BoxCollider::Shape() const {
 
 void BoxCollider::Reflect(TypeBuilder<BoxCollider>& t) {
     ReflectCollider(t);
-    t.Field("size", &BoxCollider::size_);
-    t.Field("center", &BoxCollider::center_);
+    t.Field("size", &BoxCollider::size_, -MAX_SIZE, MAX_SIZE);
+    t.Field("center", &BoxCollider::center_, -MAX_SIZE, MAX_SIZE);
 }
 
 }  // namespace orbrace

@@ -34,10 +34,10 @@ ColliderShape CapsuleCollider::Shape() const {
 
 void CapsuleCollider::Reflect(TypeBuilder<CapsuleCollider>& t) {
     ReflectCollider(t);
-    t.Field("radius", &CapsuleCollider::radius_);
-    t.Field("height", &CapsuleCollider::height_);
+    t.Field("radius", &CapsuleCollider::radius_, -MAX_SIZE, MAX_SIZE);
+    t.Field("height", &CapsuleCollider::height_, -MAX_SIZE, MAX_SIZE);
     t.Field("direction", &CapsuleCollider::direction_);
-    t.Field("center", &CapsuleCollider::center_);
+    t.Field("center", &CapsuleCollider::center_, -MAX_SIZE, MAX_SIZE);
 }
 
 }  // namespace orbrace

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/SceneReader.h"
 #include "platform/physics/ColliderShape.h"
 #include "platform/physics/PhysicMaterial.h"
 
@@ -47,6 +48,10 @@ public:
     }
 
 protected:
+    // Each number of a shape's size and centre in a scene file, either way: larger shapes
+    // break the physics broadphase.
+    static constexpr float MAX_SIZE = SceneReader::MAX_COORDINATE;
+
     // Shape parameters changed: the backend rebuilds the shape before the next step.
     void MarkShapeDirty() { shapeDirty_ = true; }
 

@@ -22,8 +22,8 @@ ColliderShape SphereCollider::Shape() const {
 
 void SphereCollider::Reflect(TypeBuilder<SphereCollider>& t) {
     ReflectCollider(t);
-    t.Field("radius", &SphereCollider::radius_);
-    t.Field("center", &SphereCollider::center_);
+    t.Field("radius", &SphereCollider::radius_, -MAX_SIZE, MAX_SIZE);
+    t.Field("center", &SphereCollider::center_, -MAX_SIZE, MAX_SIZE);
 }
 
 }  // namespace orbrace

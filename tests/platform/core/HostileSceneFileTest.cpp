@@ -62,6 +62,20 @@ void WriteFanOut(const TempAssets& files, int levels) {
                 R"({"objects": [{"template": "Fan)" + std::to_string(levels) + R"("}]})");
 }
 
+// Twenty static boxes, enough for the broadphase to rebuild its tree from them, each with
+// `shape` as its object's fields (e.g. "scale": 1e13) or, with `component`, its collider's.
+std::string HugeShapes(const std::string& shape, bool component) {
+    std::string objects;
+    for (int i = 0; i < 20; ++i) {
+        const std::string collider =
+            R"({"type": "BoxCollider")" + (component ? ", " + shape : std::string()) + "}";
+        objects += std::string(i == 0 ? "" : ", ") + R"({"name": "Box", )" +
+                   (component ? std::string() : shape + ", ") + R"("components": [)" + collider +
+                   "]}";
+    }
+    return R"({"objects": [)" + objects + "]}";
+}
+
 struct HostileScene {
     const char* name;
     void (*write)(const TempAssets& files);  // writes scenes/Hostile.json and what it needs
@@ -79,6 +93,34 @@ const HostileScene HOSTILE_SCENES[] = {
      "objects nested more than 64 deep"},
     {"TemplatesFanningOutToAMillionObjects", [](const TempAssets& f) { WriteFanOut(f, 7); },
      "more than 50000 objects"},
+    {"BoxTenTrillionWide",
+     [](const TempAssets& f) {
+         f.Write("scenes/Hostile.json", HugeShapes(R"("size": [1e13, 1e13, 1e13])", true));
+     },
+     "/objects/0/components/0/size: [10000000000000.0,10000000000000.0,10000000000000.0] is out "
+     "of range"},
+    {"SphereOfHugeRadius",
+     [](const TempAssets& f) {
+         f.Write("scenes/Hostile.json",
+                 R"({"objects": [{"components": [{"type": "SphereCollider", "radius": 2e6}]}]})");
+     },
+     "/objects/0/components/0/radius: 2000000.0 is out of range"},
+    {"ObjectScaledTenTrillionTimes",
+     [](const TempAssets& f) {
+         f.Write("scenes/Hostile.json", HugeShapes(R"("scale": 1e13)", false));
+     },
+     "/objects/0/scale: 10000000000000.0 is out of range"},
+    {"ObjectPlacedTenTrillionAway",
+     [](const TempAssets& f) {
+         f.Write("scenes/Hostile.json", HugeShapes(R"("position": [0, -1e13, 0])", false));
+     },
+     "/objects/0/position: [0,-10000000000000.0,0] is out of range"},
+    {"TemplateScaledTenTrillionTimes",
+     [](const TempAssets& f) {
+         f.Write("templates/Huge.json", R"({"children": [{"scale": [1, 1e13, 1]}]})");
+         f.Write("scenes/Hostile.json", R"({"objects": [{"template": "Huge"}]})");
+     },
+     "Huge.json: /children/0/scale: [1,10000000000000.0,1] is out of range"},
     {"NumberTooLargeForADouble",
      [](const TempAssets& f) { f.Write("scenes/Hostile.json", "1e400"); }, "too large"},
 };
@@ -123,6 +165,16 @@ TEST(HostileSceneLimits, LeaveRoomForScenesOfARealGame) {
          [](const TempAssets& f) { f.Write("scenes/Hostile.json", NestedScene(64)); }},
         {"templates chained 60 deep", [](const TempAssets& f) { WriteTemplateChain(f, 60); }},
         {"11111 objects from templates", [](const TempAssets& f) { WriteFanOut(f, 4); }},
+        {"boxes a million wide, a million away",
+         [](const TempAssets& f) {
+             f.Write("scenes/Hostile.json",
+                     HugeShapes(R"("position": [1e6, -1e6, 0], "scale": [1e6, 1, -1e6])", false));
+         }},
+        {"boxes a million wide",
+         [](const TempAssets& f) {
+             f.Write("scenes/Hostile.json",
+                     HugeShapes(R"("size": [1e6, 1e6, 1e6], "center": [-1e6, 0, 0])", true));
+         }},
     };
     for (const Case& c : cases) {
         TempAssets files;

@@ -26,10 +26,20 @@ struct FormatCloser {
 };
 using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
 
+// libav's console messages while a file is opened: a failure to open is reported through our
+// log, with libav's reason, so its own line would only say it twice. Decoding errors later
+// still reach the console, where nothing else reports them.
+class QuietWhileOpening {
+public:
+    QuietWhileOpening() { av_log_set_level(AV_LOG_QUIET); }
+    ~QuietWhileOpening() { av_log_set_level(AV_LOG_ERROR); }
+    QuietWhileOpening(const QuietWhileOpening&) = delete;
+    QuietWhileOpening& operator=(const QuietWhileOpening&) = delete;
+};
+
 Result<FormatPtr> OpenContainer(const std::filesystem::path& file, int& streamIndex) {
     using R = Result<FormatPtr>;
-    // Quiet libav's own console messages; failures are reported through our log.
-    av_log_set_level(AV_LOG_ERROR);
+    const QuietWhileOpening quiet;
     AVFormatContext* raw = nullptr;
     int rc = avformat_open_input(&raw, file.string().c_str(), nullptr, nullptr);
     if (rc < 0) {

@@ -11,6 +11,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxtst-dev
   xvfb xauth libgl1-mesa-dri
+  gettext
 )
 # `deps.sh fuzz`: also the compiler and runtime of the libFuzzer harnesses (`make fuzz`).
 if [ "${1:-}" = fuzz ]; then

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/i18n/Translation.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 
@@ -25,7 +26,7 @@ void ScoreListMarathon::Clear() {
 }
 
 std::string ScoreListMarathon::GetStringAsValue(int value) const {
-    return FormatComposite(CultureInfo::Invariant(), "Level {0}", value);
+    return FormatComposite(CultureInfo::Invariant(), Translate("Level {0}"), value);
 }
 
 bool ScoreListMarathon::AddScore(int /*newScore*/) {

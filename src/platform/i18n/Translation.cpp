@@ -140,12 +140,20 @@ std::vector<std::filesystem::path> Translation::CatalogueCandidates(
     const std::filesystem::path& executable) {
     std::vector<std::filesystem::path> candidates;
     std::error_code ec;
-    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec || exe.empty()) {
-        exe = executable;
+    // The running program's own file first, then the one it was started as.
+    const std::filesystem::path running = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::vector<std::filesystem::path> programs;
+    if (!ec && !running.empty()) {
+        programs.push_back(running);
     }
-    const std::filesystem::path dir = exe.parent_path();
-    if (!dir.empty()) {
+    if (executable != running) {
+        programs.push_back(executable);
+    }
+    for (const std::filesystem::path& program : programs) {
+        const std::filesystem::path dir = program.parent_path();
+        if (dir.empty()) {
+            continue;
+        }
         // A build run in place, then an installed game (bin/ or games/ beside share/).
         candidates.push_back(dir / "locale");
         candidates.push_back(dir.parent_path() / "share" / "locale");
@@ -180,6 +188,7 @@ const std::string& EnvironmentLanguages() {
 }  // namespace
 
 bool Translation::Initialize(const std::filesystem::path& executable) {
+    State().environment.reset();
     const std::string languages = EnvironmentLanguages();
     for (const std::filesystem::path& candidate : CatalogueCandidates(executable)) {
         if (HoldsShippedCatalogue(candidate)) {

@@ -31,7 +31,8 @@ std::string HUD::TimeText(float seconds) {
 std::string HUD::LevelText() const {
     if (MarathonData* marathon =
             GameManager::modeData != nullptr ? GameManager::modeData->AsMarathon() : nullptr) {
-        return FormatComposite(CanvasController::US_INFO(), Translate("Level {0}"), marathon->level);
+        return FormatComposite(CanvasController::US_INFO(), Translate("Level {0}"),
+                               marathon->level);
     }
     return alwaysShowModeName ? Translate("Quick Race") : "";
 }

@@ -18,8 +18,8 @@ public:
     LanguageEnvironment(const std::string& variable, const std::string& value) {
         for (const char* name : NAMES) {
             const char* value = std::getenv(name);
-            saved_.emplace_back(name, value != nullptr ? std::optional<std::string>(value)
-                                                       : std::nullopt);
+            saved_.emplace_back(
+                name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
             ::unsetenv(name);
         }
         ::setenv(variable.c_str(), value.c_str(), 1);

@@ -8,17 +8,17 @@
 
 namespace orbrace::texts {
 
-void TextCatalogue::Add(const std::string& english, const std::string& reference) {
+TextCatalogue::Entry& TextCatalogue::Add(const std::string& english, const std::string& reference) {
     for (Entry& entry : entries_) {
         if (entry.english == english) {
             if (std::find(entry.references.begin(), entry.references.end(), reference) ==
                 entry.references.end()) {
                 entry.references.push_back(reference);
             }
-            return;
+            return entry;
         }
     }
-    entries_.push_back({english, {}, {reference}, false});
+    return entries_.emplace_back(Entry{english, {}, {reference}, false});
 }
 
 const TextCatalogue::Entry* TextCatalogue::Find(std::string_view english) const {
@@ -123,13 +123,28 @@ std::string TextCatalogue::WriteTemplate() const {
         "\"MIME-Version: 1.0\\n\"\n"
         "\"Content-Type: text/plain; charset=UTF-8\\n\"\n"
         "\"Content-Transfer-Encoding: 8bit\\n\"\n";
+    return out + WriteEntries(false);
+}
+
+std::string TextCatalogue::Write(const std::string& language) const {
+    return fmt::format(
+               "msgid \"\"\n"
+               "msgstr \"\"\n"
+               "\"Language: {}\\n\"\n"
+               "\"Content-Type: text/plain; charset=UTF-8\\n\"\n",
+               language) +
+           WriteEntries(true);
+}
+
+std::string TextCatalogue::WriteEntries(bool translated) const {
+    std::string out;
     for (const Entry& entry : entries_) {
         out += '\n';
         for (const std::string& reference : entry.references) {
             out += "#: " + reference + '\n';
         }
         out += WriteString("msgid", entry.english);
-        out += "msgstr \"\"\n";
+        out += translated ? WriteString("msgstr", entry.translation) : "msgstr \"\"\n";
     }
     return out;
 }

@@ -6,7 +6,6 @@
 #include <iterator>
 #include <sstream>
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/ComponentRegistry.h"
@@ -158,15 +157,16 @@ void TextExtractor::FromSource(std::string_view source, const std::string& refer
             if (at > 0 && IsIdentifierChar(source[at - 1])) {
                 continue;
             }
-            if (auto text = ReadLiterals(source, at + keyword.size()); text && IsPlayerText(*text)) {
+            if (auto text = ReadLiterals(source, at + keyword.size());
+                text && IsPlayerText(*text)) {
                 found.emplace_back(at, std::move(*text));
             }
         }
     }
+    // By file, not line: the template then changes only when the texts do.
     std::sort(found.begin(), found.end());
     for (const auto& [at, text] : found) {
-        const auto line = std::count(source.begin(), source.begin() + static_cast<long>(at), '\n');
-        catalogue.Add(text, fmt::format("{}:{}", reference, line + 1));
+        catalogue.Add(text, reference);
     }
 }
 

@@ -90,8 +90,8 @@ void LogLanguage(const TranslationState& state) {
         }
         start = colon + 1;
     }
-    Log::Warning("No catalogue for the language {} in {}; the texts stay English",
-                 state.languages, state.folder.string());
+    Log::Warning("No catalogue for the language {} in {}; the texts stay English", state.languages,
+                 state.folder.string());
 }
 
 }  // namespace
@@ -201,8 +201,9 @@ bool Translation::Initialize(const std::filesystem::path& executable) {
         }
     }
     if (!languages.empty()) {
-        Log::Warning("No text catalogues found beside the game or under its prefix; the texts "
-                     "stay English");
+        Log::Warning(
+            "No text catalogues found beside the game or under its prefix; the texts "
+            "stay English");
     }
     return false;
 }

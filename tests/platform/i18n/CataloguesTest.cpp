@@ -63,8 +63,9 @@ std::vector<std::string> Tokens(const std::string& text) {
 TEST(Catalogues, HoldEveryPlayerTextTranslatedAndNothingElse) {
     const TextCatalogue& game = GameTexts();
     // A few of each source, so that an extractor finding nothing cannot pass.
-    for (const char* text : {"Quick race", "Who drives each orb?", "Player <color=#{1}>{0}</color> won!",
-                             "Orb is off track!", "Boulder"}) {
+    for (const char* text :
+         {"Quick race", "Who drives each orb?", "Player <color=#{1}>{0}</color> won!",
+          "Orb is off track!", "Boulder"}) {
         EXPECT_NE(game.Find(text), nullptr) << "not found in the scenes or the code: " << text;
     }
     for (const std::string& language : LANGUAGES) {
@@ -134,10 +135,13 @@ struct ExtractCase {
 TEST(TextExtractor, FindsTheLiteralsGivenToTheLookupInCode) {
     const std::vector<ExtractCase> cases = {
         {"plain call", R"(label->SetText(Translate("Quick Race"));)", {"Quick Race"}},
-        {"constant", R"(static constexpr const char* T = TextKey("Orb is off track!");)",
+        {"constant",
+         R"(static constexpr const char* T = TextKey("Orb is off track!");)",
          {"Orb is off track!"}},
         {"escapes", R"(Translate("CPU\nEasy \"A\" \\ b"))", {"CPU\nEasy \"A\" \\ b"}},
-        {"adjacent literals joined", "Translate(\"Your hand \"\n    \"is full\")", {"Your hand is full"}},
+        {"adjacent literals joined",
+         "Translate(\"Your hand \"\n    \"is full\")",
+         {"Your hand is full"}},
         {"spaces before the literal", "Translate(  \n \"Level {0}\")", {"Level {0}"}},
         {"a variable is not a text", "Translate(HAND_FULL_TEXT)", {}},
         {"another function", R"(MyTranslate("no"); Translation::Translate(english))", {}},

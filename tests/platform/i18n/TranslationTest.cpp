@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "platform/i18n/Translation.h"
 #include "race_ui/HUD.h"
 #include "race_ui/PlayerHUD.h"
+#include "support/GameBinary.h"
 #include "support/LanguageEnvironment.h"
 
 namespace orbrace {
@@ -20,7 +22,9 @@ namespace {
 // Binds the catalogues built for this tree; the English texts again afterwards.
 class TranslationTest : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(Translation::BindCatalogues(ORBRACE_LOCALE_DIR_FOR_TESTS)); }
+    void SetUp() override {
+        ASSERT_TRUE(Translation::BindCatalogues(ORBRACE_LOCALE_DIR_FOR_TESTS));
+    }
     void TearDown() override { Translation::SetLanguage("C"); }
 };
 
@@ -127,6 +131,46 @@ TEST_F(TranslationTest, GermanTextsKeepNumbersWithAPoint) {
     char printed[16];
     std::snprintf(printed, sizeof printed, "%.1f", 2.5);
     EXPECT_STREQ(printed, "2.5");
+}
+
+struct GameRunCase {
+    std::string environment;
+    std::string logged;  // a line the game logs; empty: no line about texts at all
+};
+
+// The game started from another folder finds the catalogues built beside it and says which
+// it uses; the texts of a session in English or in a language not shipped stay English.
+TEST(TranslationInTheGame, FindsItsCataloguesFromAnyWorkingFolder) {
+    const std::filesystem::path elsewhere = ::testing::TempDir();
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(elsewhere);
+    const std::vector<GameRunCase> cases = {
+        {"LANG=de_DE.UTF-8", "info: Texts in de_DE from "},
+        {"LANG=en_US.UTF-8 LANGUAGE=fr", "info: Texts in fr from "},
+        {"LANG=de_DE.UTF-8 LC_ALL=es_ES.UTF-8", "info: Texts in es_ES from "},
+        {"LANG=it_IT.UTF-8", "warning: No catalogue for the language it_IT in "},
+        {"LANG=C.UTF-8", ""},
+    };
+    for (const GameRunCase& c : cases) {
+        const test::GameRun run =
+            test::RunGameBinary("--headless --scene MainMenu --frames 2",
+                                "LANGUAGE= LC_ALL= LC_MESSAGES= " + c.environment);
+        EXPECT_EQ(run.exitCode, 0) << c.environment << "\n" << run.output;
+        if (c.logged.empty()) {
+            EXPECT_EQ(run.output.find("Texts in"), std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find("catalogue"), std::string::npos) << run.output;
+            continue;
+        }
+        const size_t at = run.output.find(c.logged);
+        ASSERT_NE(at, std::string::npos) << c.environment << "\n" << run.output;
+        const size_t end = run.output.find_first_of(";\n", at);
+        const std::filesystem::path folder =
+            run.output.substr(at + c.logged.size(), end - at - c.logged.size());
+        EXPECT_TRUE(std::filesystem::equivalent(
+            folder, std::filesystem::path(ORBRACE_BINARY).parent_path() / "locale"))
+            << folder;
+    }
+    std::filesystem::current_path(before);
 }
 
 }  // namespace

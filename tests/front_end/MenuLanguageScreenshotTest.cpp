@@ -19,6 +19,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/render/Renderer.h"
 #include "platform/setup/Platform.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RichTextLabel.h"
 #include "support/LanguageEnvironment.h"
 #include "support/PictureCheck.h"
@@ -29,6 +30,8 @@ namespace orbrace {
 namespace {
 
 constexpr const char* IN_XVFB = "ORBRACE_MENU_LANGUAGE_TEST_IN_XVFB";
+// Set to a folder to keep the pictures there.
+constexpr const char* KEEP = "ORBRACE_KEEP_MENU_SHOTS";
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
 
@@ -37,7 +40,11 @@ struct MenuLanguage {
     std::string lang;  // the session's LANG
     // The four options as the player reads them, top to bottom.
     std::vector<std::string> options;
+    // How the how-to-play page begins.
+    std::string rulesStart;
 };
+
+constexpr const char* RULES_PATH = "Canvas/Info Panel/Plate/Rules";
 
 const std::vector<std::string> OPTION_PATHS = {
     "Canvas/Menu Panel/Marathon/Plate/Label", "Canvas/Menu Panel/Quick race/Plate/Label",
@@ -47,9 +54,18 @@ const std::vector<std::string> ENGLISH = {"Marathon", "Quick race", "How to play
 constexpr int PLATE_MIDDLES[] = {217, 332, 447, 562};
 
 const MenuLanguage LANGUAGES[] = {
-    {"de", "de_DE.UTF-8", {"Marathon", "Schnelles Rennen", "Spielanleitung", "Bestenliste"}},
-    {"fr", "fr_FR.UTF-8", {"Marathon", "Course rapide", "Comment jouer", "Meilleurs scores"}},
-    {"es", "es_ES.UTF-8", {"Maratón", "Carrera rápida", "Cómo jugar", "Récords"}},
+    {"de",
+     "de_DE.UTF-8",
+     {"Marathon", "Schnelles Rennen", "Spielanleitung", "Bestenliste"},
+     "Vier Kugeln rollen"},
+    {"fr",
+     "fr_FR.UTF-8",
+     {"Marathon", "Course rapide", "Comment jouer", "Meilleurs scores"},
+     "Quatre orbes dévalent"},
+    {"es",
+     "es_ES.UTF-8",
+     {"Maratón", "Carrera rápida", "Cómo jugar", "Récords"},
+     "Cuatro orbes ruedan"},
 };
 
 void PrintTo(const MenuLanguage& language, std::ostream* out) {
@@ -98,22 +114,31 @@ TEST_P(MenuLanguageScreenshotInXvfb, ShowsTheTranslatedOptions) {
     options.render.windowHeight = HEIGHT;
     ASSERT_TRUE(InstallPlatform(engine, options).Ok());
     auto& script = engine.GetSystem<InputManager>()->SetBackend(std::make_unique<ScriptedInput>());
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("orbrace-menu-language-" + std::to_string(::getpid()));
+    const char* kept = std::getenv(KEEP);
+    const std::filesystem::path dir =
+        kept != nullptr ? std::filesystem::path(kept)
+                        : std::filesystem::temp_directory_path() /
+                              ("orbrace-menu-language-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
 
+    // Frames until the menu shows `type` with no fade running.
+    const auto untilPanel = [&](MenuPanelType type) {
+        for (int i = 0; i < 180; ++i) {
+            engine.Step(1.0 / 60.0);
+            const MainMenuManager* menu = MainMenuManager::I();
+            if (menu != nullptr && menu->CurrentPanelType() == type && !menu->FadeActive()) {
+                return true;
+            }
+        }
+        return false;
+    };
     // The menu panel, opened as a player does, with the texts it shows and its picture.
     const auto openMenu = [&](const std::string& name) {
         EXPECT_TRUE(engine.Scenes().LoadScene("MainMenu"));
         engine.ApplySceneSwitch();
-        for (int i = 0; i < 60; ++i) {
-            engine.Step(1.0 / 60.0);
-        }
+        EXPECT_TRUE(untilPanel(MenuPanelType::Title)) << name;
         script.Click({WIDTH / 2.0f, HEIGHT / 2.0f});
-        for (int i = 0; i < 90; ++i) {
-            engine.Step(1.0 / 60.0);
-        }
-        EXPECT_EQ(MainMenuManager::I()->CurrentPanelType(), MenuPanelType::Menu) << name;
+        EXPECT_TRUE(untilPanel(MenuPanelType::Menu)) << name;
         std::vector<std::string> shown;
         for (const std::string& path : OPTION_PATHS) {
             GameObject* object = engine.Scenes().ActiveScene()->Find(path);
@@ -153,7 +178,22 @@ TEST_P(MenuLanguageScreenshotInXvfb, ShowsTheTranslatedOptions) {
                 << "\"";
         }
     }
-    std::filesystem::remove_all(dir);
+
+    // The how-to-play page, the longest texts of the menu.
+    script.Click(EventSystem::ScreenPointOf(
+        *engine.Scenes().ActiveScene()->Find("Canvas/Menu Panel/How to play")));
+    ASSERT_TRUE(untilPanel(MenuPanelType::Info));
+    const RichTextLabel* rules =
+        engine.Scenes().ActiveScene()->Find(RULES_PATH)->GetComponent<RichTextLabel>();
+    EXPECT_EQ(rules->GetText().rfind(language.rulesStart, 0), 0u) << rules->GetText();
+    const std::filesystem::path infoFile = dir / (language.code + "-how-to-play.png");
+    Renderer::Current()->RequestScreenshot(infoFile.string());
+    engine.Step(1.0 / 60.0);
+    const test::PictureCheck info(infoFile);
+    EXPECT_GE(info.BestCrossings(200, 200, 1080, 400, 150.0f), 40) << "no rules on the page";
+    if (kept == nullptr) {
+        std::filesystem::remove_all(dir);
+    }
     engine.Shutdown();
 }
 

@@ -15,7 +15,8 @@ public:
     struct Entry {
         std::string english;
         std::string translation;
-        std::vector<std::string> references;  // "assets/scenes/MainMenu.json", "src/race_ui/HUD.cpp"
+        std::vector<std::string>
+            references;  // "assets/scenes/MainMenu.json", "src/race_ui/HUD.cpp"
         bool fuzzy = false;
     };
 

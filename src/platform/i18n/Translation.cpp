@@ -171,6 +171,9 @@ bool Translation::BindCatalogues(const std::filesystem::path& folder) {
                      folder.string());
         return false;
     }
+    // LANGUAGE reaches every catalogue of the process: the C library's own (strerror) is
+    // looked for here too, where there is none, so that log lines stay English.
+    bindtextdomain("libc", folder.c_str());
     State().folder = folder;
     return true;
 }

@@ -2,8 +2,10 @@
 // settings, the catalogues built from po/, and what stays as it is (numbers, English).
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -131,6 +133,8 @@ TEST_F(TranslationTest, GermanTextsKeepNumbersWithAPoint) {
     char printed[16];
     std::snprintf(printed, sizeof printed, "%.1f", 2.5);
     EXPECT_STREQ(printed, "2.5");
+    // Log lines stay English, the system's messages in them too.
+    EXPECT_STREQ(std::strerror(ENOENT), "No such file or directory");
 }
 
 struct GameRunCase {

@@ -24,6 +24,7 @@
 #include "support/LanguageEnvironment.h"
 #include "support/PictureCheck.h"
 #include "support/TestEngine.h"
+#include "support/WindowedEngine.h"
 #include "support/XvfbRun.h"
 
 namespace orbrace {
@@ -106,20 +107,12 @@ TEST_P(MenuLanguageScreenshotInXvfb, ShowsTheTranslatedOptions) {
         GTEST_SKIP() << "runs inside xvfb-run only (started by MenuLanguageScreenshot.*)";
     }
     const MenuLanguage& language = GetParam();
-    Engine engine(AssetPaths(test::GameAssets()), false);
-    RegisterPlatformComponents(engine.Registry());
-    GameSetup::RegisterComponents(engine.Registry());
-    PlatformOptions options;
-    options.render.windowWidth = WIDTH;
-    options.render.windowHeight = HEIGHT;
-    ASSERT_TRUE(InstallPlatform(engine, options).Ok());
-    auto& script = engine.GetSystem<InputManager>()->SetBackend(std::make_unique<ScriptedInput>());
-    const char* kept = std::getenv(KEEP);
-    const std::filesystem::path dir =
-        kept != nullptr ? std::filesystem::path(kept)
-                        : std::filesystem::temp_directory_path() /
-                              ("orbrace-menu-language-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    test::WindowedEngine windowed(WIDTH, HEIGHT);
+    ASSERT_TRUE(windowed.installed);
+    Engine& engine = windowed.engine;
+    ScriptedInput& script = *windowed.script;
+    bool kept = false;
+    const std::filesystem::path dir = test::PictureFolder(KEEP, "orbrace-menu-language", kept);
 
     // Frames until the menu shows `type` with no fade running.
     const auto untilPanel = [&](MenuPanelType type) {
@@ -191,7 +184,7 @@ TEST_P(MenuLanguageScreenshotInXvfb, ShowsTheTranslatedOptions) {
     engine.Step(1.0 / 60.0);
     const test::PictureCheck info(infoFile);
     EXPECT_GE(info.BestCrossings(200, 200, 1080, 400, 150.0f), 40) << "no rules on the page";
-    if (kept == nullptr) {
+    if (!kept) {
         std::filesystem::remove_all(dir);
     }
     engine.Shutdown();

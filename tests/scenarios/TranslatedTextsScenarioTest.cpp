@@ -5,6 +5,8 @@
 // it, shows as it is written and is caught here.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -30,6 +32,7 @@
 #include "race_ui/CanvasController.h"
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"
+#include "support/LanguageEnvironment.h"
 #include "support/Processes.h"
 #include "support/TestEngine.h"
 #include "texts/TextExtractor.h"
@@ -89,11 +92,20 @@ protected:
         }
         EXPECT_FALSE(shown.empty()) << moment;
         for (const std::string& text : shown) {
-            if (texts::TextExtractor::IsPlayerText(text)) {
+            if (texts::TextExtractor::IsPlayerText(text) && !IsLanguageName(text)) {
                 EXPECT_NE(text.find(OPEN), std::string::npos)
                     << moment << ": \"" << text << "\" did not go through the lookup";
             }
         }
+    }
+    // The languages on offer are named in their own language, never translated.
+    static bool IsLanguageName(const std::string& text) {
+        for (const Translation::Language& language : Translation::Languages()) {
+            if (text == language.name) {
+                return true;
+            }
+        }
+        return false;
     }
     GameObject& Object(const std::string& path) {
         GameObject* found = SceneManager::Instance().ActiveScene()->Find(path);
@@ -101,6 +113,7 @@ protected:
         return *found;
     }
 
+    const LanguageEnvironment environment;
     TestEngine t;
     ScriptedInput* script = nullptr;
     const std::filesystem::path folder =

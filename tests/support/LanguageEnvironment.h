@@ -11,15 +11,21 @@
 namespace orbrace::test {
 
 // Sets the locale variables as a player's session would have them (LANG alone, say) and
-// puts them and the English texts back when it goes.
+// puts them and the English texts back when it goes; the game's own language setting
+// writes LANGUAGE, which must not reach the tests that follow.
 class LanguageEnvironment {
 public:
-    // `variable`=`value` alone of the four.
-    LanguageEnvironment(const std::string& variable, const std::string& value) {
+    LanguageEnvironment() {
         for (const char* name : NAMES) {
-            const char* value = std::getenv(name);
+            const char* current = std::getenv(name);
             saved_.emplace_back(
-                name, value != nullptr ? std::optional<std::string>(value) : std::nullopt);
+                name, current != nullptr ? std::optional<std::string>(current) : std::nullopt);
+        }
+    }
+    // `variable`=`value` alone of the four.
+    LanguageEnvironment(const std::string& variable, const std::string& value)
+        : LanguageEnvironment() {
+        for (const char* name : NAMES) {
             ::unsetenv(name);
         }
         ::setenv(variable.c_str(), value.c_str(), 1);

@@ -12,6 +12,7 @@
 
 #include "game/GameSetup.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/i18n/Translation.h"
 #include "platform/render/Font.h"
 #include "platform/setup/Platform.h"
 #include "texts/TextCatalogue.h"
@@ -24,7 +25,16 @@ using texts::TextCatalogue;
 using texts::TextExtractor;
 
 const std::filesystem::path SOURCE = ORBRACE_SOURCE_DIR_FOR_TESTS;
-const std::vector<std::string> LANGUAGES = {"de", "fr", "es"};
+// The languages the game offers, but English, whose texts are the keys.
+const std::vector<std::string> LANGUAGES = [] {
+    std::vector<std::string> codes;
+    for (const Translation::Language& language : Translation::Languages()) {
+        if (language.code != "en") {
+            codes.emplace_back(language.code);
+        }
+    }
+    return codes;
+}();
 
 const ComponentRegistry& GameRegistry() {
     static const ComponentRegistry registry = [] {
@@ -90,6 +100,20 @@ TEST(Catalogues, HoldEveryPlayerTextTranslatedAndNothingElse) {
                 << "\", which the game no longer shows; run scripts/update-po.sh";
         }
     }
+}
+
+TEST(Catalogues, OneForEachLanguageOnOffer) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(SOURCE / "po")) {
+        if (entry.path().extension() == ".po") {
+            files.push_back(entry.path().stem().string());
+        }
+    }
+    std::vector<std::string> offered = LANGUAGES;
+    std::sort(files.begin(), files.end());
+    std::sort(offered.begin(), offered.end());
+    EXPECT_EQ(files, offered) << "po/*.po against Translation::Languages()";
+    EXPECT_EQ(offered, (std::vector<std::string>{"de", "es", "fr"}));
 }
 
 TEST(Catalogues, TemplateIsUpToDate) {

@@ -16,6 +16,7 @@
 #include "platform/ui/RichTextLabel.h"
 #include "race/GameManager.h"
 #include "race/QuickRaceData.h"
+#include "support/LanguageEnvironment.h"
 #include "support/TestEngine.h"
 
 namespace orbrace {
@@ -71,6 +72,7 @@ std::map<std::string, LaidOut> LayOutScene(const std::string& scene, const std::
 }
 
 TEST(TranslatedLayout, EveryTranslationFitsWhereItsEnglishFits) {
+    const test::LanguageEnvironment environment;
     ASSERT_TRUE(Translation::BindCatalogues(ORBRACE_LOCALE_DIR_FOR_TESTS));
     ASSERT_FALSE(Font::Default()->IsFallback());
     for (const std::string scene : {"MainMenu", "Game"}) {
@@ -90,7 +92,6 @@ TEST(TranslatedLayout, EveryTranslationFitsWhereItsEnglishFits) {
             }
         }
     }
-    Translation::SetLanguage("C");
 }
 
 }  // namespace

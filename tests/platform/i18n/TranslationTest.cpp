@@ -28,6 +28,8 @@ protected:
         ASSERT_TRUE(Translation::BindCatalogues(ORBRACE_LOCALE_DIR_FOR_TESTS));
     }
     void TearDown() override { Translation::SetLanguage("C"); }
+
+    const test::LanguageEnvironment environment;
 };
 
 struct EnvironmentCase {

@@ -16,6 +16,7 @@ PACKAGES=(
   clang libc++-dev libc++abi-dev
   # The package and its checks: `make package`, the metainfo, the desktop entry, the manual.
   dpkg-dev file appstream desktop-file-utils man-db groff-base
+  gettext
 )
 # `deps.sh fuzz`: also the compiler and runtime of the libFuzzer harnesses (`make fuzz`).
 if [ "${1:-}" = fuzz ]; then

@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
 #include "platform/format/NumberFormat.h"
+#include "platform/i18n/Translation.h"
 #include "platform/input/Input.h"
 #include "platform/routine/Routines.h"
 #include "platform/routine/Wait.h"
@@ -43,7 +44,7 @@ void MainMenuManager::Reflect(TypeBuilder<MainMenuManager>& t) {
 }
 
 std::string MainMenuManager::Version() {
-    return FormatComposite(CultureInfo::Invariant(), "Version {0}", Device::Version());
+    return FormatComposite(CultureInfo::Invariant(), Translate("Version {0}"), Device::Version());
 }
 
 void MainMenuManager::Awake() {

@@ -23,7 +23,9 @@ Orb::Orb() = default;
 Orb::~Orb() = default;
 
 void Orb::Reflect(TypeBuilder<Orb>& t) {
-    t.Field("element", &Orb::element).Field("m_name", &Orb::m_name).Method("Boost", &Orb::Boost);
+    t.Field("element", &Orb::element)
+        .TranslatedField("m_name", &Orb::m_name)
+        .Method("Boost", &Orb::Boost);
 }
 
 Orb* Orb::FromCollider(const Collider& collider) {

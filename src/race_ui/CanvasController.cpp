@@ -8,6 +8,7 @@
 #include "cards/CardZone.h"
 #include "front_end/Fader.h"
 #include "platform/core/GameObject.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -161,13 +162,13 @@ void CanvasController::RefreshCardAlert() {
     }
     lastCardZoneCount = static_cast<float>(count);
     if (count > HAND_FULL_LIMIT && alert && !alert->DisplayingText()) {
-        alert->Display(HAND_FULL_TEXT, HAND_FULL_DURATION);
+        alert->Display(Translate(HAND_FULL_TEXT), HAND_FULL_DURATION);
     }
 }
 
 void CanvasController::DisplayOfftrackAlert() {
     if (alert) {
-        alert->Display(OFFTRACK_TEXT, OFFTRACK_DURATION);
+        alert->Display(Translate(OFFTRACK_TEXT), OFFTRACK_DURATION);
     }
 }
 
@@ -175,8 +176,9 @@ std::string CanvasController::VictoryText(const std::string& name, const glm::ve
     const auto channel = [](float value) {
         return std::clamp(static_cast<int>(std::lround(value * 255.0f)), 0, 255);
     };
-    return fmt::format("Player <color=#{:02X}{:02X}{:02X}>{}</color> won!", channel(color.r),
-                       channel(color.g), channel(color.b), name);
+    const std::string hex =
+        fmt::format("{:02X}{:02X}{:02X}", channel(color.r), channel(color.g), channel(color.b));
+    return FormatComposite(US_INFO(), Translate("Player <color=#{1}>{0}</color> won!"), name, hex);
 }
 
 void CanvasController::DisplayVictoryText(Orb& winnerOrb) {

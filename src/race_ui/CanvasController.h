@@ -10,6 +10,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
 #include "platform/format/CultureInfo.h"
+#include "platform/i18n/Translation.h"
 #include "race/Element.h"
 #include "race_ui/TextAnimationHandler.h"
 
@@ -30,8 +31,10 @@ class RichTextLabel;
 // the show and hide animations of the whole race interface (all on real time).
 class CanvasController final : public Component {
 public:
-    static constexpr const char* HAND_FULL_TEXT = "Your hand is full.\nCards make your orb slower!";
-    static constexpr const char* OFFTRACK_TEXT = "Orb is off track!";
+    // In English; shown in the player's language.
+    static constexpr const char* HAND_FULL_TEXT =
+        TextKey("Your hand is full.\nCards make your orb slower!");
+    static constexpr const char* OFFTRACK_TEXT = TextKey("Orb is off track!");
     // Seconds of game time the alerts stay.
     static constexpr float HAND_FULL_DURATION = 4.0f;
     static constexpr float OFFTRACK_DURATION = 3.0f;

@@ -12,7 +12,7 @@ namespace orbrace {
 
 void FPSHUD::Reflect(TypeBuilder<FPSHUD>& t) {
     t.Field("updateInterval", &FPSHUD::updateInterval)
-        .Field("stringFormat", &FPSHUD::stringFormat)
+        .TranslatedField("stringFormat", &FPSHUD::stringFormat)
         .Field("colorRanges", &FPSHUD::colorRanges);
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
+#include "platform/i18n/Translation.h"
 
 namespace orbrace {
 
@@ -36,7 +37,8 @@ public:
 
     // Seconds of real time per measuring interval.
     float updateInterval = 0.5f;
-    std::string stringFormat = "{0:F2} FPS";
+    // In the player's language, as a scene's value would be.
+    std::string stringFormat = Translate("{0:F2} FPS");
     std::vector<MinValueColorPair> colorRanges{{0.0f, RED}, {10.0f, YELLOW}, {20.0f, GREEN}};
 
     static void Reflect(TypeBuilder<FPSHUD>& t);

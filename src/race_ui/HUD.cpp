@@ -2,6 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/format/NumberFormat.h"
+#include "platform/i18n/Translation.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichTextLabel.h"
 #include "race/GameManager.h"
@@ -30,9 +31,10 @@ std::string HUD::TimeText(float seconds) {
 std::string HUD::LevelText() const {
     if (MarathonData* marathon =
             GameManager::modeData != nullptr ? GameManager::modeData->AsMarathon() : nullptr) {
-        return FormatComposite(CanvasController::US_INFO(), "Level {0}", marathon->level);
+        return FormatComposite(CanvasController::US_INFO(), Translate("Level {0}"),
+                               marathon->level);
     }
-    return alwaysShowModeName ? "Quick Race" : "";
+    return alwaysShowModeName ? Translate("Quick Race") : "";
 }
 
 void HUD::Start() {

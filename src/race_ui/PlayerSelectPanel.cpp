@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/format/NumberFormat.h"
+#include "platform/i18n/Translation.h"
 #include "platform/input/Input.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
@@ -102,22 +104,23 @@ bool PlayerSelectPanel::InputIsConnected(PlayerType candidate) {
 std::string PlayerSelectPanel::GetTypeName(PlayerType candidate) {
     switch (candidate) {
         case PlayerType::Click:
-            return "Human";
+            return Translate("Human");
         case PlayerType::Keyboard:
-            return "Keyboard";
+            return Translate("Keyboard");
         case PlayerType::Joystick1:
         case PlayerType::Joystick2:
         case PlayerType::Joystick3:
         case PlayerType::Joystick4:
-            return fmt::format("Joystick{}", GetJoystickNumber(candidate));
+            return FormatComposite(CultureInfo::Invariant(), Translate("Joystick{0}"),
+                                   GetJoystickNumber(candidate));
         case PlayerType::CPUEasy:
-            return "CPU\nEasy";
+            return Translate("CPU\nEasy");
         case PlayerType::CPUNormal:
-            return "CPU\nNormal";
+            return Translate("CPU\nNormal");
         case PlayerType::CPUHard:
-            return "CPU\nHard";
+            return Translate("CPU\nHard");
         default:
-            return "None";
+            return Translate("None");
     }
 }
 
@@ -167,7 +170,7 @@ void PlayerSelectPanel::Refresh() {
     }
     std::string name = GetTypeName(type);
     if (IsJoystick(type) && !InputIsConnected(type)) {
-        name += "\n(off)";
+        name += "\n" + Translate("(off)");
     }
     text->SetText(name);
 }

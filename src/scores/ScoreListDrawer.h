@@ -142,11 +142,12 @@ protected:
     static void ReflectFields(TypeBuilder<T>& t) {
         t.Field("textScoreTemplate", &ScoreListDrawer::textScoreTemplate)
             .Field("textScoreParent", &ScoreListDrawer::textScoreParent)
-            .Field("newRecordFormatMessage", &ScoreListDrawer::newRecordFormatMessage)
+            .TranslatedField("newRecordFormatMessage", &ScoreListDrawer::newRecordFormatMessage)
             .Field("clearLastScoreAfterShowing", &ScoreListDrawer::clearLastScoreAfterShowing)
             .Field("currentScoreLabelTransform", &ScoreListDrawer::currentScoreLabelTransform)
             .Field("currentScoreValueTransform", &ScoreListDrawer::currentScoreValueTransform)
-            .Field("currentScoreDefaultMessage", &ScoreListDrawer::currentScoreDefaultMessage)
+            .TranslatedField("currentScoreDefaultMessage",
+                             &ScoreListDrawer::currentScoreDefaultMessage)
             .Method("Restart", &ScoreListDrawer::Restart);
     }
 

@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include "platform/format/NumberFormat.h"
+#include "platform/i18n/Translation.h"
+#include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 
 namespace orbrace {
@@ -29,7 +31,7 @@ void ScoreListMarathon::Clear() {
 }
 
 std::string ScoreListMarathon::GetStringAsValue(int value) const {
-    return FormatComposite(CultureInfo::Invariant(), "Level {0}", value);
+    return FormatComposite(CultureInfo::Invariant(), Translate("Level {0}"), value);
 }
 
 bool ScoreListMarathon::AddScore(int /*newScore*/) {

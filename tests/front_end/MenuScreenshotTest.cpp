@@ -20,6 +20,7 @@
 #include "scores/ScoreListMarathonDrawer.h"
 #include "support/PictureCheck.h"
 #include "support/TestEngine.h"
+#include "support/WindowedEngine.h"
 #include "support/XvfbRun.h"
 
 namespace orbrace {
@@ -54,18 +55,15 @@ TEST(MenuScreenshotInXvfb, PanelsAreFullPicturesWithLetters) {
     ScoreListMarathonDrawer::lastScore = 3;
     ScoreListMarathonDrawer::lastElement = Element::Fire;
 
-    Engine engine(AssetPaths(test::GameAssets()), false);
-    ASSERT_TRUE(test::InstallWindowedGame(engine, WIDTH, HEIGHT).Ok());
-    auto& script = engine.GetSystem<InputManager>()->SetBackend(std::make_unique<ScriptedInput>());
+    test::WindowedEngine windowed(WIDTH, HEIGHT);
+    ASSERT_TRUE(windowed.installed);
+    Engine& engine = windowed.engine;
+    ScriptedInput& script = *windowed.script;
     ASSERT_TRUE(engine.Scenes().LoadScene("MainMenu"));
     engine.ApplySceneSwitch();
 
-    const char* kept = std::getenv(KEEP);
-    const std::filesystem::path dir =
-        kept != nullptr ? std::filesystem::path(kept)
-                        : std::filesystem::temp_directory_path() /
-                              ("orbrace-menu-shots-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    bool kept = false;
+    const std::filesystem::path dir = test::PictureFolder(KEEP, "orbrace-menu-shots", kept);
     const auto frames = [&](int count) {
         for (int i = 0; i < count; ++i) {
             engine.Step(1.0 / 60.0);
@@ -108,7 +106,7 @@ TEST(MenuScreenshotInXvfb, PanelsAreFullPicturesWithLetters) {
     ASSERT_TRUE(title.Is(WIDTH, HEIGHT));
     EXPECT_GT(title.Deviation(), 20.0);
     EXPECT_GE(title.BestCrossings(340, 80, 940, 180, 160.0f), 10) << "no title";
-    if (kept == nullptr) {
+    if (!kept) {
         std::filesystem::remove_all(dir);
     }
     engine.Shutdown();

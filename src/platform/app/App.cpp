@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/i18n/Translation.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -64,6 +65,13 @@ void OpenLogFile(const AppOptions& options) {
     }
 }
 
+// The language chosen in the game's settings wins over the environment's.
+void ApplyLanguageChoice() {
+    if (const int choice = PlayerPrefs::GetInt(Translation::PREFERENCE_KEY, 0); choice != 0) {
+        Translation::SetLanguageChoice(choice);
+    }
+}
+
 }  // namespace
 
 int App::Run(const AppOptions& options, const GameHooks& hooks) {
@@ -75,6 +83,7 @@ int App::Run(const AppOptions& options, const GameHooks& hooks) {
         Random::Seed(*options.seed);
     }
 
+    Translation::Initialize(options.executable);
     Engine engine(AssetPaths::Discover(options.executable), options.platform.headless);
     RegisterPlatformComponents(engine.Registry());
     if (hooks.registerComponents) {
@@ -87,6 +96,7 @@ int App::Run(const AppOptions& options, const GameHooks& hooks) {
     // Only once the services stand, so that a start that cannot open its window leaves no
     // store behind; nothing reads preferences before the first scene.
     OpenPreferences(options);
+    ApplyLanguageChoice();
     if (options.mode && hooks.applyMode) {
         hooks.applyMode(*options.mode);
     }

@@ -15,6 +15,15 @@ const FieldInfo* ComponentTypeInfo::FindField(std::string_view fieldName) const 
     return nullptr;
 }
 
+bool ComponentTypeInfo::IsTranslated(std::string_view fieldName) const {
+    for (const std::string& name : translatedFields) {
+        if (name == fieldName) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const MethodInfo* ComponentTypeInfo::FindMethod(std::string_view methodName) const {
     for (const auto& m : methods) {
         if (m.name == methodName) {

@@ -13,6 +13,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/FieldCodec.h"
+#include "platform/i18n/Translation.h"
 
 namespace orbrace {
 
@@ -46,8 +47,11 @@ struct ComponentTypeInfo {
     std::vector<FieldInfo> fields;
     std::vector<MethodInfo> methods;
     std::vector<ComponentNeed> needs;
+    // The string fields holding texts a player reads: translated when read from a scene.
+    std::vector<std::string> translatedFields;
 
     const FieldInfo* FindField(std::string_view fieldName) const;
+    bool IsTranslated(std::string_view fieldName) const;
     const MethodInfo* FindMethod(std::string_view methodName) const;
 };
 
@@ -68,6 +72,27 @@ public:
                  return FieldCodec<M>::Read(value, field, ctx);
              },
              Writer<M>(member)});
+        return *this;
+    }
+
+    // A text a player reads: a scene file holds it in English, and it is read in the
+    // player's language (see Translation).
+    template <class C>
+    requires std::derived_from<T, C> TypeBuilder& TranslatedField(std::string name,
+                                                                  std::string C::*member) {
+        info_.translatedFields.push_back(name);
+        info_.fields.push_back(
+            {std::move(name),
+             [member](Component& target, const nlohmann::json& value, ReadContext& ctx) {
+                 std::string& field = static_cast<T&>(target).*member;
+                 ReadContext::FieldScope scope(ctx, &field);
+                 if (!FieldCodec<std::string>::Read(value, field, ctx)) {
+                     return false;
+                 }
+                 field = Translate(field);
+                 return true;
+             },
+             Writer<std::string>(member)});
         return *this;
     }
 

@@ -294,6 +294,10 @@ const Font::Glyph& Font::GetGlyph(char32_t codepoint) {
     return glyphs_.emplace(codepoint, g).first->second;
 }
 
+bool Font::HasGlyph(char32_t codepoint) const {
+    return !fallback_ && stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) != 0;
+}
+
 float Font::Kerning(char32_t left, char32_t right) const {
     if (fallback_) {
         return 0.0f;

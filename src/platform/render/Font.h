@@ -91,6 +91,8 @@ public:
     // for every letter to vanish. The text shader maps "_FaceDilate" -1 to it.
     float DeepestInside();
     const Glyph& GetGlyph(char32_t codepoint);
+    // Whether the font draws the character (false: it would show as a box).
+    bool HasGlyph(char32_t codepoint) const;
     float Kerning(char32_t left, char32_t right) const;
 
     // Lays runs out at `pixelSize` (line height of ascent+descent, in pixels). Lines break

@@ -27,7 +27,7 @@ public:
 
     static void Reflect(TypeBuilder<RichTextLabel>& t) {
         ReflectGraphic(t);
-        t.Field("text", &RichTextLabel::text);
+        t.TranslatedField("text", &RichTextLabel::text);
         t.Field("fontSize", &RichTextLabel::fontSize);
         t.Field("alignment", &RichTextLabel::alignment);
         t.Field("fontMaterial", &RichTextLabel::fontMaterial);

@@ -15,7 +15,7 @@ public:
 
     static void Reflect(TypeBuilder<Text>& t) {
         ReflectGraphic(t);
-        t.Field("text", &Text::text);
+        t.TranslatedField("text", &Text::text);
         t.Field("fontSize", &Text::fontSize);
         t.Field("alignment", &Text::alignment);
         t.Method("SetText", &Text::SetText);

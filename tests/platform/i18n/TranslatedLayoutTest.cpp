@@ -1,0 +1,98 @@
+// The translations fit where the English texts fit: laid out as the interface draws them, no
+// label of the menu or of the race wraps onto more lines in German, French or Spanish than
+// in English, and no line runs past its label.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/SceneManager.h"
+#include "platform/i18n/Translation.h"
+#include "platform/render/Font.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichTextLabel.h"
+#include "race/GameManager.h"
+#include "race/QuickRaceData.h"
+#include "support/LanguageEnvironment.h"
+#include "support/TestEngine.h"
+
+namespace orbrace {
+namespace {
+
+struct LaidOut {
+    std::string text;
+    size_t lines = 0;
+    float widest = 0.0f;  // screen pixels
+    float width = 0.0f;   // of the label
+};
+
+// Every label of the loaded scenes by its path, laid out as UiRenderer does.
+std::map<std::string, LaidOut> LayOut() {
+    std::map<std::string, LaidOut> labels;
+    for (RichTextLabel* label : SceneManager::Instance().FindObjectsOfType<RichTextLabel>(true)) {
+        const RectTransform* rect = label->GetRectTransform();
+        const Canvas* canvas = label->GetComponentInParent<Canvas>(true);
+        if (rect == nullptr || canvas == nullptr || label->GetText().empty()) {
+            continue;
+        }
+        std::vector<TextRun> runs;
+        for (const RichText::Run& run : label->Runs()) {
+            runs.push_back({run.text, glm::vec4(1.0f)});
+        }
+        LaidOut laid{label->GetText(), 0, 0.0f, rect->GetScreenRect().Width()};
+        const TextLayout layout = Font::Default()->Layout(
+            runs, label->FontSize() * canvas->ScaleFactor(), LineAlignment::Left, laid.width);
+        laid.lines = layout.lineWidths.size();
+        for (const float w : layout.lineWidths) {
+            laid.widest = std::max(laid.widest, w);
+        }
+        std::string path = label->GetGameObject().Name();
+        for (const Transform* t = label->GetTransform().Parent(); t != nullptr; t = t->Parent()) {
+            path = t->GetGameObject().Name() + "/" + path;
+        }
+        labels[path] = laid;
+    }
+    return labels;
+}
+
+std::map<std::string, LaidOut> LayOutScene(const std::string& scene, const std::string& language) {
+    Translation::SetLanguage(language);
+    test::TestEngine t;
+    if (scene == "Game") {
+        GameManager::modeData = std::make_unique<QuickRaceData>();
+    }
+    t.LoadScene(scene);
+    t.Frames(2);
+    std::map<std::string, LaidOut> labels = LayOut();
+    GameManager::modeData.reset();
+    return labels;
+}
+
+TEST(TranslatedLayout, EveryTranslationFitsWhereItsEnglishFits) {
+    const test::LanguageEnvironment environment;
+    ASSERT_TRUE(Translation::BindCatalogues(ORBRACE_LOCALE_DIR_FOR_TESTS));
+    ASSERT_FALSE(Font::Default()->IsFallback());
+    for (const std::string scene : {"MainMenu", "Game"}) {
+        const std::map<std::string, LaidOut> english = LayOutScene(scene, "C");
+        ASSERT_GT(english.size(), 5u) << scene;
+        for (const std::string language : {"de", "fr", "es"}) {
+            for (const auto& [path, laid] : LayOutScene(scene, language)) {
+                const auto found = english.find(path);
+                ASSERT_NE(found, english.end()) << path;
+                const LaidOut& reference = found->second;
+                EXPECT_LE(laid.lines, reference.lines)
+                    << language << ": \"" << laid.text << "\" at " << path << " takes "
+                    << laid.lines << " lines, the English " << reference.lines;
+                EXPECT_LE(laid.widest, std::max(laid.width, reference.widest) + 0.5f)
+                    << language << ": \"" << laid.text << "\" at " << path << " is " << laid.widest
+                    << " px wide in a label of " << laid.width;
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orbrace

@@ -1,9 +1,11 @@
 #include "platform/app/App.h"
 
 #include <chrono>
+#include <optional>
 #include <variant>
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/StopSignals.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -18,7 +20,7 @@ namespace {
 
 constexpr double HEADLESS_FRAME_SECONDS = 1.0 / 60.0;
 
-void RunFrames(Engine& engine, const AppOptions& options) {
+void RunFrames(Engine& engine, const AppOptions& options, const StopSignals* stopSignals) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long frame = 0;
@@ -26,6 +28,11 @@ void RunFrames(Engine& engine, const AppOptions& options) {
     const bool realTime =
         !options.platform.headless && options.platform.render.screenshotPath.empty();
     while (!engine.QuitRequested()) {
+        if (const char* signal = stopSignals != nullptr ? stopSignals->Received() : nullptr) {
+            Log::Info("{} received; shutting down", signal);
+            engine.RequestQuit();
+            break;
+        }
         double delta = HEADLESS_FRAME_SECONDS;
         if (realTime) {
             const auto now = Clock::now();
@@ -67,6 +74,11 @@ void OpenLogFile(const AppOptions& options) {
 }  // namespace
 
 int App::Run(const AppOptions& options, const GameHooks& hooks) {
+    // Before anything loads, so that a stop asked for during the start still ends in order.
+    std::optional<StopSignals> stopSignals;
+    if (options.platform.headless) {
+        stopSignals.emplace();
+    }
     Log::Level level = Log::Level::Info;
     Log::ParseLevel(options.logLevel, level);
     Log::SetLevel(level);
@@ -98,10 +110,11 @@ int App::Run(const AppOptions& options, const GameHooks& hooks) {
         return 1;
     }
     engine.ApplySceneSwitch();
-    RunFrames(engine, options);
+    RunFrames(engine, options, stopSignals ? &*stopSignals : nullptr);
     const int code = engine.ExitCode();
     engine.Shutdown();
     PlayerPrefs::Close();
+    Log::CloseFile();
     return code;
 }
 

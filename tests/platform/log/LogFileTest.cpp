@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/Log.h"
+#include "support/TextSearch.h"
 
 namespace orbrace {
 namespace {
@@ -90,14 +91,6 @@ private:
     int saved_;
 };
 
-size_t Occurrences(const std::string& text, const std::string& part) {
-    size_t n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) {
-        ++n;
-    }
-    return n;
-}
-
 // A log file on a full disk: the player learns once that the log is not kept, and the lines
 // still reach stderr. Few lines fail only when the file is closed, many while they are written.
 TEST(LogFile, ThatCannotBeWrittenIsOneWarningOnStderr) {
@@ -118,10 +111,10 @@ TEST(LogFile, ThatCannotBeWrittenIsOneWarningOnStderr) {
         Log::Info("the last line");
         Log::CloseFile();
         const std::string text = stderrText.Text();
-        EXPECT_EQ(Occurrences(text, "The log file /dev/full cannot be written"), 1u)
+        EXPECT_EQ(test::Occurrences(text, "The log file /dev/full cannot be written"), 1u)
             << c.lines << " lines:\n"
             << text.substr(0, 2000);
-        EXPECT_EQ(Occurrences(text, "the last line"), 1u) << c.lines;
+        EXPECT_EQ(test::Occurrences(text, "the last line"), 1u) << c.lines;
     }
 }
 

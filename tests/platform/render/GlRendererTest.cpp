@@ -38,12 +38,9 @@ TEST(GlRenderer, ReuploadsMaterialsAndTexturesWhenTheyChange) {
           "ResizedWindowIsTheScreenSizeFromTheNextFrame",
           "ScreenshotIntoAMissingFolderMakesTheFolder", "ScreenshotThatCannotBeWrittenFailsTheRun",
           "ScreenshotOnAFullDiskFailsTheRun"}) {
-        // The X server and the GL driver keep a few allocations to the end of the process,
-        // which a sanitizer build would report as leaks of ours.
-        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + IN_XVFB + "=1 " +
-                                    xvfb.string() + " -a -s \"-screen 0 640x480x24\" " + self +
-                                    " --gtest_filter='GlRendererInXvfb." + inner +
-                                    "' > /dev/null 2>&1";
+        const std::string command =
+            std::string(IN_XVFB) + "=1 " + xvfb.string() + " -a -s \"-screen 0 640x480x24\" " +
+            self + " --gtest_filter='GlRendererInXvfb." + inner + "' > /dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << "rerun with: " << command;
     }
 }

@@ -103,11 +103,8 @@ TEST(Screenshot, SandboxFrameIsAFullPictureWithReadableText) {
         std::filesystem::temp_directory_path() / ("orbrace-shot-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path shot = dir / "sandbox.png";
-    // The X server and the GL driver keep a few allocations to the end of the process, which
-    // a sanitizer build would report as leaks of ours.
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + xvfb.string() +
-                                " -a -s \"-screen 0 1280x720x24\" " + ORBRACE_BINARY +
-                                " --scene Sandbox --screenshot " + shot.string() +
+    const std::string command = xvfb.string() + " -a -s \"-screen 0 1280x720x24\" " +
+                                ORBRACE_BINARY + " --scene Sandbox --screenshot " + shot.string() +
                                 " --screenshot-frame 120 > " + (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 

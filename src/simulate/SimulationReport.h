@@ -13,6 +13,7 @@ namespace orbrace {
 // The results of a run gathered per racer kind, and the texts that show them.
 class SimulationReport {
 public:
+    // Of the results file; goes up when a key changes its meaning or goes.
     static constexpr int JSON_FORMAT_VERSION = 1;
 
     struct KindSummary {

@@ -23,7 +23,8 @@ void AppendBytes(void* context, void* data, int size) {
 }
 
 // Every write and the close checked: a full disk often shows only when the buffer goes out.
-// What was written of a picture that failed goes again, if it is a file (not /dev/full).
+// A picture that failed part way is removed when it is a file (a device such as /dev/full
+// stays).
 Status WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (file == nullptr) {

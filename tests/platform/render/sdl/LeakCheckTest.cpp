@@ -40,7 +40,11 @@ TEST(LeakCheck, WindowExitsCleanAndALeakOfOursIsStillReported) {
         if (command.empty()) {
             GTEST_SKIP() << "xvfb-run is not installed";
         }
-        const std::string checked = std::string("LSAN_OPTIONS=suppressions=") +
+        // The options of every test of the sanitizer build (tests/CMakeLists.txt), given here
+        // so that the case shows what the file alone suppresses.
+        const std::string checked = std::string(
+                                        "ASAN_OPTIONS=intercept_tls_get_addr=0 "
+                                        "LSAN_OPTIONS=suppressions=") +
                                     ORBRACE_LSAN_SUPPRESSIONS + ":print_suppressions=0 " + command;
         const test::CommandOutcome run = test::RunCommand(checked);
         SCOPED_TRACE(std::string(c.inner) + "\nrerun with: " + checked + "\n" + run.output);

@@ -14,6 +14,7 @@ TOP = 70
 LEFT = 150
 BAR = 220  # width of the longest bar, pixels
 GAP = 60   # between the two bar columns
+FORMAT_VERSION = 1  # of the results file
 COLOURS = {"CPU Easy": "#5aa469", "CPU Normal": "#e0a31b", "CPU Hard": "#d4483b", "Bot": "#3b7dd4"}
 
 
@@ -25,7 +26,8 @@ def chart(results):
     kinds = results["kinds"]
     races = len(results["races"])
     height = TOP + ROW * len(kinds) + 50
-    longest_time = max([k["meanWinningSeconds"] for k in kinds] + [1.0])
+    # A kind that won nothing has no winning time (null; 0 in files without a format).
+    longest_time = max([k["meanWinningSeconds"] for k in kinds if k["wins"] > 0] + [1.0])
     best_rate = max([k["winRatePerRacer"] for k in kinds] + [0.01])
     rate_x = LEFT
     time_x = LEFT + BAR + GAP
@@ -74,6 +76,10 @@ def main():
         sys.exit("usage: simulate_chart.py RESULTS.json OUT.svg")
     with open(sys.argv[1], encoding="utf-8") as f:
         results = json.load(f)
+    # Files from before the format had a number read the same.
+    if results.get("formatVersion", FORMAT_VERSION) > FORMAT_VERSION:
+        sys.exit(f"{sys.argv[1]}: results of format {results['formatVersion']}, "
+                 f"this script reads format {FORMAT_VERSION} and older")
     with open(sys.argv[2], "w", encoding="utf-8") as f:
         f.write(chart(results))
 

@@ -1,5 +1,7 @@
 #include "simulate/RaceResult.h"
 
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 namespace orbrace {
@@ -15,7 +17,9 @@ const RacerResult* RaceResult::Winner() const {
 
 nlohmann::json RaceResult::ToJson() const {
     nlohmann::json json{{"race", race},
-                        {"seed", seed},
+                        // A string: a 64-bit seed loses digits in readers that hold numbers
+                        // as doubles.
+                        {"seed", std::to_string(seed)},
                         {"winner", winner},
                         {"raceSeconds", raceSeconds},
                         {"racers", nlohmann::json::array()}};
@@ -34,7 +38,7 @@ nlohmann::json RaceResult::ToJson() const {
 RaceResult RaceResult::FromJson(const nlohmann::json& json) {
     RaceResult result;
     result.race = json.at("race").get<int>();
-    result.seed = json.at("seed").get<uint64_t>();
+    result.seed = std::stoull(json.at("seed").get<std::string>());
     result.winner = json.at("winner").get<int>();
     result.raceSeconds = json.at("raceSeconds").get<double>();
     for (const nlohmann::json& racer : json.at("racers")) {

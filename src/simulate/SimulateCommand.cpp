@@ -26,27 +26,16 @@ namespace orbrace {
 
 namespace {
 
-std::string LevelName(PlayerType type) {
-    switch (type) {
-        case PlayerType::CPUEasy:
-            return "easy";
-        case PlayerType::CPUNormal:
-            return "normal";
-        default:
-            return "hard";
-    }
-}
-
 RaceSetup SetupOf(const SimulateOptions& options) {
     return {options.panels, options.marathonLevel, options.executable};
 }
 
-// Prints race lines in race order as soon as every earlier race is in, with a progress bar
-// below them on a terminal (and nothing of it otherwise).
+// Prints race lines to `out` in race order as soon as every earlier race is in, with a
+// progress bar below them on a terminal (and nothing of it otherwise).
 class Progress {
 public:
-    explicit Progress(int races)
-        : results_(static_cast<size_t>(races)), bar_(isatty(STDOUT_FILENO) == 1) {
+    Progress(int races, FILE* out)
+        : results_(static_cast<size_t>(races)), out_(out), bar_(isatty(fileno(out)) == 1) {
         Draw();
     }
 
@@ -56,7 +45,7 @@ public:
         ++done_;
         ClearBar();
         while (printed_ < results_.size() && results_[printed_]) {
-            std::printf("%s\n", SimulationReport::RaceLine(*results_[printed_]).c_str());
+            std::fprintf(out_, "%s\n", SimulationReport::RaceLine(*results_[printed_]).c_str());
             ++printed_;
         }
         Draw();
@@ -64,7 +53,7 @@ public:
 
     void Finish() {
         ClearBar();
-        std::fflush(stdout);
+        std::fflush(out_);
     }
 
     std::vector<RaceResult> Results() const {
@@ -80,7 +69,7 @@ public:
 private:
     void ClearBar() {
         if (bar_) {
-            std::printf("\r\033[K");
+            std::fprintf(out_, "\r\033[K");
         }
     }
 
@@ -90,14 +79,15 @@ private:
         }
         constexpr size_t WIDTH = 40;
         const size_t filled = results_.empty() ? WIDTH : WIDTH * done_ / results_.size();
-        std::printf("[%s%s] %zu/%zu races", std::string(filled, '#').c_str(),
-                    std::string(WIDTH - filled, ' ').c_str(), done_, results_.size());
-        std::fflush(stdout);
+        std::fprintf(out_, "[%s%s] %zu/%zu races", std::string(filled, '#').c_str(),
+                     std::string(WIDTH - filled, ' ').c_str(), done_, results_.size());
+        std::fflush(out_);
     }
 
     std::vector<std::optional<RaceResult>> results_;
     size_t done_ = 0;
     size_t printed_ = 0;
+    FILE* out_;
     bool bar_;
 };
 
@@ -278,6 +268,19 @@ bool RunOnWorkers(const SimulateOptions& options, Progress& progress) {
     return ok;
 }
 
+// "-" is standard output. False when any of it could not be written, the close included.
+bool WriteJson(const nlohmann::json& results, const std::string& path) {
+    const std::string text = results.dump(2) + '\n';
+    if (path == "-") {
+        std::cout << text << std::flush;
+        return static_cast<bool>(std::cout);
+    }
+    std::ofstream file(path, std::ios::trunc);
+    file << text;
+    file.close();
+    return static_cast<bool>(file);
+}
+
 int WorkerLoop(const SimulateOptions& options) {
     const RaceSetup setup = SetupOf(options);
     std::string line;
@@ -313,7 +316,9 @@ int SimulateCommand::Main(const std::string& executable,
         return 1;
     }
     const auto started = std::chrono::steady_clock::now();
-    Progress progress(options.races);
+    // With the results on stdout, the text for a reader goes to stderr.
+    FILE* text = options.JsonToStandardOutput() ? stderr : stdout;
+    Progress progress(options.races, text);
     bool ok = true;
     if (options.jobs == 1) {
         const RaceSetup setup = SetupOf(options);
@@ -336,23 +341,11 @@ int SimulateCommand::Main(const std::string& executable,
         return 1;
     }
     const SimulationReport report(progress.Results(), wall);
-    std::printf("\n%s\n%s\n", report.Table().c_str(), report.FinalLine().c_str());
-    if (!options.jsonPath.empty()) {
-        nlohmann::json results = report.ToJson();
-        results["seed"] = options.seed;
-        results["jobs"] = options.jobs;
-        results["marathonLevel"] = options.marathonLevel;
-        if (options.marathonLevel == 0) {
-            for (PlayerType panel : options.panels) {
-                results["panels"].push_back(LevelName(panel));
-            }
-        }
-        std::ofstream json(options.jsonPath, std::ios::trunc);
-        json << results.dump(2) << '\n';
-        if (!json) {
-            Log::Error("Could not write the results to {}", options.jsonPath);
-            return 1;
-        }
+    std::fprintf(text, "\n%s\n%s\n", report.Table().c_str(), report.FinalLine().c_str());
+    std::fflush(text);
+    if (!options.jsonPath.empty() && !WriteJson(report.ToJson(options), options.jsonPath)) {
+        Log::Error("Could not write the results to {}", options.jsonPath);
+        return 1;
     }
     return 0;
 }

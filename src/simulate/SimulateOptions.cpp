@@ -70,6 +70,17 @@ bool SimulateOptions::ParseLevel(const std::string& name, PlayerType& type) {
     return true;
 }
 
+std::string SimulateOptions::LevelName(PlayerType type) {
+    switch (type) {
+        case PlayerType::CPUEasy:
+            return "easy";
+        case PlayerType::CPUNormal:
+            return "normal";
+        default:
+            return "hard";
+    }
+}
+
 std::variant<SimulateOptions, SimulateOptions::Exit> SimulateOptions::Parse(
     const std::string& executable, const std::vector<std::string>& arguments) {
     SimulateOptions options;
@@ -84,9 +95,12 @@ std::variant<SimulateOptions, SimulateOptions::Exit> SimulateOptions::Parse(
     std::string cpu;
     std::string marathon;
     std::string jobs;
-    app.add_option("--races", races, "Number of races (default 20)")->type_name("N");
-    app.add_option("--seed", seed, "Seed; race i runs with a seed made from it and i (default 1)")
-        ->type_name("S");
+    auto* racesOption =
+        app.add_option("--races", races, "Number of races (default 20)")->type_name("N");
+    auto* seedOption =
+        app.add_option("--seed", seed,
+                       "Seed; race i runs with a seed made from it and i (default 1)")
+            ->type_name("S");
     auto* cpuOption = app.add_option("--cpu", cpu,
                                      "The four panels' levels, as easy,normal,hard,hard (the "
                                      "default)")
@@ -96,10 +110,13 @@ std::variant<SimulateOptions, SimulateOptions::Exit> SimulateOptions::Parse(
                        "Marathon races at level L: every computer racer at L, a bot plays the "
                        "human's orb")
             ->type_name("L");
-    app.add_option("--jobs", jobs, "Worker processes (default: the number of cores)")
-        ->type_name("J");
-    app.add_option("--json", options.jsonPath, "Also write the results as JSON to FILE")
-        ->type_name("FILE");
+    auto* jobsOption =
+        app.add_option("--jobs", jobs, "Worker processes (default: the number of cores)")
+            ->type_name("J");
+    auto* jsonOption = app.add_option("--json", options.jsonPath,
+                                      "Also write the results as JSON to FILE (-: standard "
+                                      "output, and the text goes to stderr)")
+                           ->type_name("FILE");
     app.add_flag("--worker", options.worker)->group("");
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
         return std::string(e.what()) + " (see orbrace simulate --help)\n";
@@ -108,10 +125,11 @@ std::variant<SimulateOptions, SimulateOptions::Exit> SimulateOptions::Parse(
     std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
     try {
         app.parse(reversed);
-        if (!races.empty()) {
+        // An option given with an empty value is a script's mistake, never the default.
+        if (racesOption->count() > 0) {
             options.races = ParseWholeOption<int>("--races", races, 1, MAX_RACES);
         }
-        if (!seed.empty()) {
+        if (seedOption->count() > 0) {
             options.seed =
                 ParseWholeOption<uint64_t>("--seed", seed, 0, std::numeric_limits<uint64_t>::max());
         }
@@ -130,11 +148,17 @@ std::variant<SimulateOptions, SimulateOptions::Exit> SimulateOptions::Parse(
                     "--cpu", "cannot go with --marathon-level, which sets every level");
             }
         }
-        if (!jobs.empty()) {
+        if (jobsOption->count() > 0) {
             options.jobs = ParseWholeOption<int>("--jobs", jobs, 1, MAX_JOBS);
         }
-        if (!options.jsonPath.empty()) {
-            CheckWritable(options.jsonPath);
+        if (jsonOption->count() > 0) {
+            if (options.jsonPath.empty()) {
+                throw CLI::ValidationError("--json",
+                                           "expected a file name, or - for standard output");
+            }
+            if (!options.JsonToStandardOutput()) {
+                CheckWritable(options.jsonPath);
+            }
         }
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);

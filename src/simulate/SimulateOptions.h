@@ -24,7 +24,7 @@ struct SimulateOptions {
     int marathonLevel = 0;
     // Worker processes (1: every race in this process).
     int jobs = 1;
-    // Empty: no JSON.
+    // Empty: no JSON; "-": standard output.
     std::string jsonPath;
     // A worker process: race numbers come on stdin, one result per line goes to stdout.
     bool worker = false;
@@ -40,6 +40,9 @@ struct SimulateOptions {
                                                      const std::vector<std::string>& arguments);
     // "easy", "normal", "hard" (any case) to the computer player types.
     static bool ParseLevel(const std::string& name, PlayerType& type);
+    bool JsonToStandardOutput() const { return jsonPath == "-"; }
+    // The computer player types back to "easy", "normal", "hard".
+    static std::string LevelName(PlayerType type);
 };
 
 }  // namespace orbrace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -87,8 +88,10 @@ std::string SimulationReport::FinalLine() const {
         results_.size(), raceSeconds_, wallSeconds_, factor);
 }
 
-nlohmann::json SimulationReport::ToJson() const {
-    nlohmann::json json{{"raceSeconds", raceSeconds_},
+nlohmann::json SimulationReport::ToJson(const SimulateOptions& options) const {
+    nlohmann::json json{{"formatVersion", JSON_FORMAT_VERSION},
+                        {"programVersion", ORBRACE_VERSION},
+                        {"raceSeconds", raceSeconds_},
                         {"wallSeconds", wallSeconds_},
                         {"realTimeFactor", wallSeconds_ > 0.0 ? raceSeconds_ / wallSeconds_ : 0.0},
                         {"races", nlohmann::json::array()},
@@ -97,12 +100,24 @@ nlohmann::json SimulationReport::ToJson() const {
         json["races"].push_back(race.ToJson());
     }
     for (const KindSummary& k : kinds_) {
+        // No win, no winning time: null where the table prints "-".
+        const nlohmann::json winningSeconds =
+            k.wins > 0 ? nlohmann::json(k.meanWinningSeconds) : nlohmann::json(nullptr);
         json["kinds"].push_back({{"kind", k.kind},
                                  {"racers", k.racers},
                                  {"wins", k.wins},
                                  {"winRatePerRacer", k.winRatePerRacer},
-                                 {"meanWinningSeconds", k.meanWinningSeconds},
+                                 {"meanWinningSeconds", winningSeconds},
                                  {"meanCards", k.meanCards}});
+    }
+    // A string, as a 64-bit seed loses digits in readers that hold numbers as doubles.
+    json["seed"] = std::to_string(options.seed);
+    json["jobs"] = options.jobs;
+    json["marathonLevel"] = options.marathonLevel;
+    if (options.marathonLevel == 0) {
+        for (PlayerType panel : options.panels) {
+            json["panels"].push_back(SimulateOptions::LevelName(panel));
+        }
     }
     return json;
 }

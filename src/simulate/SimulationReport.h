@@ -6,12 +6,16 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "simulate/RaceResult.h"
+#include "simulate/SimulateOptions.h"
 
 namespace orbrace {
 
 // The results of a run gathered per racer kind, and the texts that show them.
 class SimulationReport {
 public:
+    // Of the results file; goes up when a key changes its meaning or goes.
+    static constexpr int JSON_FORMAT_VERSION = 1;
+
     struct KindSummary {
         std::string kind;
         int racers = 0;  // racers of this kind in a race
@@ -32,7 +36,8 @@ public:
     std::string Table() const;
     // "simulated N races: T s of race time in W s (R× real time)"
     std::string FinalLine() const;
-    nlohmann::json ToJson() const;
+    // The whole results file: the run's settings, every race and the per-kind figures.
+    nlohmann::json ToJson(const SimulateOptions& options) const;
 
     const std::vector<KindSummary>& Kinds() const { return kinds_; }
     double RaceSeconds() const { return raceSeconds_; }

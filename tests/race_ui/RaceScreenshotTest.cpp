@@ -99,13 +99,13 @@ TEST(RaceScreenshot, MidRaceFrameShowsTheOrbsTheHandAndTheHud) {
         std::filesystem::temp_directory_path() / ("orbrace-race-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path shot = dir / "race.png";
-    const std::string command =
-        std::string("ASAN_OPTIONS=detect_leaks=0 ") + xvfb.string() + " -a -s \"-screen 0 " +
-        std::to_string(WIDTH) + "x" + std::to_string(HEIGHT) + "x24\" " + ORBRACE_BINARY +
-        " --scene Game --mode marathon:2:Water --seed " + std::to_string(SEED) + " --prefs " +
-        (dir / "prefs.sqlite3").string() + " --screenshot " + shot.string() +
-        " --screenshot-frame " + std::to_string(FRAME) + " > " + (dir / "log.txt").string() +
-        " 2>&1";
+    const std::string command = xvfb.string() + " -a -s \"-screen 0 " + std::to_string(WIDTH) +
+                                "x" + std::to_string(HEIGHT) + "x24\" " + ORBRACE_BINARY +
+                                " --scene Game --mode marathon:2:Water --seed " +
+                                std::to_string(SEED) + " --prefs " +
+                                (dir / "prefs.sqlite3").string() + " --screenshot " +
+                                shot.string() + " --screenshot-frame " + std::to_string(FRAME) +
+                                " > " + (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     const test::PictureCheck picture(shot);

@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/GameBinary.h"
+#include "support/Processes.h"
 
 namespace orbrace::test {
 namespace {
@@ -51,6 +53,11 @@ TEST(SimulateCommand, BadArgumentsAreUsageErrorsOfOneLine) {
         {"--marathon-level 0", "--marathon-level", "from 1"},
         {"--marathon-level 2 --cpu hard,hard,hard,hard", "--cpu", "--marathon-level"},
         {"--seed -1", "--seed", "0 to"},
+        // An empty value is a mistake in a script, not a request for the default.
+        {"--races ''", "--races", "1 to"},
+        {"--seed ''", "--seed", "0 to"},
+        {"--jobs ''", "--jobs", "1 to 256"},
+        {"--json ''", "--json", "file"},
         {"--laps 3", "--laps", ""},
         {unwritableCase.c_str(), "--json", "no-such-folder"},
     };
@@ -129,6 +136,41 @@ TEST(SimulateCommand, MarathonBotPlaysItsCardsAtOnceAndTheJsonHoldsTheRaces) {
     }
     EXPECT_EQ(wins, 2);
     EXPECT_EQ(LinesStartingWith(run.output, "race ").size(), 2u);
+}
+
+// `--json -` is standard output, and then nothing else is, so that the results pipe straight
+// into a reader; the race lines and the table go to stderr.
+TEST(SimulateCommand, JsonToStandardOutputIsTheOnlyThingThere) {
+    const std::filesystem::path dir =
+        std::filesystem::path(::testing::TempDir()) / "simulate-json-stdout";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string command = "cd '" + dir.string() + "' && XDG_STATE_HOME='" + dir.string() +
+                                "' timeout 300 '" + ORBRACE_BINARY +
+                                "' simulate --races 2 --seed 3 --jobs 1 --json - 2> stderr.txt";
+    const CommandOutcome run = RunCommand(command);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json results = nlohmann::json::parse(run.output, nullptr, false);
+    ASSERT_FALSE(results.is_discarded()) << run.output;
+    EXPECT_EQ(results["races"].size(), 2u);
+    EXPECT_EQ(results["seed"], "3");
+    EXPECT_FALSE(std::filesystem::exists(dir / "-"));
+    std::ifstream in(dir / "stderr.txt");
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(LinesStartingWith(text, "race ").size(), 2u) << text;
+    EXPECT_EQ(LinesStartingWith(text, "simulated 2 races").size(), 1u) << text;
+    std::filesystem::remove_all(dir);
+}
+
+// Results that could not be written all the way (a full disk) fail the run, as a path that
+// cannot be opened does.
+TEST(SimulateCommand, JsonOnAFullDiskFailsTheRun) {
+    const GameRun run =
+        RunGameBinary("simulate --races 1 --jobs 1 --json /dev/full", "timeout 300");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    const auto errors = run.ErrorLines();
+    ASSERT_EQ(errors.size(), 1u) << run.output;
+    EXPECT_NE(errors[0].find("/dev/full"), std::string::npos) << errors[0];
 }
 
 }  // namespace

@@ -1,4 +1,9 @@
+#include <cstdint>
+#include <limits>
+#include <string>
+
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "simulate/SimulationReport.h"
 
@@ -56,6 +61,41 @@ TEST(SimulationReport, RaceLineNamesTheWinnerItsElementAndKind) {
         EXPECT_EQ(kind.wins, 0) << kind.kind;
     }
     EXPECT_DOUBLE_EQ(report.RaceSeconds(), 52.31);
+}
+
+// A results file read by a script: it says which format and which program wrote it, and a
+// seed past 2^53 keeps every digit in readers that hold numbers as doubles (JavaScript,
+// jq), so a race can be run again from the file.
+TEST(SimulationReport, JsonNamesItsFormatAndKeepsEveryDigitOfTheSeeds) {
+    const uint64_t seeds[] = {0, 1, (uint64_t{1} << 53) + 1, std::numeric_limits<uint64_t>::max()};
+    for (const uint64_t seed : seeds) {
+        RaceResult race = Race(1, 1, 50.0, {0, 0, 0, 0});
+        race.seed = seed;
+        SimulateOptions options;
+        options.seed = seed;
+        const nlohmann::json json = SimulationReport({race}, 1.0).ToJson(options);
+        EXPECT_EQ(json["formatVersion"], SimulationReport::JSON_FORMAT_VERSION) << seed;
+        EXPECT_EQ(json["programVersion"], ORBRACE_VERSION) << seed;
+        EXPECT_EQ(json["seed"], std::to_string(seed));
+        EXPECT_EQ(json["races"][0]["seed"], std::to_string(seed));
+        // The workers send their results in the same form.
+        EXPECT_EQ(RaceResult::FromJson(race.ToJson()).seed, seed);
+    }
+}
+
+// A kind that won no race has no mean winning time: the table prints "-" and the file null,
+// not a time of 0 s that a chart would draw as the fastest.
+TEST(SimulationReport, KindWithoutAWinHasNoMeanWinningTime) {
+    const SimulationReport report({Race(1, 1, 50.0, {1, 4, 5, 6}), Race(2, 1, 60.0, {0, 3, 6, 9})},
+                                  1.0);
+    const nlohmann::json kinds = report.ToJson(SimulateOptions{})["kinds"];
+    ASSERT_EQ(kinds.size(), 2u);
+    EXPECT_EQ(kinds[0]["kind"], "CPU Hard");
+    EXPECT_EQ(kinds[0]["meanWinningSeconds"], 55.0);
+    EXPECT_EQ(kinds[1]["kind"], "CPU Easy");
+    EXPECT_TRUE(kinds[1]["meanWinningSeconds"].is_null()) << kinds[1].dump();
+    EXPECT_EQ(kinds[1]["winRatePerRacer"], 0.0);
+    EXPECT_NE(report.Table().find(" - "), std::string::npos) << report.Table();
 }
 
 }  // namespace

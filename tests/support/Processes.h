@@ -56,10 +56,8 @@ inline std::string InXvfbCommand(const std::string& marker, const std::string& f
         return {};
     }
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    // The X server and the GL driver keep a few allocations to the end of the process, which
-    // a sanitizer build would report as leaks of ours.
-    return "ASAN_OPTIONS=detect_leaks=0 " + marker + "=1 " + xvfb.string() + " -a -s \"-screen 0 " +
-           screen + "\" " + self + " --gtest_filter='" + filter + "' 2>&1";
+    return marker + "=1 " + xvfb.string() + " -a -s \"-screen 0 " + screen + "\" " + self +
+           " --gtest_filter='" + filter + "' 2>&1";
 }
 
 }  // namespace orbrace::test

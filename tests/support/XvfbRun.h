@@ -21,14 +21,12 @@ inline std::filesystem::path FindXvfbRun() {
 }
 
 // The command that runs the test cases `filter` of this test binary again inside a virtual
-// X server, with `flag`=1 in their environment. The X server and the GL driver keep a few
-// allocations to the end of the process, which a sanitizer build would report as ours.
+// X server, with `flag`=1 in their environment.
 inline std::string InXvfbCommand(const std::filesystem::path& xvfbRun, const std::string& flag,
                                  const std::string& filter) {
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    return "ASAN_OPTIONS=detect_leaks=0 " + flag + "=1 " + xvfbRun.string() +
-           " -a -s \"-screen 0 640x480x24\" " + self + " --gtest_filter='" + filter +
-           "' > /dev/null 2>&1";
+    return flag + "=1 " + xvfbRun.string() + " -a -s \"-screen 0 640x480x24\" " + self +
+           " --gtest_filter='" + filter + "' > /dev/null 2>&1";
 }
 
 }  // namespace orbrace::test

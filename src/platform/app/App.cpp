@@ -1,9 +1,11 @@
 #include "platform/app/App.h"
 
 #include <chrono>
+#include <optional>
 #include <variant>
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/StopSignals.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -19,7 +21,7 @@ namespace {
 
 constexpr double HEADLESS_FRAME_SECONDS = 1.0 / 60.0;
 
-void RunFrames(Engine& engine, const AppOptions& options) {
+void RunFrames(Engine& engine, const AppOptions& options, const StopSignals* stopSignals) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     long frame = 0;
@@ -27,6 +29,11 @@ void RunFrames(Engine& engine, const AppOptions& options) {
     const bool realTime =
         !options.platform.headless && options.platform.render.screenshotPath.empty();
     while (!engine.QuitRequested()) {
+        if (const char* signal = stopSignals != nullptr ? stopSignals->Received() : nullptr) {
+            Log::Info("{} received; shutting down", signal);
+            engine.RequestQuit();
+            break;
+        }
         double delta = HEADLESS_FRAME_SECONDS;
         if (realTime) {
             const auto now = Clock::now();
@@ -75,6 +82,11 @@ void ApplyLanguageChoice() {
 }  // namespace
 
 int App::Run(const AppOptions& options, const GameHooks& hooks) {
+    // Before anything loads, so that a stop asked for during the start still ends in order.
+    std::optional<StopSignals> stopSignals;
+    if (options.platform.headless) {
+        stopSignals.emplace();
+    }
     Log::Level level = Log::Level::Info;
     Log::ParseLevel(options.logLevel, level);
     Log::SetLevel(level);
@@ -108,10 +120,11 @@ int App::Run(const AppOptions& options, const GameHooks& hooks) {
         return 1;
     }
     engine.ApplySceneSwitch();
-    RunFrames(engine, options);
+    RunFrames(engine, options, stopSignals ? &*stopSignals : nullptr);
     const int code = engine.ExitCode();
     engine.Shutdown();
     PlayerPrefs::Close();
+    Log::CloseFile();
     return code;
 }
 

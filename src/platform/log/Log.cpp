@@ -7,9 +7,10 @@
 #include <mutex>
 #include <vector>
 
-#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
+
+#include "platform/log/LogFileSink.h"
 
 namespace orbrace {
 
@@ -85,8 +86,7 @@ void Log::OpenFile(const std::filesystem::path& file, std::size_t maxBytes) {
         std::filesystem::create_directories(file.parent_path(), ec);
     }
     try {
-        auto sink = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(file.string(), maxBytes,
-                                                                           KEPT_OLD_FILES);
+        auto sink = std::make_shared<LogFileSink>(file, maxBytes, KEPT_OLD_FILES);
         sink->set_pattern("[%Y-%m-%d %H:%M:%S.%e] %l: %v");
         LogState& state = State();
         state.fileSink = sink;

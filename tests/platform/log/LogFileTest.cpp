@@ -1,3 +1,6 @@
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/Log.h"
+#include "support/TextSearch.h"
 
 namespace orbrace {
 namespace {
@@ -48,6 +52,70 @@ TEST(LogFile, RollsOverAtItsSizeAndKeepsAFewOldFiles) {
 
     std::error_code ignored;
     fs::remove_all(dir, ignored);
+}
+
+// What the process writes to stderr while it lives, read back when it goes.
+class StderrCapture {
+public:
+    StderrCapture() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        dup2(fileno(file_), STDERR_FILENO);
+    }
+    ~StderrCapture() {
+        Restore();
+        std::fclose(file_);
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    std::string Text() {
+        Restore();
+        std::rewind(file_);
+        std::string text;
+        for (int c = std::fgetc(file_); c != EOF; c = std::fgetc(file_)) {
+            text += static_cast<char>(c);
+        }
+        return text;
+    }
+
+private:
+    void Restore() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+            saved_ = -1;
+        }
+    }
+    std::FILE* file_;
+    int saved_;
+};
+
+// A log file on a full disk: the player learns once that the log is not kept, and the lines
+// still reach stderr. Few lines fail only when the file is closed, many while they are written.
+TEST(LogFile, ThatCannotBeWrittenIsOneWarningOnStderr) {
+    struct Case {
+        int lines;
+        bool error;  // an error line flushes the file at once
+    };
+    for (const Case c : {Case{1, false}, Case{1, true}, Case{5000, false}}) {
+        StderrCapture stderrText;
+        Log::OpenFile("/dev/full");
+        for (int i = 0; i < c.lines; ++i) {
+            if (c.error) {
+                Log::Error("line {} of a full disk", i);
+            } else {
+                Log::Info("line {} of a full disk", i);
+            }
+        }
+        Log::Info("the last line");
+        Log::CloseFile();
+        const std::string text = stderrText.Text();
+        EXPECT_EQ(test::Occurrences(text, "The log file /dev/full cannot be written"), 1u)
+            << c.lines << " lines:\n"
+            << text.substr(0, 2000);
+        EXPECT_EQ(test::Occurrences(text, "the last line"), 1u) << c.lines;
+    }
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderModule.h"
@@ -31,16 +33,14 @@ TEST(GlRenderer, ReuploadsMaterialsAndTexturesWhenTheyChange) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    for (const char* inner : {"ChangedColoursAndPixelsShowInTheNextFrame",
-                              "ResizedWindowIsTheScreenSizeFromTheNextFrame",
-                              "ScreenshotIntoAMissingFolderMakesTheFolder",
-                              "ScreenshotThatCannotBeWrittenFailsTheRun"}) {
-        // The X server and the GL driver keep a few allocations to the end of the process,
-        // which a sanitizer build would report as leaks of ours.
-        const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + IN_XVFB + "=1 " +
-                                    xvfb.string() + " -a -s \"-screen 0 640x480x24\" " + self +
-                                    " --gtest_filter='GlRendererInXvfb." + inner +
-                                    "' > /dev/null 2>&1";
+    for (const char* inner :
+         {"ChangedColoursAndPixelsShowInTheNextFrame",
+          "ResizedWindowIsTheScreenSizeFromTheNextFrame",
+          "ScreenshotIntoAMissingFolderMakesTheFolder", "ScreenshotThatCannotBeWrittenFailsTheRun",
+          "ScreenshotOnAFullDiskFailsTheRun"}) {
+        const std::string command =
+            std::string(IN_XVFB) + "=1 " + xvfb.string() + " -a -s \"-screen 0 640x480x24\" " +
+            self + " --gtest_filter='GlRendererInXvfb." + inner + "' > /dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << "rerun with: " << command;
     }
 }
@@ -190,12 +190,10 @@ TEST_F(GlRendererInXvfb, ScreenshotIntoAMissingFolderMakesTheFolder) {
     std::filesystem::remove_all(dir);
 }
 
-// A --screenshot path that cannot be written at all ends the run with a failure, so a
-// script never takes a missing picture for a good one.
-TEST_F(GlRendererInXvfb, ScreenshotThatCannotBeWrittenFailsTheRun) {
-    const std::filesystem::path dir = FreshTempFolder("orbrace-gl-bad");
-    std::ofstream(dir / "file") << "not a folder";
-    const std::filesystem::path shot = dir / "file" / "shot.png";
+// A --screenshot path that cannot be written ends the run with a failure that says why, so
+// a script never takes a missing picture for a good one.
+void ExpectScreenshotFailsTheRun(const std::filesystem::path& shot, const std::string& reason) {
+    Log::Capture log;
     Engine engine(AssetPaths(test::GameAssets()), false);
     RenderOptions options;
     options.windowWidth = 160;
@@ -206,9 +204,23 @@ TEST_F(GlRendererInXvfb, ScreenshotThatCannotBeWrittenFailsTheRun) {
     engine.Step(1.0 / 60.0);
     EXPECT_TRUE(engine.QuitRequested());
     EXPECT_EQ(engine.ExitCode(), 1);
-    EXPECT_FALSE(std::filesystem::exists(shot));
+    EXPECT_FALSE(std::filesystem::is_regular_file(shot));
+    EXPECT_TRUE(log.Contains("Screenshot " + shot.string() + " cannot be written (" + reason + ")"))
+        << log.Text();
+    EXPECT_FALSE(log.Contains("Screenshot saved")) << log.Text();
     engine.Shutdown();
+}
+
+TEST_F(GlRendererInXvfb, ScreenshotThatCannotBeWrittenFailsTheRun) {
+    const std::filesystem::path dir = FreshTempFolder("orbrace-gl-bad");
+    std::ofstream(dir / "file") << "not a folder";
+    ExpectScreenshotFailsTheRun(dir / "file" / "shot.png", "Not a directory");
     std::filesystem::remove_all(dir);
+}
+
+// A full disk used to be logged as saved, leave an empty file and end the run with 0.
+TEST_F(GlRendererInXvfb, ScreenshotOnAFullDiskFailsTheRun) {
+    ExpectScreenshotFailsTheRun("/dev/full", "No space left on device");
 }
 
 }  // namespace

@@ -7,14 +7,9 @@
 #include <vector>
 
 #include "platform/core/Assets.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/Texture.h"
 #include "support/Processes.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace orbrace {
 namespace {
@@ -81,7 +76,8 @@ void ExpectLikeReference(const Texture& image) {
     const int w = image.Width() / 2;
     const int h = image.Height() / 2;
     if (std::getenv("ORBRACE_RENEW_REFERENCE") != nullptr) {
-        ASSERT_NE(stbi_write_png(reference.c_str(), w, h, 4, half.data(), w * 4), 0);
+        const Status written = PngFile::Write(reference.string(), w, h, 4, half.data());
+        ASSERT_TRUE(written.Ok()) << written.ErrorMessage();
         GTEST_SKIP() << "wrote " << reference;
     }
     Assets assets{AssetPaths(reference.parent_path())};
@@ -103,11 +99,8 @@ TEST(Screenshot, SandboxFrameIsAFullPictureWithReadableText) {
         std::filesystem::temp_directory_path() / ("orbrace-shot-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::filesystem::path shot = dir / "sandbox.png";
-    // The X server and the GL driver keep a few allocations to the end of the process, which
-    // a sanitizer build would report as leaks of ours.
-    const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + xvfb.string() +
-                                " -a -s \"-screen 0 1280x720x24\" " + ORBRACE_BINARY +
-                                " --scene Sandbox --screenshot " + shot.string() +
+    const std::string command = xvfb.string() + " -a -s \"-screen 0 1280x720x24\" " +
+                                ORBRACE_BINARY + " --scene Sandbox --screenshot " + shot.string() +
                                 " --screenshot-frame 120 > " + (dir / "log.txt").string() + " 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 

@@ -12,13 +12,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/render/PngFile.h"
 #include "platform/render/sdl/SdlWindow.h"
-
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_image_write.h>
-#pragma GCC diagnostic pop
 
 namespace orbrace {
 
@@ -72,8 +67,8 @@ bool GlScreenshot::SaveFramebuffer(int width, int height, const std::string& pat
     if (!folder.empty()) {
         std::filesystem::create_directories(folder, error);
     }
-    if (stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) == 0) {
-        Log::Error("Screenshot {} cannot be written", path);
+    if (const Status written = PngFile::Write(path, width, height, 3, rgb.data()); !written) {
+        Log::Error("Screenshot {} cannot be written ({})", path, written.ErrorMessage());
         return false;
     }
     Log::Info("Screenshot saved to {}", path);

@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/RenderOptions.h"
 #include "platform/render/Texture.h"
+#include "platform/render/sdl/LoadedLibraries.h"
 #include "platform/render/sdl/X11Display.h"
 #include "platform/ui/Screen.h"
 
@@ -138,6 +139,8 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const RenderOptions& options)
         return R::Failure(fmt::format(
             "No OpenGL 3.3 context ({}); run with --headless to play without a window", error));
     }
+    // The context has brought in the GL driver.
+    LoadedLibraries::KeepForLeakCheck();
     w->SetIcon();
     if (SDL_GL_SetSwapInterval(1) != 0) {
         const std::string why = SDL_GetError();

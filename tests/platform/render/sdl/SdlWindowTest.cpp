@@ -72,8 +72,8 @@ fs::path FreshTempFolder(const std::string& name) {
 
 // The game binary with its data and log folders in `dir`; stderr folded into the output.
 std::string GameCommand(const fs::path& dir, const std::string& arguments) {
-    return "ASAN_OPTIONS=detect_leaks=0 XDG_STATE_HOME='" + dir.string() + "' XDG_DATA_HOME='" +
-           dir.string() + "' '" + ORBRACE_BINARY + "' " + arguments;
+    return "XDG_STATE_HOME='" + dir.string() + "' XDG_DATA_HOME='" + dir.string() + "' '" +
+           ORBRACE_BINARY + "' " + arguments;
 }
 
 std::string FirstLine(const std::string& text) {

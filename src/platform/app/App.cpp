@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/settings/UserSettings.h"
 #include "platform/setup/Platform.h"
 
 namespace orbrace {
@@ -64,6 +65,23 @@ void OpenLogFile(const AppOptions& options) {
     }
 }
 
+// The player's stored settings, with what the command line asked for in this run on top.
+void ApplySettings(const AppOptions& options) {
+    UserSettings settings = UserSettings::Load();
+    const RenderOptions& asked = options.platform.render;
+    if (options.windowGiven) {
+        settings.windowWidth = asked.windowWidth;
+        settings.windowHeight = asked.windowHeight;
+    }
+    if (options.fullscreenGiven) {
+        settings.fullscreen = asked.fullscreen;
+    }
+    if (options.qualityGiven) {
+        settings.quality = asked.quality;
+    }
+    settings.Apply();
+}
+
 }  // namespace
 
 int App::Run(const AppOptions& options, const GameHooks& hooks) {
@@ -87,6 +105,7 @@ int App::Run(const AppOptions& options, const GameHooks& hooks) {
     // Only once the services stand, so that a start that cannot open its window leaves no
     // store behind; nothing reads preferences before the first scene.
     OpenPreferences(options);
+    ApplySettings(options);
     if (options.mode && hooks.applyMode) {
         hooks.applyMode(*options.mode);
     }

@@ -57,6 +57,14 @@ void AudioSystem::SetMasterVolume(float volume) {
     ApplyGain();
 }
 
+void AudioSystem::SetMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioSystem::SetEffectsVolume(float volume) {
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
 void AudioSystem::ApplyGain() {
     if (StillOpening()) {
         return;

@@ -29,6 +29,11 @@ public:
     // 0..1 (the command line's volume 0..100 divided by 100).
     void SetMasterVolume(float volume);
     float MasterVolume() const { return masterVolume_; }
+    // 0..1 each, applied by the sources of music and of sound effects.
+    void SetMusicVolume(float volume);
+    float MusicVolume() const { return musicVolume_; }
+    void SetEffectsVolume(float volume);
+    float EffectsVolume() const { return effectsVolume_; }
 
     // Advances the backend before the frame's components run, so a sound started during a
     // frame has its first frame of time counted on the next one.
@@ -45,6 +50,8 @@ private:
     mutable std::unique_ptr<AudioBackend> backend_;
     bool muted_ = false;
     float masterVolume_ = 1.0f;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
 };
 
 }  // namespace orbrace

@@ -34,6 +34,7 @@ void RunFrames(Engine& engine, const AppOptions& options) {
             last = now;
         }
         engine.Step(delta);
+        Log::FlushIfDue();
         ++frame;
         if (options.frames && frame >= *options.frames) {
             break;

@@ -24,6 +24,10 @@ public:
     AudioBackend& Backend() { return Opened(); }
     const AudioBackend& Backend() const { return Opened(); }
 
+    // What the M key shows on the screen.
+    static constexpr const char* SOUND_OFF_NOTICE = "Sound off";
+    static constexpr const char* SOUND_ON_NOTICE = "Sound on";
+
     void SetMuted(bool muted);
     bool Muted() const { return muted_; }
     // 0..1 (the command line's volume 0..100 divided by 100).

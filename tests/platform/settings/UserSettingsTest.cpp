@@ -14,6 +14,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/settings/UserSettings.h"
 #include "support/TestEngine.h"
 
@@ -158,6 +159,21 @@ TEST(UserSettingsStore, MusicAndEffectsVolumesReachTheirOwnVoices) {
     auto& backend = static_cast<NullAudioBackend&>(AudioSystem::Find()->Backend());
     EXPECT_FLOAT_EQ(backend.Volume(music.Voice()), 0.5f);
     EXPECT_FLOAT_EQ(backend.Volume(effect.Voice()), 0.2f);
+}
+
+// M mutes and unmutes with a short notice on the screen.
+TEST(UserSettingsStore, TheMuteKeyShowsWhatItDid) {
+    test::TestEngine t;
+    ScriptedInput& script = t.Script();
+    script.TapKey(KeyCode::M);
+    t.Frames(2);
+    EXPECT_TRUE(AudioSystem::Find()->Muted());
+    EXPECT_EQ(UiRenderer::Find()->CurrentNotice(), "Sound off");
+    script.TapKey(KeyCode::M);
+    t.Frames(2);
+    EXPECT_EQ(UiRenderer::Find()->CurrentNotice(), "Sound on");
+    t.Frames(static_cast<int>(UiRenderer::NOTICE_SECONDS * 60) + 2);
+    EXPECT_EQ(UiRenderer::Find()->CurrentNotice(), "") << "the notice goes after a while";
 }
 
 }  // namespace

@@ -74,9 +74,10 @@ INFO_TEXT = (
     "In a marathon, pick your orb and win race after race; a lost race ends the run.")
 CONTROLS_TEXT = (
     "<color=#FFD23F>Mouse or touch</color>   click a card to play it; click an orb to pick it\n"
-    "<color=#FFD23F>Keyboard</color>   Up/Down choose a card, Enter plays it, P pauses, "
-    "Esc goes back\n"
-    "<color=#FFD23F>Gamepad</color>   the stick or d-pad chooses, A plays, B goes back")
+    "<color=#FFD23F>Keyboard</color>   Up/Down choose a card, Enter plays it, P or Esc pauses; "
+    "arrows, Enter and Esc everywhere else\n"
+    "<color=#FFD23F>Gamepad</color>   the stick or d-pad chooses, A plays, Start pauses, "
+    "B goes back")
 
 # --- Track behind the menu --------------------------------------------------------------------
 SEGMENT_COUNT = 8

@@ -220,8 +220,10 @@ void GameManager::OnCameraInitialAnimationEnd() {
         if (canvasController && canvasController->startText) {
             canvasController->ShowWithDilateAnimation(*canvasController->startText);
         }
+        Log::Info("The player picks an orb");
         return;
     }
+    Log::Info("The players are chosen on the player selection");
     if (canvasController && canvasController->playerSelectScreen) {
         if (CanvasGroup* group = canvasController->playerSelectScreen->Group()) {
             canvasController->ShowWithFadeAnimation(*group);
@@ -344,6 +346,7 @@ int GameManager::GetCPULevelPerType(PlayerType playerType) {
 }
 
 void GameManager::StartGame() {
+    Log::Info("The race starts with {0} racers", nonNullOrbArray.size());
     if (canvasController) {
         canvasController->OnGameStart();
     }

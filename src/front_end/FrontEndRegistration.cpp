@@ -10,9 +10,9 @@
 #include "front_end/MusicController.h"
 #include "front_end/RowStack.h"
 #include "front_end/SceneLoader.h"
+#include "front_end/ScreenAnchoredModel.h"
 #include "front_end/SettingRow.h"
 #include "front_end/SettingsScreen.h"
-#include "front_end/ScreenAnchoredModel.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace orbrace {

@@ -203,7 +203,8 @@ void SettingsScreen::Change(SettingRow& row, int step) {
     } else if (s == "FrameRate") {
         settings_.showFrameRate = !settings_.showFrameRate;
     } else if (s == "Quality") {
-        settings_.quality = static_cast<RenderQuality>((static_cast<int>(settings_.quality) + step + 3) % 3);
+        settings_.quality =
+            static_cast<RenderQuality>((static_cast<int>(settings_.quality) + step + 3) % 3);
     } else if (s == "WindowSize") {
         ChangeWindowSize(step);
     }

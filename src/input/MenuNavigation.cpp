@@ -10,7 +10,8 @@ constexpr const char* HORIZONTAL_AXIS = "MenuHorizontal";
 }  // namespace
 
 MenuNavigation::MenuNavigation()
-    : verticalAxis_(VERTICAL_AXIS, REPEAT_SECONDS), horizontalAxis_(HORIZONTAL_AXIS, REPEAT_SECONDS) {}
+    : verticalAxis_(VERTICAL_AXIS, REPEAT_SECONDS),
+      horizontalAxis_(HORIZONTAL_AXIS, REPEAT_SECONDS) {}
 
 int MenuNavigation::Sign(float value) {
     return value > 0.0f ? 1 : (value < 0.0f ? -1 : 0);

@@ -36,8 +36,8 @@ bool OrbPickNavigator::Picking() {
     const GameManager* manager = GameManager::I();
     const MarathonData* marathon =
         GameManager::modeData ? GameManager::modeData->AsMarathon() : nullptr;
-    return manager != nullptr && manager->state == GameState::SelectPlayer &&
-           marathon != nullptr && marathon->element == Element::None;
+    return manager != nullptr && manager->state == GameState::SelectPlayer && marathon != nullptr &&
+           marathon->element == Element::None;
 }
 
 std::vector<Orb*> OrbPickNavigator::OrbsLeftToRight() {

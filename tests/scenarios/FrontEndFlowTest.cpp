@@ -211,8 +211,8 @@ TEST_F(FrontEndFlow, TheKeyboardFocusReachesEveryOptionAndEnterChoosesIt) {
     t.Frames(SECOND);
 
     // The first option has the focus as soon as the menu opens; Down walks the others.
-    const char* names[] = {"Marathon", "Quick race", "How to play", "High scores", "Settings",
-                           "Quit"};
+    const char* names[] = {"Marathon",    "Quick race", "How to play",
+                           "High scores", "Settings",   "Quit"};
     for (const char* name : names) {
         if (name != names[0]) {
             Tap(KeyCode::DownArrow);

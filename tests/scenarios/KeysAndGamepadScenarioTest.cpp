@@ -78,7 +78,7 @@ protected:
             t.Frame();
             script->ReleaseJoystickButton(PAD, button);
         } else {
-            const KeyCode keys[] = {KeyCode::UpArrow,   KeyCode::DownArrow, KeyCode::LeftArrow,
+            const KeyCode keys[] = {KeyCode::UpArrow,    KeyCode::DownArrow, KeyCode::LeftArrow,
                                     KeyCode::RightArrow, KeyCode::Return,    KeyCode::Escape,
                                     KeyCode::Escape};
             script->TapKey(keys[static_cast<int>(press)]);
@@ -130,8 +130,8 @@ TEST_P(KeysAndGamepad, TheMenuOpensOnItsFirstOptionAndEveryOptionIsReached) {
     OpenTheMenu();
     EXPECT_EQ(Focused(), "Marathon") << "the first option is focused when the menu opens";
     EXPECT_TRUE(Object("Canvas/Menu Panel/Marathon/Focus").ActiveSelf()) << "and it shows";
-    const char* order[] = {"Quick race", "How to play", "High scores", "Settings", "Quit",
-                           "Marathon"};
+    const char* order[] = {"Quick race", "How to play", "High scores",
+                           "Settings",   "Quit",        "Marathon"};
     for (const char* name : order) {
         Do(Press::Down);
         EXPECT_EQ(Focused(), name);
@@ -144,8 +144,9 @@ TEST_P(KeysAndGamepad, TheMenuOpensOnItsFirstOptionAndEveryOptionIsReached) {
         int downs;
         MenuPanelType panel;
     };
-    for (const Visit visit : {Visit{2, MenuPanelType::Info}, Visit{3, MenuPanelType::LocalHighScores},
-                              Visit{4, MenuPanelType::Settings}}) {
+    for (const Visit visit :
+         {Visit{2, MenuPanelType::Info}, Visit{3, MenuPanelType::LocalHighScores},
+          Visit{4, MenuPanelType::Settings}}) {
         Do(Press::Down);  // from Quit to Marathon
         for (int i = 0; i < visit.downs; ++i) {
             Do(Press::Down);
@@ -302,10 +303,11 @@ TEST_P(PointerPlayer, TheMouseTakesTheKeyboardOnlyWhileNoPanelHasIt) {
     GameManager::modeData = std::make_unique<QuickRaceData>();
     Scene& scene = t.LoadScene("Game");
     GameManager* manager = GameManager::I();
-    ASSERT_TRUE(t.FramesUntil([&] { return manager->state == GameState::SelectPlayer; },
-                              20 * SECOND));
+    ASSERT_TRUE(
+        t.FramesUntil([&] { return manager->state == GameState::SelectPlayer; }, 20 * SECOND));
     t.Frames(30);
-    auto* panel1 = scene.Find("Race Canvas/Player Select/Panel 1")->GetComponent<PlayerSelectPanel>();
+    auto* panel1 =
+        scene.Find("Race Canvas/Player Select/Panel 1")->GetComponent<PlayerSelectPanel>();
     EXPECT_EQ(panel1->text->GetText(), GetParam().label1);
     scene.Find("Race Canvas/Player Select/Confirm")->GetComponent<Button>()->Press();
     ASSERT_EQ(manager->state, GameState::Ocurring);
@@ -316,8 +318,8 @@ TEST_P(PointerPlayer, TheMouseTakesTheKeyboardOnlyWhileNoPanelHasIt) {
         }
     }
     ASSERT_NE(pointer, nullptr);
-    ASSERT_TRUE(t.FramesUntil([&] { return pointer->cardZone->ValidCardCount() > 0; },
-                              10 * SECOND));
+    ASSERT_TRUE(
+        t.FramesUntil([&] { return pointer->cardZone->ValidCardCount() > 0; }, 10 * SECOND));
     t.Frames(30);  // the card has come into the hand
     const int held = pointer->cardZone->ValidCardCount();
     script.TapKey(KeyCode::Return);
@@ -337,10 +339,10 @@ TEST_P(PointerPlayer, TheMouseTakesTheKeyboardOnlyWhileNoPanelHasIt) {
     Time::SetTimeScale(1.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Panels, PointerPlayer,
-    ::testing::Values(PointerCase{PlayerType::CPUEasy, true, "Mouse +\nKeyboard"},
-                      PointerCase{PlayerType::Keyboard, false, "Mouse"}));
+INSTANTIATE_TEST_SUITE_P(Panels, PointerPlayer,
+                         ::testing::Values(PointerCase{PlayerType::CPUEasy, true,
+                                                       "Mouse +\nKeyboard"},
+                                           PointerCase{PlayerType::Keyboard, false, "Mouse"}));
 
 }  // namespace
 }  // namespace orbrace::test

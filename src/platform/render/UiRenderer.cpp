@@ -114,8 +114,7 @@ void UiRenderer::DrawNotice(Overlay& overlay) {
     const glm::vec2 size = layout.size + glm::vec2(2.0f * pad);
     const glm::vec2 corner(0.5f * (static_cast<float>(Screen::Width()) - size.x),
                            static_cast<float>(Screen::Height()) - size.y - 60.0f * scale);
-    overlay.DrawRect(PixelRect(corner, size), glm::vec4(0.02f, 0.02f, 0.05f, 0.8f),
-                     12.0f * scale);
+    overlay.DrawRect(PixelRect(corner, size), glm::vec4(0.02f, 0.02f, 0.05f, 0.8f), 12.0f * scale);
     overlay.DrawText(layout, corner + glm::vec2(pad));
 }
 

@@ -24,8 +24,8 @@ std::string ReadAll(const std::filesystem::path& file) {
 }
 
 TEST(LogKilledRun, TheLinesOfARunKilledMidwayAreInItsFile) {
-    const std::filesystem::path log =
-        std::filesystem::path(::testing::TempDir()) / ("killed-" + std::to_string(::getpid()) + ".log");
+    const std::filesystem::path log = std::filesystem::path(::testing::TempDir()) /
+                                      ("killed-" + std::to_string(::getpid()) + ".log");
     std::filesystem::remove(log);
     const pid_t child = fork();
     ASSERT_GE(child, 0);

@@ -60,42 +60,44 @@ TEST_P(UserSettingsTest, IsStoredReadBackByAFreshEngineAndApplied) {
 
 INSTANTIATE_TEST_SUITE_P(
     EachSetting, UserSettingsTest,
-    ::testing::Values(
-        SettingCase{"MusicVolume", [](UserSettings& s) { s.musicVolume = 30; },
-                    [] { return AudioSystem::Find()->MusicVolume() == 0.3f; }},
-        SettingCase{"EffectsVolume", [](UserSettings& s) { s.effectsVolume = 0; },
-                    [] { return AudioSystem::Find()->EffectsVolume() == 0.0f; }},
-        SettingCase{"Mute", [](UserSettings& s) { s.muted = true; },
-                    [] { return AudioSystem::Find()->Muted(); }},
-        SettingCase{"Fullscreen", [](UserSettings& s) { s.fullscreen = true; },
-                    [] { return Renderer::Current()->Display().fullscreen; }},
-        SettingCase{"WindowSize",
-                    [](UserSettings& s) {
-                        s.windowWidth = 800;
-                        s.windowHeight = 600;
-                    },
-                    [] { return Renderer::Current()->Display().windowWidth == 800; }},
-        SettingCase{"VSync", [](UserSettings& s) { s.vsync = false; },
-                    [] { return !Renderer::Current()->Display().vsync; }},
-        SettingCase{"Quality", [](UserSettings& s) { s.quality = RenderQuality::Low; },
-                    [] { return Renderer::Current()->Quality() == RenderQuality::Low; }},
-        SettingCase{"FrameRate",
-                    [](UserSettings& s) { s.showFrameRate = !UserSettings::DefaultShowFrameRate(); },
-                    [] {
-                        return UserSettings::StoredShowFrameRate() !=
-                               UserSettings::DefaultShowFrameRate();
-                    },
-                    false},
-        SettingCase{"KeyUp", [](UserSettings& s) { s.keyUp = KeyCode::I; },
-                    [] {
-                        return Bindings().FindAxis("Vertical")->positive ==
-                               std::vector<KeyCode>{KeyCode::I};
-                    }},
-        SettingCase{"KeyPlay", [](UserSettings& s) { s.keyPlay = KeyCode::L; },
-                    [] {
-                        return Bindings().FindButton("Fire1")->keys ==
-                               std::vector<KeyCode>{KeyCode::L};
-                    }}),
+    ::testing::Values(SettingCase{"MusicVolume", [](UserSettings& s) { s.musicVolume = 30; },
+                                  [] { return AudioSystem::Find()->MusicVolume() == 0.3f; }},
+                      SettingCase{"EffectsVolume", [](UserSettings& s) { s.effectsVolume = 0; },
+                                  [] { return AudioSystem::Find()->EffectsVolume() == 0.0f; }},
+                      SettingCase{"Mute", [](UserSettings& s) { s.muted = true; },
+                                  [] { return AudioSystem::Find()->Muted(); }},
+                      SettingCase{"Fullscreen", [](UserSettings& s) { s.fullscreen = true; },
+                                  [] { return Renderer::Current()->Display().fullscreen; }},
+                      SettingCase{"WindowSize",
+                                  [](UserSettings& s) {
+                                      s.windowWidth = 800;
+                                      s.windowHeight = 600;
+                                  },
+                                  [] { return Renderer::Current()->Display().windowWidth == 800; }},
+                      SettingCase{"VSync", [](UserSettings& s) { s.vsync = false; },
+                                  [] { return !Renderer::Current()->Display().vsync; }},
+                      SettingCase{
+                          "Quality", [](UserSettings& s) { s.quality = RenderQuality::Low; },
+                          [] { return Renderer::Current()->Quality() == RenderQuality::Low; }},
+                      SettingCase{"FrameRate",
+                                  [](UserSettings& s) {
+                                      s.showFrameRate = !UserSettings::DefaultShowFrameRate();
+                                  },
+                                  [] {
+                                      return UserSettings::StoredShowFrameRate() !=
+                                             UserSettings::DefaultShowFrameRate();
+                                  },
+                                  false},
+                      SettingCase{"KeyUp", [](UserSettings& s) { s.keyUp = KeyCode::I; },
+                                  [] {
+                                      return Bindings().FindAxis("Vertical")->positive ==
+                                             std::vector<KeyCode>{KeyCode::I};
+                                  }},
+                      SettingCase{"KeyPlay", [](UserSettings& s) { s.keyPlay = KeyCode::L; },
+                                  [] {
+                                      return Bindings().FindButton("Fire1")->keys ==
+                                             std::vector<KeyCode>{KeyCode::L};
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UserSettingsStore, DamagedValuesFallBackToTheirDefaultsWithOneWarning) {
@@ -113,9 +115,9 @@ TEST(UserSettingsStore, DamagedValuesFallBackToTheirDefaultsWithOneWarning) {
     expected.effectsVolume = 40;
     EXPECT_EQ(read, expected);
     EXPECT_EQ(log.Count(Log::Level::Warning), 1) << log.Text();
-    for (const auto key : {UserSettings::MUSIC_VOLUME_KEY, UserSettings::MUTE_KEY,
-                           UserSettings::QUALITY_KEY, UserSettings::WINDOW_WIDTH_KEY,
-                           UserSettings::KEY_UP_KEY}) {
+    for (const auto key :
+         {UserSettings::MUSIC_VOLUME_KEY, UserSettings::MUTE_KEY, UserSettings::QUALITY_KEY,
+          UserSettings::WINDOW_WIDTH_KEY, UserSettings::KEY_UP_KEY}) {
         EXPECT_TRUE(log.Contains(key)) << key << " is named: " << log.Text();
     }
     PlayerPrefs::DeleteAll();
@@ -144,8 +146,8 @@ TEST(UserSettingsStore, MusicAndEffectsVolumesReachTheirOwnVoices) {
     auto& music = scene.CreateObject("Music").AddComponent<AudioSource>();
     // Headers only: the null backend never reads the samples.
     constexpr int RATE = 44100;
-    music.clip = std::make_shared<AudioClip>("music", "music.wav", RATE, 2,
-                                             static_cast<int64_t>(RATE * 20));
+    music.clip =
+        std::make_shared<AudioClip>("music", "music.wav", RATE, 2, static_cast<int64_t>(RATE * 20));
     music.loop = true;
     auto& effect = scene.CreateObject("Effect").AddComponent<AudioSource>();
     effect.clip = std::make_shared<AudioClip>("effect", "effect.wav", RATE, 2, RATE / 2);

@@ -170,8 +170,8 @@ bool SdlWindow::CreateWithContext(const RenderOptions& options) {
         Log::Info("The window is {}x{} instead of {}x{} to fit the display", size.x, size.y,
                   options.windowWidth, options.windowHeight);
     }
-    window_ = SDL_CreateWindow("Orb Race", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               size.x, size.y, flags);
+    window_ = SDL_CreateWindow("Orb Race", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                               size.y, flags);
     if (window_ == nullptr) {
         return false;
     }

@@ -97,13 +97,9 @@ GameObject* SettingsScreen::FocusedObject() const {
 }
 
 void SettingsScreen::SetFocus(int index) {
-    if (GameObject* old = FocusedObject()) {
-        FocusOutline::Show(*old, false);
-    }
+    GameObject* from = FocusedObject();
     focusIndex_ = index;
-    if (GameObject* focused = FocusedObject()) {
-        FocusOutline::Show(*focused, true);
-    }
+    FocusOutline::Move(from, FocusedObject());
 }
 
 void SettingsScreen::Update() {

@@ -35,13 +35,9 @@ GameObject* PlayerSelectNavigator::FocusedObject() const {
 }
 
 void PlayerSelectNavigator::SetFocus(int index) {
-    if (GameObject* old = FocusedObject()) {
-        FocusOutline::Show(*old, false);
-    }
+    GameObject* from = FocusedObject();
     focusIndex_ = index;
-    if (GameObject* focused = FocusedObject()) {
-        FocusOutline::Show(*focused, true);
-    }
+    FocusOutline::Move(from, FocusedObject());
 }
 
 void PlayerSelectNavigator::OnEnable() {

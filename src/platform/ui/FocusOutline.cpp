@@ -69,6 +69,15 @@ void FocusOutline::Show(GameObject& target, bool shown) {
     outline->SetActive(shown);
 }
 
+void FocusOutline::Move(GameObject* from, GameObject* to) {
+    if (from != nullptr && from != to) {
+        Show(*from, false);
+    }
+    if (to != nullptr) {
+        Show(*to, true);
+    }
+}
+
 bool FocusOutline::Shown(const GameObject& target) {
     const GameObject* outline = FindOutline(target);
     return outline != nullptr && outline->ActiveSelf();

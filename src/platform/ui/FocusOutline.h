@@ -17,6 +17,8 @@ public:
     static constexpr glm::vec4 COLOR{1.0f, 0.824f, 0.247f, 1.0f};
 
     static void Show(GameObject& target, bool shown);
+    // Hides the frame on `from` and shows it on `to`; either may be null.
+    static void Move(GameObject* from, GameObject* to);
     // The element's frame is made and active.
     static bool Shown(const GameObject& target);
 };

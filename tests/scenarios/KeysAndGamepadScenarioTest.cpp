@@ -199,6 +199,14 @@ TEST_P(KeysAndGamepad, AMarathonIsPickedAndPlayedWithoutThePointer) {
     Do(Press::Choose);
     EXPECT_TRUE(t.FramesUntil([&] { return human.cardZone->ValidCardCount() < held; }, SECOND))
         << "the highlighted card is played";
+
+    // Then the player stops: the cards pile up, a race is lost, and the menu shows the run.
+    ASSERT_TRUE(WaitForScene("MainMenu", 600)) << "the marathon never ended";
+    ASSERT_TRUE(WaitForPanel(MenuPanelType::LocalHighScores));
+    ScoreListMarathon stored;
+    ASSERT_TRUE(stored.Load());
+    EXPECT_GE(stored.values()[0], 1);
+    EXPECT_EQ(stored.orbElements()[0], element) << "the run is entered with the orb picked";
 }
 
 TEST_P(KeysAndGamepad, BackFromTheOrbPickReturnsToTheMenuWithNothingStored) {

@@ -1,8 +1,9 @@
 // The real game in a virtual X server of 800x600, worked with X keyboard events alone (XTest,
 // no pointer): the default window fits the screen; from the intro into the menu, a quick
 // race set up by keys with panel 2 changed, paused with Escape, left through the pause menu,
-// a screenshot with F12 and out with Escape. What is checked is what the game leaves: its
-// window, its log, its preference store and its picture.
+// a screenshot with F12 and out with Escape; and a marathon picked by Enter, a card played
+// with Down and Enter, run until a race is lost and the table shows it. What is checked is what the
+// game leaves: its window, its log, its preference store and its picture.
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,15 +38,25 @@ constexpr const char* IN_XVFB = "ORBRACE_KEYBOARD_ONLY_IN_XVFB";
 constexpr int SCREEN_WIDTH = 800;
 constexpr int SCREEN_HEIGHT = 600;
 
-TEST(KeyboardOnly, TheWholeQuickRaceFlowByKeysInAnEightHundredBySixHundredScreen) {
+// Each flow in a virtual X server of its own, so the two can run side by side.
+void RunInXvfb(const std::string& inner) {
     const std::string command = test::InXvfbCommand(
-        IN_XVFB, "KeyboardOnlyInXvfb.*",
+        IN_XVFB, "KeyboardOnlyInXvfb." + inner,
         std::to_string(SCREEN_WIDTH) + "x" + std::to_string(SCREEN_HEIGHT) + "x24");
     if (command.empty()) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     const test::CommandOutcome run = test::RunCommand(command);
     EXPECT_EQ(run.exitCode, 0) << "rerun with: " << command << "\n" << run.output;
+}
+
+TEST(KeyboardOnly, AQuickRaceByKeysInAnEightHundredBySixHundredScreen) {
+    RunInXvfb("FromTheIntroThroughAQuickRaceAndBackByKeysAlone");
+}
+
+// Runs until the player loses a race: about a minute and a half of real time.
+TEST(KeyboardOnly, AMarathonByKeysInAnEightHundredBySixHundredScreen) {
+    RunInXvfb("AMarathonPickedAndPlayedByKeysEndsInTheHighScoreTable");
 }
 
 std::string ReadAll(const fs::path& file) {
@@ -218,6 +229,51 @@ TEST_F(KeyboardOnlyInXvfb, FromTheIntroThroughAQuickRaceAndBackByKeysAlone) {
     }
     EXPECT_EQ(pictures, 1) << "F12 saved one picture in the pictures folder";
     EXPECT_NE(Log().find("Screenshot saved"), std::string::npos) << Log();
+}
+
+TEST_F(KeyboardOnlyInXvfb, AMarathonPickedAndPlayedByKeysEndsInTheHighScoreTable) {
+    StartGame();
+    const ::Window window = FindGameWindow();
+    ASSERT_NE(window, 0u) << Log();
+    XSetInputFocus(display_, window, RevertToParent, CurrentTime);
+    XSync(display_, False);
+
+    ASSERT_TRUE(WaitForLog("Scene \"MainMenu\" loaded")) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Key(XK_Return, 1500);  // the title opens the menu, on Marathon
+    Key(XK_Return);
+    ASSERT_TRUE(WaitForLog("Scene \"Game\" loaded")) << Log();
+    ASSERT_TRUE(WaitForLog("The player picks an orb")) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    Key(XK_Return);  // the first orb, focused when the pick opens
+    ASSERT_TRUE(WaitForLog("The race starts")) << Log();
+    // The first card comes at 5 s: chosen with Down, played with Enter. Then the player lets
+    // the cards pile up, which slows the orb, until a race is lost.
+    std::this_thread::sleep_for(std::chrono::milliseconds(6500));
+    Key(XK_Down, 300);
+    Key(XK_Return);
+    ASSERT_TRUE(WaitForLog("Scene \"MainMenu\" loaded", 2, 600)) << Log();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    Key(XK_F12, 1500);  // the high-score table the menu opens on
+    Key(XK_Return, 1500);
+    Key(XK_Escape, 1500);
+    Key(XK_Escape);
+    int status = 0;
+    for (int i = 0; i < 100 && waitpid(game_, &status, WNOHANG) == 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << Log();
+    game_ = -1;
+    EXPECT_EQ(Log().find("error:"), std::string::npos) << Log();
+
+    PreferenceStore store(dir_ / "prefs.sqlite3");
+    EXPECT_GE(store.GetInt("Impl10-0"), 1) << "the run is in the table";
+    int pictures = 0;
+    for (const auto& entry : fs::directory_iterator(dir_ / "pictures")) {
+        EXPECT_GT(test::PictureCheck(entry.path()).Deviation(), 10.0);
+        ++pictures;
+    }
+    EXPECT_EQ(pictures, 1);
 }
 
 }  // namespace

@@ -8,10 +8,16 @@
 #include "cards/CardZone.h"
 #include "front_end/MainMenuManager.h"
 #include "front_end/SceneLoader.h"
+#include "front_end/SettingRow.h"
+#include "front_end/SettingsScreen.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Renderer.h"
+#include "platform/settings/UserSettings.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusOutline.h"
 #include "platform/ui/RichTextLabel.h"
@@ -286,6 +292,79 @@ TEST_P(KeysAndGamepad, BackOnThePlayerSelectionReturnsToTheMenuAndKeepsTheStored
     Do(Press::Back);
     ASSERT_TRUE(WaitForScene("MainMenu"));
     EXPECT_EQ(PlayerPrefs::GetInt("PlayerInput3"), static_cast<int>(PlayerType::CPUHard));
+}
+
+TEST_P(KeysAndGamepad, SettingsAreChangedStoredAndAppliedFromTheirScreen) {
+    OpenTheMenu();
+    for (int i = 0; i < 4; ++i) {
+        Do(Press::Down);
+    }
+    ASSERT_EQ(Focused(), "Settings");
+    Do(Press::Choose);
+    ASSERT_TRUE(WaitForPanel(MenuPanelType::Settings));
+    auto* screen = Object("Canvas/Settings Panel/Plate").GetComponent<SettingsScreen>();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->FocusIndex(), 0) << "the first row is focused when the screen opens";
+    Do(Press::Left);  // music volume 100 to 90
+    EXPECT_EQ(PlayerPrefs::GetInt(UserSettings::MUSIC_VOLUME_KEY), 90);
+    EXPECT_FLOAT_EQ(AudioSystem::Find()->MusicVolume(), 0.9f) << "applied at once";
+    EXPECT_EQ(screen->Rows()[0]->valueText->GetText(), "90 %");
+    for (int i = 0; i < 6; ++i) {
+        Do(Press::Down);
+    }
+    ASSERT_EQ(screen->Rows()[static_cast<size_t>(screen->FocusIndex())]->setting, "Quality");
+    Do(Press::Left);  // High to Medium
+    EXPECT_EQ(PlayerPrefs::GetInt(UserSettings::QUALITY_KEY),
+              static_cast<int>(RenderQuality::Medium));
+    EXPECT_EQ(Renderer::Current()->Quality(), RenderQuality::Medium);
+    Do(Press::Back);
+    ASSERT_TRUE(WaitForPanel(MenuPanelType::Menu)) << "back from the settings";
+}
+
+// The keyboard racer's keys are bound on the settings screen by pressing the new key.
+TEST(SettingsKeys, AKeyRowTakesTheNextKeyPressedAndEscapeOnlyCancelsTheWait) {
+    PlayerPrefs::DeleteAll();
+    TestEngine t;
+    ScriptedInput& script = t.Script();
+    t.LoadScene("MainMenu");
+    MainMenuManager* menu = MainMenuManager::I();
+    ASSERT_TRUE(t.FramesUntil([&] { return menu->CurrentPanelType() == MenuPanelType::Title; },
+                              5 * SECOND));
+    menu->OnSettingsClick();
+    ASSERT_TRUE(t.FramesUntil(
+        [&] { return menu->CurrentPanelType() == MenuPanelType::Settings && !menu->FadeActive(); },
+        5 * SECOND));
+    auto* screen = SceneManager::Instance()
+                       .ActiveScene()
+                       ->Find("Canvas/Settings Panel/Plate")
+                       ->GetComponent<SettingsScreen>();
+    SettingRow* up = nullptr;
+    for (const Ref<SettingRow>& row : screen->Rows()) {
+        if (row->setting == "KeyUp") {
+            up = row.Get();
+        }
+    }
+    ASSERT_NE(up, nullptr);
+    up->nextButton->Press();
+    t.Frame();
+    EXPECT_EQ(up->valueText->GetText(), SettingsScreen::WAITING_FOR_KEY_TEXT);
+    script.TapKey(KeyCode::Escape);
+    t.Frames(3);
+    EXPECT_EQ(up->valueText->GetText(), "Up") << "Escape cancels the wait";
+    t.Frames(SECOND);
+    EXPECT_EQ(menu->CurrentPanelType(), MenuPanelType::Settings) << "and stays on the screen";
+    up->nextButton->Press();
+    t.Frame();
+    script.TapKey(KeyCode::I);
+    t.Frames(3);
+    EXPECT_EQ(up->valueText->GetText(), "I");
+    EXPECT_EQ(PlayerPrefs::GetInt(UserSettings::KEY_UP_KEY), static_cast<int>(KeyCode::I));
+    script.PressKey(KeyCode::I);
+    t.Frames(3);
+    EXPECT_GT(Input::GetAxisRaw("Vertical"), 0.0f) << "I now drives the racer's highlight up";
+    script.ReleaseKey(KeyCode::I);
+    t.Frames(2);
+    PlayerPrefs::DeleteAll();
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, KeysAndGamepad,

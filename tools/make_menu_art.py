@@ -38,11 +38,31 @@ OPTIONS = [
     ("Earth", "infoOption", "How to play", "The rules and the controls"),
     ("Air", "localHighScoresOption", "High scores", "Your ten best marathons"),
 ]
-OPTION_SIZE = (920, 150)
-OPTION_TOP = 215
+OPTION_SIZE = (920, 146)
+OPTION_TOP = 235
 # Left of the middle: the camera keeps the orbs of the track on the right.
 OPTION_X = -300
-OPTION_STEP = 172
+OPTION_STEP = 160
+# The desktop's two small options on one row under the four: field, label.
+SMALL_OPTIONS = [("settingsOption", "Settings"), ("quitOption", "Quit")]
+SMALL_OPTION_SIZE = (440, 80)
+SMALL_OPTION_Y = -392
+
+# The settings panel's rows: setting, label.
+SETTINGS = [
+    ("MusicVolume", "Music volume"),
+    ("EffectsVolume", "Effects volume"),
+    ("Mute", "Mute"),
+    ("Fullscreen", "Fullscreen"),
+    ("WindowSize", "Window size"),
+    ("VSync", "Vsync"),
+    ("Quality", "Graphics quality"),
+    ("FrameRate", "Frame rate display"),
+    ("KeyUp", "Keyboard racer: up"),
+    ("KeyDown", "Keyboard racer: down"),
+    ("KeyPlay", "Keyboard racer: play card"),
+]
+SETTING_ROW_STEP = 70
 
 INFO_TEXT = (
     "Four orbs roll down a track to the goal. Nobody steers: you play cards.\n"
@@ -54,9 +74,10 @@ INFO_TEXT = (
     "In a marathon, pick your orb and win race after race; a lost race ends the run.")
 CONTROLS_TEXT = (
     "<color=#FFD23F>Mouse or touch</color>   click a card to play it; click an orb to pick it\n"
-    "<color=#FFD23F>Keyboard</color>   Up/Down choose a card, Enter plays it, P pauses, "
-    "Esc goes back\n"
-    "<color=#FFD23F>Gamepad</color>   the stick or d-pad chooses, A plays, B goes back")
+    "<color=#FFD23F>Keyboard</color>   Up/Down choose a card, Enter plays it, P or Esc pauses; "
+    "arrows, Enter and Esc everywhere else\n"
+    "<color=#FFD23F>Gamepad</color>   the stick or d-pad chooses, A plays, Start pauses, "
+    "B goes back")
 
 # --- Track behind the menu --------------------------------------------------------------------
 SEGMENT_COUNT = 8
@@ -179,12 +200,37 @@ def option(element, field, text, hint, index):
     }
 
 
+def small_option(field, text, index):
+    w, h = SMALL_OPTION_SIZE
+    x = OPTION_X + OPTION_SIZE[1] / 2 - OPTION_SIZE[0] / 2 + w / 2 + OPTION_SIZE[1] + index * (w + 40)
+    path = f"Canvas/Menu Panel/{text}"
+    return {
+        "name": text,
+        "components": [
+            rect(pos=(x - OPTION_SIZE[1] / 2, SMALL_OPTION_Y), size=(w, h)),
+            {"type": "Button", "targetGraphic": f"{path}/Plate",
+             "highlightedColor": "#FFFFFF", "normalColor": "#D9DCE6"},
+            {"type": "MenuOption", "button": path, "focusMarker": f"{path}/Focus"},
+        ],
+        "children": [
+            obj("Hit Area", full(), image("#00000000")),
+            obj("Focus", rect((0, 0), (1, 1), size=(20, 20)), image(GOLD, 30, raycast=False),
+                active=False),
+            obj("Plate", full(), image("#FFFFFF", 24, raycast=False), children=[
+                obj("Fill", rect((0, 0), (1, 1), size=(-8, -8)), image(PLATE, 20, raycast=False)),
+                obj("Label", full(), label(text, 52)),
+            ]),
+        ],
+    }
+
+
 def menu_panel():
     children = [
         obj("Heading", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -36), size=(1400, 150)),
             label("Orb Race", 128, TITLE_FONT)),
     ]
     children += [option(*o, i) for i, o in enumerate(OPTIONS)]
+    children += [small_option(*o, i) for i, o in enumerate(SMALL_OPTIONS)]
     children.append(obj("Keys", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 28), size=(1600, 60)),
                         label(f"<color={SOFT}>Up / Down: choose     Enter: go     "
                               "Esc: back</color>", 40)))
@@ -204,6 +250,47 @@ def info_panel():
                 label(CONTROLS_TEXT, 42, align="TopLeft")),
             obj("Back", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 26), size=(1400, 60)),
                 label(f"<color={SOFT}>Tap or press Enter to return to the menu</color>", 40)),
+        ]),
+    ])
+
+
+def arrow_button(name, text, x):
+    return obj(name, rect((1, 0.5), pivot=(0.5, 0.5), pos=(x, 0), size=(64, 56)),
+               image("#2A3050", 14), {"type": "Button"},
+               children=[obj("Label", full(), label(text, 44))])
+
+
+def setting_row(setting, text, index):
+    path = f"Canvas/Settings Panel/Plate/Rows/{text}"
+    return obj(text, rect((0.5, 1), pivot=(0.5, 1), pos=(0, -index * SETTING_ROW_STEP),
+                          size=(1200, 60)),
+               image("#00000000", raycast=False),
+               {"type": "SettingRow", "setting": setting, "valueText": f"{path}/Value",
+                "previousButton": f"{path}/Previous", "nextButton": f"{path}/Next"},
+               children=[
+                   obj("Label", rect((0, 0), (0.55, 1), (0, 0.5), (24, 0), (0, 0)),
+                       label(text, 44, align="Left")),
+                   arrow_button("Previous", "<", -420),
+                   obj("Value", rect((1, 0.5), pivot=(0.5, 0.5), pos=(-250, 0), size=(260, 60)),
+                       label("", 44)),
+                   arrow_button("Next", ">", -80),
+               ])
+
+
+def settings_panel():
+    base = "Canvas/Settings Panel/Plate"
+    return panel("Settings Panel", "Settings", [
+        obj("Plate", rect(size=(1400, 1040)), image(PANEL, 40),
+            {"type": "SettingsScreen", "backButton": f"{base}/Back"}, children=[
+            obj("Heading", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(1200, 110)),
+                label("Settings", 90, TITLE_FONT)),
+            obj("Rows", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -140), size=(1200, 780)),
+                children=[setting_row(*row, i) for i, row in enumerate(SETTINGS)]),
+            obj("Back", rect((0.5, 0), pivot=(0.5, 0), pos=(-250, 30), size=(300, 76)),
+                image("#8A3030", 18), {"type": "Button"},
+                children=[obj("Label", full(), label("Back", 50))]),
+            obj("Keys", rect((0.5, 0), pivot=(0.5, 0), pos=(200, 38), size=(760, 60)),
+                label(f"<color={SOFT}>Up / Down: choose     Left / Right: change</color>", 36)),
         ]),
     ])
 
@@ -347,13 +434,15 @@ def menu_camera():
 
 
 def main_menu():
-    panels = [title_panel(), menu_panel(), info_panel(), high_scores_panel(), loading_panel()]
+    panels = [title_panel(), menu_panel(), info_panel(), high_scores_panel(), settings_panel(),
+              loading_panel()]
     canvas = {
         "name": "Canvas",
         "components": [
             {"type": "Canvas"},
             {"type": "MainMenuManager", "clickSFX": "Click SFX",
              **{field: f"Canvas/Menu Panel/{text}" for _, field, text, _ in OPTIONS},
+             **{field: f"Canvas/Menu Panel/{text}" for field, text in SMALL_OPTIONS},
              "versionText": "Canvas/Version"},
         ],
         "children": panels + [

@@ -11,6 +11,8 @@
 #include "front_end/RowStack.h"
 #include "front_end/SceneLoader.h"
 #include "front_end/ScreenAnchoredModel.h"
+#include "front_end/SettingRow.h"
+#include "front_end/SettingsScreen.h"
 #include "platform/core/ComponentRegistry.h"
 
 namespace orbrace {
@@ -27,6 +29,8 @@ void RegisterFrontEndComponents(ComponentRegistry& registry) {
     registry.Register<MenuTrackDrive>("MenuTrackDrive");
     registry.Register<ScreenAnchoredModel>("ScreenAnchoredModel");
     registry.Register<RowStack>("RowStack");
+    registry.Register<SettingsScreen>("SettingsScreen");
+    registry.Register<SettingRow>("SettingRow");
     // Nothing else in the intro moves on by itself.
     registry.NeedInScene<IntroManager>("Intro", "the intro manager (IntroManager)");
 }

@@ -1,5 +1,7 @@
 #include "front_end/MainMenuManager.h"
 
+#include "front_end/SettingsScreen.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -23,10 +25,11 @@ namespace {
 constexpr float NO_FADE_BEFORE_SECONDS = 0.1f;
 // Seconds of game time during which a click or a step back blocks the next one.
 constexpr float CLICK_PAUSE_SECONDS = 0.75f;
-// Repeat of a held arrow key or stick while moving the focus, seconds.
-constexpr float FOCUS_REPEAT_SECONDS = 0.25f;
-constexpr const char* FOCUS_AXES[] = {"Vertical", "VerticalJoystick1", "VerticalJoystick2",
-                                      "VerticalJoystick3", "VerticalJoystick4"};
+#if defined(__ANDROID__)
+constexpr bool DESKTOP = false;
+#else
+constexpr bool DESKTOP = true;
+#endif
 
 }  // namespace
 
@@ -36,11 +39,16 @@ void MainMenuManager::Reflect(TypeBuilder<MainMenuManager>& t) {
         .Field("quickRaceOption", &MainMenuManager::quickRaceOption)
         .Field("infoOption", &MainMenuManager::infoOption)
         .Field("localHighScoresOption", &MainMenuManager::localHighScoresOption)
+        .Field("settingsOption", &MainMenuManager::settingsOption)
+        .Field("quitOption", &MainMenuManager::quitOption)
         .Field("versionText", &MainMenuManager::versionText)
         .Method("OnMarathonClick", &MainMenuManager::OnMarathonClick)
         .Method("OnQuickRaceClick", &MainMenuManager::OnQuickRaceClick)
         .Method("OnInfoClick", &MainMenuManager::OnInfoClick)
-        .Method("OnLocalHighScoresClick", &MainMenuManager::OnLocalHighScoresClick);
+        .Method("OnLocalHighScoresClick", &MainMenuManager::OnLocalHighScoresClick)
+        .Method("OnSettingsClick", &MainMenuManager::OnSettingsClick)
+        .Method("OnQuitClick", &MainMenuManager::OnQuitClick)
+        .Method("OnBackClick", &MainMenuManager::OnBackClick);
 }
 
 std::string MainMenuManager::Version() {
@@ -67,9 +75,12 @@ void MainMenuManager::Awake() {
     attach(quickRaceOption, [this] { OnQuickRaceClick(); });
     attach(infoOption, [this] { OnInfoClick(); });
     attach(localHighScoresOption, [this] { OnLocalHighScoresClick(); });
-    focusAxes.clear();
-    for (const char* axis : FOCUS_AXES) {
-        focusAxes.emplace_back(axis, FOCUS_REPEAT_SECONDS);
+    attach(settingsOption, [this] { OnSettingsClick(); });
+    attach(quitOption, [this] { OnQuitClick(); });
+    for (const Ref<MenuOption>* desktopOnly : {&settingsOption, &quitOption}) {
+        if (*desktopOnly && !DESKTOP) {
+            (*desktopOnly)->GetGameObject().SetActive(false);
+        }
     }
 }
 
@@ -107,6 +118,7 @@ Routine MainMenuManager::EnablePanel(MenuPanelType type) {
             panel->GetGameObject().SetActive(panel->type == type);
         }
     }
+    SetFocus(type == MenuPanelType::Menu ? 0 : -1);
     if (fader && Time::time() > NO_FADE_BEFORE_SECONDS) {
         co_await Wait::ForTween(fader->FadeIn());
     }
@@ -118,6 +130,7 @@ Routine MainMenuManager::ClickLoop() {
         if (FadeActive()) {
             continue;  // input during a fade is dropped, not queued
         }
+        navigation.Update();
         if (currentPanelType == MenuPanelType::Menu) {
             MoveFocus();
             if (MenuOption* focused = FocusedOption(); focused && ChoosePressed()) {
@@ -127,11 +140,11 @@ Routine MainMenuManager::ClickLoop() {
         }
         const bool tapped = Input::GetButtonDown("Click") ||
                             (currentPanelType != MenuPanelType::Menu && ChoosePressed());
-        if (tapped && ShouldReturnToMenuAtClick()) {
+        if (tapped && TapGoesToMenu()) {
             StartRoutine(*this, EnablePanel(MenuPanelType::Menu));
             co_await Wait::ForRoutine(StartRoutine(*this, OnPanelClick()));
         }
-        if (BackPressed() && BackAllowed()) {
+        if (BackPressed() && BackAllowed() && !SettingsTakeTheKeys()) {
             Back();
             co_await Wait::ForRoutine(StartRoutine(*this, OnPanelClick()));
         }
@@ -139,51 +152,62 @@ Routine MainMenuManager::ClickLoop() {
 }
 
 bool MainMenuManager::ChoosePressed() const {
-    return Input::GetButtonDown("Submit");
+    return navigation.Choose();
 }
 
 bool MainMenuManager::BackPressed() const {
-    return Input::GetKeyDown(KeyCode::Escape) || Input::GetButtonDown("Cancel");
+    return Input::GetKeyDown(KeyCode::Escape) || navigation.Back();
 }
 
-std::array<MenuOption*, 4> MainMenuManager::Options() const {
-    return {marathonOption.Get(), quickRaceOption.Get(), infoOption.Get(),
-            localHighScoresOption.Get()};
+bool MainMenuManager::TapGoesToMenu() const {
+    // The settings screen is worked with the pointer and the keys; it is left with Escape or
+    // its own button only.
+    return ShouldReturnToMenuAtClick() && currentPanelType != MenuPanelType::Settings;
+}
+
+bool MainMenuManager::SettingsTakeTheKeys() const {
+    if (currentPanelType != MenuPanelType::Settings) {
+        return false;
+    }
+    const SettingsScreen* screen = GetComponentInChildren<SettingsScreen>(true);
+    return screen != nullptr && screen->CapturingKey();
+}
+
+std::vector<MenuOption*> MainMenuManager::Options() const {
+    std::vector<MenuOption*> options;
+    for (const Ref<MenuOption>* option : {&marathonOption, &quickRaceOption, &infoOption,
+                                          &localHighScoresOption, &settingsOption, &quitOption}) {
+        if (*option && (*option)->button && (*option)->GetGameObject().ActiveSelf()) {
+            options.push_back(option->Get());
+        }
+    }
+    return options;
 }
 
 MenuOption* MainMenuManager::FocusedOption() const {
-    if (focusIndex < 0) {
+    const std::vector<MenuOption*> options = Options();
+    if (focusIndex < 0 || focusIndex >= static_cast<int>(options.size())) {
         return nullptr;
     }
-    MenuOption* option = Options()[static_cast<size_t>(focusIndex)];
-    return option && option->button ? option : nullptr;
+    return options[static_cast<size_t>(focusIndex)];
+}
+
+void MainMenuManager::SetFocus(int index) {
+    const std::vector<MenuOption*> options = Options();
+    focusIndex = index < static_cast<int>(options.size()) ? index : -1;
+    for (size_t i = 0; i < options.size(); ++i) {
+        options[i]->SetFocused(static_cast<int>(i) == focusIndex);
+    }
 }
 
 void MainMenuManager::MoveFocus() {
-    float step = 0.0f;
-    for (AxisPressCheck& axis : focusAxes) {
-        axis.Update();
-        if (step == 0.0f) {
-            step = axis.GetAxisOnPress();
-        }
-    }
-    if (step == 0.0f) {
+    const int step = navigation.ListStep();
+    const int count = static_cast<int>(Options().size());
+    if (step == 0 || count == 0) {
         return;
     }
-    const std::array<MenuOption*, 4> options = Options();
-    const int count = static_cast<int>(options.size());
-    // Up (positive) goes to the option above, down to the one below, wrapping round; the
-    // first press only shows the focus on the first option.
-    int next = focusIndex < 0 ? 0 : (focusIndex + (step > 0.0f ? count - 1 : 1)) % count;
-    for (int tries = 0; tries < count && !options[static_cast<size_t>(next)]; ++tries) {
-        next = (next + (step > 0.0f ? count - 1 : 1)) % count;
-    }
-    focusIndex = next;
-    for (int i = 0; i < count; ++i) {
-        if (MenuOption* option = options[static_cast<size_t>(i)]) {
-            option->SetFocused(i == focusIndex);
-        }
-    }
+    // Down goes to the option below, up to the one above, wrapping round.
+    SetFocus(focusIndex < 0 ? 0 : (focusIndex + step + count) % count);
 }
 
 Routine MainMenuManager::OnPanelClick() {
@@ -227,6 +251,21 @@ void MainMenuManager::OnInfoClick() {
 void MainMenuManager::OnLocalHighScoresClick() {
     PlayClickSFX();
     StartRoutine(*this, EnablePanel(MenuPanelType::LocalHighScores));
+}
+
+void MainMenuManager::OnSettingsClick() {
+    PlayClickSFX();
+    StartRoutine(*this, EnablePanel(MenuPanelType::Settings));
+}
+
+void MainMenuManager::OnBackClick() {
+    PlayClickSFX();
+    StartRoutine(*this, EnablePanel(MenuPanelType::Menu));
+}
+
+void MainMenuManager::OnQuitClick() {
+    PlayClickSFX();
+    Device::Quit();
 }
 
 Routine MainMenuManager::OnPlay(std::unique_ptr<ModeData> modeData) {

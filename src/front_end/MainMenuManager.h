@@ -1,6 +1,5 @@
 #pragma once
 
-#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,7 +8,7 @@
 #include "front_end/MenuOption.h"
 #include "front_end/MenuPanel.h"
 #include "front_end/MusicController.h"
-#include "input/AxisPressCheck.h"
+#include "input/MenuNavigation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSingleton.h"
@@ -22,9 +21,10 @@ class ModeData;
 
 // The main menu: one panel at a time (title, menu, information, high scores, loading), faded
 // between with the scene's fader. A tap or click on most panels goes to the menu panel and
-// Escape steps back; the menu panel's options start a marathon or a quick race. On the desktop
-// the options can also be worked with the arrow keys or a gamepad stick (a visible focus),
-// Enter, Space or the gamepad's south button to choose and its east button to step back.
+// Escape steps back; the menu panel's options start a marathon or a quick race. The options
+// can also be worked with the arrow keys or a gamepad stick (a visible focus, on the first
+// option whenever the menu panel opens), Enter, Space or the gamepad's south button to choose
+// and its east button to step back. The desktop adds a settings screen and a quit option.
 class MainMenuManager final : public SceneSingleton<MainMenuManager> {
 public:
     Ref<AudioSource> clickSFX;
@@ -32,6 +32,9 @@ public:
     Ref<MenuOption> quickRaceOption;
     Ref<MenuOption> infoOption;
     Ref<MenuOption> localHighScoresOption;
+    // Desktop options; either may be absent from the scene.
+    Ref<MenuOption> settingsOption;
+    Ref<MenuOption> quitOption;
     Ref<RichTextLabel> versionText;
 
     // "Version {0}" with the application's version.
@@ -50,6 +53,10 @@ public:
     void OnQuickRaceClick();
     void OnInfoClick();
     void OnLocalHighScoresClick();
+    void OnSettingsClick();
+    void OnQuitClick();
+    // Back to the menu panel (the settings screen's back button).
+    void OnBackClick();
     void PlayClickSFX();
 
     void Awake() override;
@@ -65,17 +72,23 @@ private:
     bool BackAllowed() const;
     bool ChoosePressed() const;
     bool BackPressed() const;
-    // Moves the focus by the first of the keyboard's and gamepads' axes that stepped.
+    // A tap or Enter on this panel goes to the menu panel.
+    bool TapGoesToMenu() const;
+    // The settings screen is waiting for a key to bind: Escape cancels that, not the screen.
+    bool SettingsTakeTheKeys() const;
+    // Moves the focus by a step of the keyboard or a gamepad.
     void MoveFocus();
-    std::array<MenuOption*, 4> Options() const;
+    void SetFocus(int index);
+    // The options present in the scene, top to bottom.
+    std::vector<MenuOption*> Options() const;
 
     MenuPanelType currentPanelType = MenuPanelType::None;
     std::vector<Ref<MenuPanel>> panelArray;
     Ref<Fader> fader;
     Ref<MusicController> musicController;
-    // -1 until a key or stick first moves it.
+    // Index into Options(); -1 while the menu panel is not shown.
     int focusIndex = -1;
-    std::vector<AxisPressCheck> focusAxes;
+    MenuNavigation navigation;
 };
 
 }  // namespace orbrace

@@ -14,11 +14,14 @@ enum class MenuPanelType : int32_t {
     Loading = 3,
     Menu = 4,
     LocalHighScores = 5,
+    // The desktop's settings: sound, window, graphics, the keyboard racer's keys.
+    Settings = 6,
 };
 
 ORBRACE_ENUM_NAMES(MenuPanelType, {"None", MenuPanelType::None}, {"Title", MenuPanelType::Title},
                    {"Info", MenuPanelType::Info}, {"Loading", MenuPanelType::Loading},
                    {"Menu", MenuPanelType::Menu},
-                   {"LocalHighScores", MenuPanelType::LocalHighScores});
+                   {"LocalHighScores", MenuPanelType::LocalHighScores},
+                   {"Settings", MenuPanelType::Settings});
 
 }  // namespace orbrace

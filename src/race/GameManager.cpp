@@ -8,8 +8,8 @@
 #include "cards/CardZone.h"
 #include "front_end/Fader.h"
 #include "front_end/MusicController.h"
+#include "input/AnyDeviceInputHandler.h"
 #include "input/CPUInputHandler.h"
-#include "input/ClickInputHandler.h"
 #include "input/InputHandler.h"
 #include "input/JoystickInputHandler.h"
 #include "platform/audio/AudioSource.h"
@@ -146,7 +146,8 @@ void GameManager::Start() {
 }
 
 void GameManager::Update() {
-    if (Input::GetKeyDown(KeyCode::P)) {
+    // P, Escape or a gamepad's Start button, to pause and to resume.
+    if (Input::GetButtonDown(PAUSE_BUTTON)) {
         TogglePause();
     }
     PauseForUnpluggedGamepads();
@@ -231,8 +232,10 @@ void GameManager::OnCameraInitialAnimationEnd() {
         if (canvasController && canvasController->startText) {
             canvasController->ShowWithDilateAnimation(*canvasController->startText);
         }
+        Log::Info("The player picks an orb");
         return;
     }
+    Log::Info("The players are chosen on the player selection");
     if (canvasController && canvasController->playerSelectScreen) {
         if (CanvasGroup* group = canvasController->playerSelectScreen->Group()) {
             canvasController->ShowWithFadeAnimation(*group);
@@ -275,7 +278,8 @@ void GameManager::InitializeMarathon(Orb& selectedOrb) {
     MarathonData& marathon = *CurrentMarathon();
     marathon.element = selectedOrb.element;
     ResetOrbArrays();
-    InitializeOrb(1, selectedOrb, std::make_unique<ClickInputHandler>(), 0);
+    // The one human plays with whatever they hold: the pointer, the keyboard or a gamepad.
+    InitializeOrb(1, selectedOrb, AnyDeviceInputHandler::EveryDevice(), 0);
     int number = 2;
     for (Orb* orb : SceneOrbs()) {
         if (!orb->Initialized()) {
@@ -293,6 +297,8 @@ void GameManager::InitializeQuickRace() {
     }
     const std::vector<Ref<PlayerSelectPanel>> panels =
         canvasController->playerSelectScreen->GetPanelWithCPULast();
+    const bool keyboardTaken =
+        canvasController->playerSelectScreen->TypeIsInUse(PlayerType::Keyboard);
     const std::vector<Orb*> orbs = SceneOrbs();
     for (size_t i = 0; i < panels.size(); ++i) {
         const PlayerSelectPanel* panel = panels[i].Get();
@@ -312,9 +318,18 @@ void GameManager::InitializeQuickRace() {
             continue;
         }
         const int aiLevel = panel->IsCPU() ? GetCPULevelPerType(panel->type) : 0;
-        InitializeOrb(static_cast<int>(i) + 1, *orb, InputHandler::Factory(panel->type), aiLevel);
+        InitializeOrb(static_cast<int>(i) + 1, *orb, QuickRaceHandler(panel->type, keyboardTaken),
+                      aiLevel);
     }
     FillNonNullOrbArray();
+}
+
+std::unique_ptr<InputHandler> GameManager::QuickRaceHandler(PlayerType type, bool keyboardTaken) {
+    // The pointer player also takes the keyboard while nobody else has it.
+    if (type == PlayerType::Click && !keyboardTaken) {
+        return AnyDeviceInputHandler::PointerAndKeyboard();
+    }
+    return InputHandler::Factory(type);
 }
 
 void GameManager::InitializeOrb(int number, Orb& orb, std::unique_ptr<InputHandler> inputHandler,
@@ -343,6 +358,7 @@ int GameManager::GetCPULevelPerType(PlayerType playerType) {
 }
 
 void GameManager::StartGame() {
+    Log::Info("The race starts with {0} racers", nonNullOrbArray.size());
     if (canvasController) {
         canvasController->OnGameStart();
     }

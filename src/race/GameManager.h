@@ -76,6 +76,8 @@ public:
 
     static constexpr const char* GAME_SCENE = "Game";
     static constexpr const char* MAIN_MENU_SCENE = "MainMenu";
+    // The input button that pauses and resumes.
+    static constexpr const char* PAUSE_BUTTON = "Pause";
     // Seconds of game time between two deals.
     static constexpr float DEAL_INTERVAL = 5.0f;
 
@@ -86,6 +88,7 @@ public:
 private:
     void InitializeMarathon(Orb& selectedOrb);
     void InitializeQuickRace();
+    static std::unique_ptr<InputHandler> QuickRaceHandler(PlayerType type, bool keyboardTaken);
     void InitializeOrb(int number, Orb& orb, std::unique_ptr<InputHandler> inputHandler,
                        int aiLevel);
     void ResetOrbArrays();

@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/log/Log.h"
+#include "platform/settings/UserSettings.h"
 #include "platform/ui/Text.h"
 
 namespace orbrace {
@@ -17,6 +18,10 @@ void FPSHUD::Reflect(TypeBuilder<FPSHUD>& t) {
 }
 
 void FPSHUD::Start() {
+    if (!UserSettings::StoredShowFrameRate()) {
+        GetGameObject().SetActive(false);  // the player turned it off
+        return;
+    }
     text = Ref<Text>(GetComponent<Text>());
     std::stable_sort(
         colorRanges.begin(), colorRanges.end(),

@@ -1,9 +1,11 @@
 #include "race_ui/PauseMenu.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/FocusOutline.h"
 #include "race/GameManager.h"
 #include "race_ui/CanvasController.h"
 
@@ -52,6 +54,7 @@ void PauseMenu::SetActive(bool active, bool playAnimation) {
     }
     group->SetInteractable(active);
     group->SetBlocksRaycasts(active);
+    SetFocus(active ? 0 : -1);
     if (!playAnimation) {
         return;
     }
@@ -70,6 +73,40 @@ void PauseMenu::SetActive(bool active, bool playAnimation) {
         // Not the default action, which would deactivate the panel: it must stay active to
         // keep watching the pause state.
         canvas->HideWithFadeAnimation(*group, [] {});
+    }
+}
+
+Button* PauseMenu::FocusedButton() const {
+    const Ref<Button>& button = focusIndex_ == 0 ? closeButton : exitButton;
+    return focusIndex_ >= 0 && button ? button.Get() : nullptr;
+}
+
+void PauseMenu::SetFocus(int index) {
+    focusIndex_ = index;
+    for (const Ref<Button>* button : {&closeButton, &exitButton}) {
+        if (*button) {
+            FocusOutline::Show((*button)->GetGameObject(), button->Get() == FocusedButton());
+        }
+    }
+}
+
+void PauseMenu::Update() {
+    navigation_.Update();
+    if (!Active()) {
+        return;
+    }
+    if (const int step = navigation_.ListStep(); step != 0) {
+        SetFocus((focusIndex_ + step + 2) % 2);
+    }
+    GameManager* manager = GameManager::I();
+    if (navigation_.Choose()) {
+        if (Button* focused = FocusedButton()) {
+            focused->Press();
+        }
+    } else if (navigation_.Back() && !Input::GetButtonDown(GameManager::PAUSE_BUTTON) &&
+               manager != nullptr) {
+        // Escape is a pause key too: the race manager has resumed already.
+        manager->TogglePause();
     }
 }
 

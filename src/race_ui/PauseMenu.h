@@ -1,5 +1,6 @@
 #pragma once
 
+#include "input/MenuNavigation.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
 
@@ -9,7 +10,9 @@ class Button;
 class CanvasGroup;
 
 // The race's pause panel. It pauses nothing itself: it follows the race manager's pause
-// state and shows or hides itself to match, whoever paused.
+// state and shows or hides itself to match, whoever paused. By keyboard or gamepad the focus
+// starts on the resume button each time it shows; Down and Up move it, choose presses it,
+// back resumes.
 class PauseMenu final : public Component {
 public:
     Ref<CanvasGroup> group;
@@ -19,14 +22,22 @@ public:
     static void Reflect(TypeBuilder<PauseMenu>& t);
 
     void Awake() override;
+    void Update() override;
     void LateUpdate() override;
 
     // Shown: the panel accepts input.
     bool IsShown() const;
+    // The button with the keyboard and gamepad focus while shown, or null.
+    Button* FocusedButton() const;
 
 private:
     bool Active() const;
     void SetActive(bool active, bool playAnimation);
+    void SetFocus(int index);
+
+    MenuNavigation navigation_;
+    // 0 the close button, 1 the exit button.
+    int focusIndex_ = 0;
 };
 
 }  // namespace orbrace

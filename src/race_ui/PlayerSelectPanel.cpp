@@ -168,11 +168,19 @@ void PlayerSelectPanel::Refresh() {
     if (!text) {
         return;
     }
-    std::string name = GetTypeName(type);
+    std::string name = DisplayName();
     if (IsJoystick(type) && !InputIsConnected(type)) {
         name += "\n" + Translate("(off)");
     }
     text->SetText(name);
+}
+
+std::string PlayerSelectPanel::DisplayName() const {
+    const PlayerSelectScreen* screen = Screen();
+    if (type == PlayerType::Click && screen != nullptr && screen->offerLocalInputs) {
+        return screen->TypeIsInUse(PlayerType::Keyboard) ? POINTER_NAME : POINTER_AND_KEYBOARD_NAME;
+    }
+    return GetTypeName(type);
 }
 
 bool PlayerSelectPanel::HasAnyButtonPressed(PlayerType candidate) const {

@@ -50,6 +50,12 @@ public:
     static int GetJoystickNumber(PlayerType type);
     static bool InputIsConnected(PlayerType type);
     static std::string GetTypeName(PlayerType type);
+    // What the pointer player is called where the keyboard and gamepads are offered too: the
+    // mouse, which also takes the keyboard while no panel is set to it.
+    static constexpr const char* POINTER_NAME = "Mouse";
+    static constexpr const char* POINTER_AND_KEYBOARD_NAME = "Mouse +\nKeyboard";
+    // The label's text for the current choice.
+    std::string DisplayName() const;
 
     void Save() const;
     void Load();

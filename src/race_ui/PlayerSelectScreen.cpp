@@ -73,6 +73,11 @@ bool PlayerSelectScreen::TypeIsAlreadyUsed(PlayerType type) const {
     return holders > 1;
 }
 
+bool PlayerSelectScreen::TypeIsInUse(PlayerType type) const {
+    return std::any_of(panelArray.begin(), panelArray.end(),
+                       [type](const Ref<PlayerSelectPanel>& p) { return p && p->type == type; });
+}
+
 namespace {
 std::string InputKey(int playerNumber) {
     return FormatComposite(CultureInfo::Invariant(), PlayerSelectScreen::INPUT_KEY, playerNumber);

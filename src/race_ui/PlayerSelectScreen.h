@@ -36,6 +36,8 @@ public:
     std::vector<Ref<PlayerSelectPanel>> GetPanelWithCPULast() const;
     // More than one panel holds `type`.
     bool TypeIsAlreadyUsed(PlayerType type) const;
+    // At least one panel holds `type`.
+    bool TypeIsInUse(PlayerType type) const;
 
     static void Save(int playerNumber, PlayerType type);
     // Missing or 0: Click for player 1, CPUEasy for the others.

@@ -6,8 +6,10 @@
 #include "race_ui/CanvasController.h"
 #include "race_ui/FPSHUD.h"
 #include "race_ui/HUD.h"
+#include "race_ui/OrbPickNavigator.h"
 #include "race_ui/PauseMenu.h"
 #include "race_ui/PlayerHUD.h"
+#include "race_ui/PlayerSelectNavigator.h"
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
 
@@ -21,7 +23,9 @@ void RegisterRaceUiComponents(ComponentRegistry& registry) {
     registry.Register<PlayerHUD>("PlayerHUD");
     registry.Register<PlayerSelectScreen>("PlayerSelectScreen");
     registry.Register<PlayerSelectPanel>("PlayerSelectPanel");
+    registry.Register<PlayerSelectNavigator>("PlayerSelectNavigator");
     registry.Register<PauseMenu>("PauseMenu");
+    registry.Register<OrbPickNavigator>("OrbPickNavigator");
     registry.Register<FPSHUD>("FPSHUD");
 }
 

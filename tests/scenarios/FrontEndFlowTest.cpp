@@ -210,10 +210,14 @@ TEST_F(FrontEndFlow, TheKeyboardFocusReachesEveryOptionAndEnterChoosesIt) {
     ASSERT_TRUE(WaitForPanel(MenuPanelType::Menu)) << "Enter on the title opens the menu";
     t.Frames(SECOND);
 
-    const char* names[] = {"Marathon", "Quick race", "How to play", "High scores"};
+    // The first option has the focus as soon as the menu opens; Down walks the others.
+    const char* names[] = {"Marathon",    "Quick race", "How to play",
+                           "High scores", "Settings",   "Quit"};
     for (const char* name : names) {
-        Tap(KeyCode::DownArrow);
-        t.Frames(20);
+        if (name != names[0]) {
+            Tap(KeyCode::DownArrow);
+            t.Frames(20);
+        }
         MenuOption* focused = Menu().FocusedOption();
         ASSERT_NE(focused, nullptr);
         EXPECT_EQ(focused->GetGameObject().Name(), name);
@@ -221,7 +225,8 @@ TEST_F(FrontEndFlow, TheKeyboardFocusReachesEveryOptionAndEnterChoosesIt) {
             << name << " shows its focus";
     }
     // Down once more wraps round to the first, up back to the last and on to the third.
-    for (KeyCode key : {KeyCode::DownArrow, KeyCode::UpArrow, KeyCode::UpArrow}) {
+    for (KeyCode key : {KeyCode::DownArrow, KeyCode::UpArrow, KeyCode::UpArrow, KeyCode::UpArrow,
+                        KeyCode::UpArrow}) {
         Tap(key);
         t.Frames(20);
     }

@@ -13,6 +13,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/settings/UserSettings.h"
 #include "platform/setup/Platform.h"
 
 namespace orbrace {
@@ -41,6 +42,7 @@ void RunFrames(Engine& engine, const AppOptions& options, const StopSignals* sto
             last = now;
         }
         engine.Step(delta);
+        Log::FlushIfDue();
         ++frame;
         if (options.frames && frame >= *options.frames) {
             break;
@@ -79,6 +81,23 @@ void ApplyLanguageChoice() {
     }
 }
 
+// The player's stored settings, with what the command line asked for in this run on top.
+void ApplySettings(const AppOptions& options) {
+    UserSettings settings = UserSettings::Load();
+    const RenderOptions& asked = options.platform.render;
+    if (options.windowGiven) {
+        settings.windowWidth = asked.windowWidth;
+        settings.windowHeight = asked.windowHeight;
+    }
+    if (options.fullscreenGiven) {
+        settings.fullscreen = asked.fullscreen;
+    }
+    if (options.qualityGiven) {
+        settings.quality = asked.quality;
+    }
+    settings.Apply();
+}
+
 }  // namespace
 
 int App::Run(const AppOptions& options, const GameHooks& hooks) {
@@ -109,6 +128,7 @@ int App::Run(const AppOptions& options, const GameHooks& hooks) {
     // store behind; nothing reads preferences before the first scene.
     OpenPreferences(options);
     ApplyLanguageChoice();
+    ApplySettings(options);
     if (options.mode && hooks.applyMode) {
         hooks.applyMode(*options.mode);
     }

@@ -21,6 +21,10 @@ struct AppOptions {
     std::string logLevel = "info";
     // Empty: the default log file for a windowed game, none for a headless run.
     std::string logFile;
+    // Given on the command line: these win over the stored settings for this run.
+    bool windowGiven = false;
+    bool fullscreenGiven = false;
+    bool qualityGiven = false;
     // The executable's path, to find the assets next to it.
     std::string executable;
 };

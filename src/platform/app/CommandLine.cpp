@@ -202,7 +202,13 @@ std::variant<AppOptions, CommandLine::Exit> CommandLine::Parse(int argc, char** 
             }
             options.platform.render.windowWidth = w;
             options.platform.render.windowHeight = h;
+            options.windowGiven = true;
         }
+        options.fullscreenGiven = options.platform.render.fullscreen;
+        // The default window fits the display; a size asked for, and a saved frame, are kept
+        // whatever the display.
+        options.platform.render.fitToDisplay =
+            !options.windowGiven && options.platform.render.screenshotPath.empty();
         if (seedOption->count() > 0) {
             options.seed =
                 ParseWholeOption<uint64_t>("--seed", seed, 0, std::numeric_limits<uint64_t>::max());

@@ -42,10 +42,11 @@ void AudioSource::Play() {
         return;  // its file is missing, which loading the scene has said
     }
     VoiceSettings settings;
+    isMusic_ = loop && clip->Length() >= MUSIC_SECONDS;
     settings.volume = EffectiveVolume();
     settings.pitch = pitch > 0.01f ? pitch : 0.01f;
     settings.loop = loop;
-    settings.music = loop && clip->Length() >= MUSIC_SECONDS;
+    settings.music = isMusic_;
     voice_ = backend.Play(clip, settings);
     pushedVolume_ = settings.volume;
 }
@@ -93,6 +94,17 @@ void AudioSource::LateUpdate() {
         }
         pushedVolume_ = wanted;
     }
+}
+
+float AudioSource::EffectiveVolume() const {
+    if (mute) {
+        return 0.0f;
+    }
+    // The player's music or effects volume scales every source of its kind.
+    const AudioSystem* audio = AudioSystem::Find();
+    const float group =
+        audio == nullptr ? 1.0f : (isMusic_ ? audio->MusicVolume() : audio->EffectsVolume());
+    return volume * group;
 }
 
 void AudioSource::OnDestroy() {

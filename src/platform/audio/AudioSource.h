@@ -40,9 +40,11 @@ public:
     void OnDestroy() override;
 
 private:
-    float EffectiveVolume() const { return mute ? 0.0f : volume; }
+    float EffectiveVolume() const;
 
     VoiceId voice_ = 0;
+    // Plays on the music stream: the music volume applies, not the effects volume.
+    bool isMusic_ = false;
     float pushedVolume_ = 1.0f;
     bool warnedNoClip_ = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
+#include "platform/render/UiRenderer.h"
 
 namespace orbrace {
 
@@ -57,6 +58,14 @@ void AudioSystem::SetMasterVolume(float volume) {
     ApplyGain();
 }
 
+void AudioSystem::SetMusicVolume(float volume) {
+    musicVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
+void AudioSystem::SetEffectsVolume(float volume) {
+    effectsVolume_ = std::clamp(volume, 0.0f, 1.0f);
+}
+
 void AudioSystem::ApplyGain() {
     if (StillOpening()) {
         return;
@@ -69,6 +78,9 @@ void AudioSystem::PollInput() {
     if (Input::GetKeyDown(KeyCode::M)) {
         SetMuted(!Muted());
         Log::Info("{}", Muted() ? "Sound muted" : "Sound on");
+        if (UiRenderer* ui = UiRenderer::Find()) {
+            ui->ShowNotice(Muted() ? SOUND_OFF_NOTICE : SOUND_ON_NOTICE);
+        }
     }
     // Nothing plays before the device is open, so there is nothing to advance yet.
     if (StillOpening()) {

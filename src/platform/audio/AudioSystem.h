@@ -24,11 +24,20 @@ public:
     AudioBackend& Backend() { return Opened(); }
     const AudioBackend& Backend() const { return Opened(); }
 
+    // What the M key shows on the screen.
+    static constexpr const char* SOUND_OFF_NOTICE = "Sound off";
+    static constexpr const char* SOUND_ON_NOTICE = "Sound on";
+
     void SetMuted(bool muted);
     bool Muted() const { return muted_; }
     // 0..1 (the command line's volume 0..100 divided by 100).
     void SetMasterVolume(float volume);
     float MasterVolume() const { return masterVolume_; }
+    // 0..1 each, applied by the sources of music and of sound effects.
+    void SetMusicVolume(float volume);
+    float MusicVolume() const { return musicVolume_; }
+    void SetEffectsVolume(float volume);
+    float EffectsVolume() const { return effectsVolume_; }
 
     // Advances the backend before the frame's components run, so a sound started during a
     // frame has its first frame of time counted on the next one.
@@ -45,6 +54,8 @@ private:
     mutable std::unique_ptr<AudioBackend> backend_;
     bool muted_ = false;
     float masterVolume_ = 1.0f;
+    float musicVolume_ = 1.0f;
+    float effectsVolume_ = 1.0f;
 };
 
 }  // namespace orbrace

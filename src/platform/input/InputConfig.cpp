@@ -21,7 +21,9 @@ constexpr const char* DEFAULT_BINDINGS = R"json(
     "VerticalJoystick1": {"positive": ["joystick 1 button 11"], "negative": ["joystick 1 button 12"], "joystickAxis": {"joystick": 1, "axis": 1, "invert": true}, "sensitivity": 3, "gravity": 3, "deadZone": 0.2, "snap": true},
     "VerticalJoystick2": {"positive": ["joystick 2 button 11"], "negative": ["joystick 2 button 12"], "joystickAxis": {"joystick": 2, "axis": 1, "invert": true}, "sensitivity": 3, "gravity": 3, "deadZone": 0.2, "snap": true},
     "VerticalJoystick3": {"positive": ["joystick 3 button 11"], "negative": ["joystick 3 button 12"], "joystickAxis": {"joystick": 3, "axis": 1, "invert": true}, "sensitivity": 3, "gravity": 3, "deadZone": 0.2, "snap": true},
-    "VerticalJoystick4": {"positive": ["joystick 4 button 11"], "negative": ["joystick 4 button 12"], "joystickAxis": {"joystick": 4, "axis": 1, "invert": true}, "sensitivity": 3, "gravity": 3, "deadZone": 0.2, "snap": true}
+    "VerticalJoystick4": {"positive": ["joystick 4 button 11"], "negative": ["joystick 4 button 12"], "joystickAxis": {"joystick": 4, "axis": 1, "invert": true}, "sensitivity": 3, "gravity": 3, "deadZone": 0.2, "snap": true},
+    "MenuVertical": {"positive": ["up", "joystick button 11"], "negative": ["down", "joystick button 12"], "joystickAxis": {"joystick": 0, "axis": 1, "invert": true}, "sensitivity": 1000, "gravity": 1000, "deadZone": 0.5, "snap": true},
+    "MenuHorizontal": {"positive": ["right", "joystick button 14"], "negative": ["left", "joystick button 13"], "joystickAxis": {"joystick": 0, "axis": 0}, "sensitivity": 1000, "gravity": 1000, "deadZone": 0.5, "snap": true}
   },
   "buttons": {
     "Fire1": ["return", "enter", "space"],
@@ -31,6 +33,8 @@ constexpr const char* DEFAULT_BINDINGS = R"json(
     "Fire1Joystick4": ["joystick 4 button 0"],
     "Click": ["mouse 0"],
     "Submit": ["return", "enter", "space", "joystick button 0"],
+    "Pause": ["p", "escape", "joystick button 6"],
+    "MenuNext": ["tab"],
     "Cancel": ["escape", "joystick button 1"]
   }
 }
@@ -281,6 +285,28 @@ const ButtonBinding* InputConfig::FindButton(std::string_view name) const {
         }
     }
     return nullptr;
+}
+
+bool InputConfig::SetAxisKeys(std::string_view name, std::vector<KeyCode> positive,
+                              std::vector<KeyCode> negative) {
+    for (AxisBinding& axis : axes_) {
+        if (axis.name == name) {
+            axis.positive = std::move(positive);
+            axis.negative = std::move(negative);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool InputConfig::SetButtonKeys(std::string_view name, std::vector<KeyCode> keys) {
+    for (ButtonBinding& button : buttons_) {
+        if (button.name == name) {
+            button.keys = std::move(keys);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace orbrace

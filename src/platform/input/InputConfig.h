@@ -56,6 +56,10 @@ public:
     const std::vector<ButtonBinding>& Buttons() const { return buttons_; }
     const AxisBinding* FindAxis(std::string_view name) const;
     const ButtonBinding* FindButton(std::string_view name) const;
+    // The player's own keys for a name; false when there is no such axis or button.
+    bool SetAxisKeys(std::string_view name, std::vector<KeyCode> positive,
+                     std::vector<KeyCode> negative);
+    bool SetButtonKeys(std::string_view name, std::vector<KeyCode> keys);
 
 private:
     friend class InputConfigReader;

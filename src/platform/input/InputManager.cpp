@@ -41,11 +41,16 @@ float Stronger(float a, float b) {
 }  // namespace
 
 InputManager::InputManager(std::unique_ptr<InputBackend> backend, InputConfig config)
-    : backend_(std::move(backend)), config_(std::move(config)) {
+    : backend_(std::move(backend)), config_(std::move(config)), shipped_(config_) {
     axisValues_.assign(config_.Axes().size(), 0.0f);
 }
 
 void InputManager::SetConfig(InputConfig config) {
+    shipped_ = config;
+    SetPlayerConfig(std::move(config));
+}
+
+void InputManager::SetPlayerConfig(InputConfig config) {
     config_ = std::move(config);
     axisValues_.assign(config_.Axes().size(), 0.0f);
     reported_.clear();

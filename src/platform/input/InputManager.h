@@ -37,6 +37,10 @@ public:
     }
     void SetConfig(InputConfig config);
     const InputConfig& Config() const { return config_; }
+    // The bindings as installed, before the player's own keys: SetConfig sets both, and
+    // SetPlayerConfig only the bindings in use.
+    const InputConfig& ShippedConfig() const { return shipped_; }
+    void SetPlayerConfig(InputConfig config);
 
     void PollInput() override;
     // One poll after `realDeltaSeconds` of real time (PollInput passes the frame's unscaled
@@ -99,6 +103,7 @@ private:
 
     std::unique_ptr<InputBackend> backend_;
     InputConfig config_;
+    InputConfig shipped_;
     // Smoothed key part of each axis, in the order of config_.Axes().
     std::vector<float> axisValues_;
     std::bitset<input_limits::KEY_CODE_LIMIT> held_;

@@ -1,6 +1,7 @@
 #include "platform/log/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,9 +22,12 @@ struct CapturedLine {
     std::string message;
 };
 
+constexpr std::chrono::seconds FLUSH_INTERVAL{1};
+
 // The logger is the process's one log, as the game's diagnostics are process-wide.
 struct LogState {
     std::shared_ptr<spdlog::logger> logger;
+    std::chrono::steady_clock::time_point lastFlush;
     std::shared_ptr<spdlog::sinks::sink> fileSink;
     std::mutex captureMutex;
     int captureDepth = 0;
@@ -133,8 +137,18 @@ void Log::Write(Level level, const std::string& message) {
         }
     }
     state.logger->log(ToSpd(level), message);
-    if (level == Level::Error) {
+    if (level != Level::Info) {
         state.logger->flush();
+        state.lastFlush = std::chrono::steady_clock::now();
+    }
+}
+
+void Log::FlushIfDue() {
+    LogState& state = State();
+    const auto now = std::chrono::steady_clock::now();
+    if (state.fileSink && now - state.lastFlush >= FLUSH_INTERVAL) {
+        state.fileSink->flush();
+        state.lastFlush = now;
     }
 }
 

@@ -28,6 +28,10 @@ public:
     static void OpenFile(const std::filesystem::path& file, std::size_t maxBytes = MAX_FILE_BYTES);
     // Back to stderr only.
     static void CloseFile();
+    // Writes out what the file has buffered if a second has passed since it last was, so a
+    // game that is killed leaves its log; the frame loop calls it. Warnings and errors are
+    // written out at once.
+    static void FlushIfDue();
     static void SetLevel(Level level);
     static bool ParseLevel(std::string_view name, Level& level);
 

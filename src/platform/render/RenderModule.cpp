@@ -34,7 +34,9 @@ Status InstallRender(Engine& engine, bool headless, const RenderOptions& options
         if (!options.screenshotPath.empty()) {
             Log::Error("--screenshot needs a window; it is ignored with --headless");
         }
-        engine.AddSystem(std::make_unique<NullRenderer>());
+        auto renderer = std::make_unique<NullRenderer>();
+        renderer->ApplyDisplay(options);
+        engine.AddSystem(std::move(renderer));
         return {};
     }
     auto renderer = GlRenderer::Create(options);

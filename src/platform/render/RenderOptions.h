@@ -1,15 +1,31 @@
 #pragma once
 
-// The window and presentation settings the render module opens its window with.
+// The window and presentation settings the render module opens its window with, and that a
+// player changes while the game runs.
 
+#include <cstdint>
 #include <string>
 
+#include "platform/core/EnumTraits.h"
+
 namespace orbrace {
+
+// How much the renderer draws: the graphics tiers, from the cheapest picture to the full one.
+enum class RenderQuality : int32_t { Low = 0, Medium = 1, High = 2 };
+
+ORBRACE_ENUM_NAMES(RenderQuality, {"low", RenderQuality::Low}, {"medium", RenderQuality::Medium},
+                   {"high", RenderQuality::High});
 
 struct RenderOptions {
     int windowWidth = 1280;
     int windowHeight = 720;
     bool fullscreen = false;
+    // Shrink the window to 90 % of the display when it is larger: the game's default size
+    // (a size asked for on the command line or by a test is kept).
+    bool fitToDisplay = false;
+    // The swap waits for the display (off: frames as fast as the machine draws them).
+    bool vsync = true;
+    RenderQuality quality = RenderQuality::High;
     // A frame to save as PNG (empty: none) and its number, counted from 1.
     std::string screenshotPath;
     long screenshotFrame = -1;

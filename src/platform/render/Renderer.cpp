@@ -14,6 +14,16 @@ void Renderer::SceneActivating(Scene& /*scene*/) {
     RenderSettings::Reset();
 }
 
+const std::vector<glm::ivec2>& Renderer::CommonWindowSizes() {
+    static const std::vector<glm::ivec2> sizes = {
+        {800, 600}, {1024, 768}, {1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}, {2560, 1440}};
+    return sizes;
+}
+
+std::vector<glm::ivec2> Renderer::WindowSizesThatFit() const {
+    return CommonWindowSizes();
+}
+
 bool NullRenderer::RequestScreenshot(const std::string& path) {
     Log::Error("No screenshot {}: nothing is drawn without a window", path);
     return false;

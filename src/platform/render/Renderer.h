@@ -1,9 +1,13 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/render/Overlay.h"
+#include "platform/render/RenderOptions.h"
 
 namespace orbrace {
 
@@ -33,11 +37,23 @@ public:
     // Saves the next drawn frame as PNG; false when there is nothing to save from.
     virtual bool RequestScreenshot(const std::string& path) = 0;
 
+    // The window's size, fullscreen, vsync and graphics quality as the player set them last
+    // (the screenshot fields are not used). A renderer without a window only keeps them.
+    virtual void ApplyDisplay(const RenderOptions& display) { display_ = display; }
+    const RenderOptions& Display() const { return display_; }
+    // The graphics tier the passes draw at.
+    RenderQuality Quality() const { return display_.quality; }
+    // Window sizes offered to the player, smallest first: the common sizes that fit the
+    // display the window is on (all of them without a display).
+    virtual std::vector<glm::ivec2> WindowSizesThatFit() const;
+    static const std::vector<glm::ivec2>& CommonWindowSizes();
+
     void SceneActivating(Scene& scene) override;
 
 protected:
     Overlay overlay_;
     RenderStats stats_;
+    RenderOptions display_;
 };
 
 class NullRenderer final : public Renderer {

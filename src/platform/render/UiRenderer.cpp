@@ -1,5 +1,7 @@
 #include "platform/render/UiRenderer.h"
 
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/Canvas.h"
@@ -7,6 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichTextLabel.h"
+#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 
 namespace orbrace {
@@ -78,10 +81,41 @@ void UiRenderer::Draw() {
             DrawGraphic(graphic, scale, overlay);
         });
     }
+    DrawNotice(overlay);
     // Forget the layouts of labels that are gone.
     for (auto it = texts_.begin(); it != texts_.end();) {
         it = it->second.owner ? std::next(it) : texts_.erase(it);
     }
+}
+
+UiRenderer* UiRenderer::Find() {
+    return Engine::HasCurrent() ? Engine::Current().GetSystem<UiRenderer>() : nullptr;
+}
+
+void UiRenderer::ShowNotice(std::string text, double seconds) {
+    notice_ = std::move(text);
+    noticeUntil_ = Time::realtimeSinceStartup() + seconds;
+}
+
+std::string UiRenderer::CurrentNotice() const {
+    return Time::realtimeSinceStartup() < noticeUntil_ ? notice_ : std::string();
+}
+
+void UiRenderer::DrawNotice(Overlay& overlay) {
+    const std::string text = CurrentNotice();
+    if (text.empty()) {
+        return;
+    }
+    // Sized by the screen's height like the canvases (1080 reference lines).
+    const float scale = static_cast<float>(Screen::Height()) / 1080.0f;
+    const float pixelSize = 44.0f * scale;
+    const TextLayout layout = Font::Default()->Layout(text, pixelSize, LineAlignment::Left);
+    const float pad = 18.0f * scale;
+    const glm::vec2 size = layout.size + glm::vec2(2.0f * pad);
+    const glm::vec2 corner(0.5f * (static_cast<float>(Screen::Width()) - size.x),
+                           static_cast<float>(Screen::Height()) - size.y - 60.0f * scale);
+    overlay.DrawRect(PixelRect(corner, size), glm::vec4(0.02f, 0.02f, 0.05f, 0.8f), 12.0f * scale);
+    overlay.DrawText(layout, corner + glm::vec2(pad));
 }
 
 void UiRenderer::SceneUnloading(Scene& /*scene*/) {

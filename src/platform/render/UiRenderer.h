@@ -26,7 +26,17 @@ public:
     void Draw();
     void SceneUnloading(Scene& scene) override;
 
+    // A short line shown over everything at the bottom of the screen for `seconds` of real
+    // time ("Sound off"); a new one replaces it.
+    void ShowNotice(std::string text, double seconds = NOTICE_SECONDS);
+    // The notice showing now, or empty.
+    std::string CurrentNotice() const;
+    static constexpr double NOTICE_SECONDS = 2.0;
+    // The running engine's interface renderer, or null.
+    static UiRenderer* Find();
+
 private:
+    void DrawNotice(Overlay& overlay);
     struct CachedText {
         Ref<Graphic> owner;
         std::string text;
@@ -44,6 +54,8 @@ private:
 
     // Text is laid out again only when what it shows changes.
     std::unordered_map<const Graphic*, CachedText> texts_;
+    std::string notice_;
+    double noticeUntil_ = 0.0;  // real seconds since the start
 };
 
 }  // namespace orbrace

@@ -21,7 +21,35 @@ Result<std::unique_ptr<GlRenderer>> GlRenderer::Create(const RenderOptions& opti
 }
 
 GlRenderer::GlRenderer(std::unique_ptr<SdlWindow> window, const RenderOptions& options)
-    : window_(std::move(window)), options_(options) {}
+    : window_(std::move(window)), options_(options) {
+    display_ = options;
+    display_.fullscreen = window_->Fullscreen();
+}
+
+void GlRenderer::ApplyDisplay(const RenderOptions& display) {
+    window_->SetVsync(display.vsync);
+    if (!display.fullscreen) {
+        // Leaving fullscreen goes back to the size asked for.
+        window_->SetWindowedSize(display.windowWidth, display.windowHeight);
+    }
+    window_->SetFullscreen(display.fullscreen);
+    display_ = display;
+    display_.fullscreen = window_->Fullscreen();
+}
+
+std::vector<glm::ivec2> GlRenderer::WindowSizesThatFit() const {
+    const glm::ivec2 limit = window_->LargestWindowSize();
+    std::vector<glm::ivec2> sizes;
+    for (const glm::ivec2& size : CommonWindowSizes()) {
+        if (size.x <= limit.x && size.y <= limit.y) {
+            sizes.push_back(size);
+        }
+    }
+    if (sizes.empty()) {
+        sizes.push_back(limit);
+    }
+    return sizes;
+}
 
 bool GlRenderer::Init() {
     const auto text = [](GLenum name) {

@@ -45,6 +45,8 @@ public:
 
     bool HasWindow() const override { return true; }
     bool RequestScreenshot(const std::string& path) override;
+    void ApplyDisplay(const RenderOptions& display) override;
+    std::vector<glm::ivec2> WindowSizesThatFit() const override;
 
     void PollInput() override;
     void Render() override;

@@ -11,8 +11,10 @@
 #include <fmt/format.h>
 
 #include "platform/core/Engine.h"
+#include "platform/device/PicturesFolder.h"
 #include "platform/log/Log.h"
 #include "platform/render/PngFile.h"
+#include "platform/render/UiRenderer.h"
 #include "platform/render/sdl/SdlWindow.h"
 
 namespace orbrace {
@@ -54,7 +56,12 @@ void GlScreenshot::SaveRequested(SdlWindow& window) {
         pending_ = FreshPath();
     }
     if (!pending_.empty()) {
-        SaveFramebuffer(window.Width(), window.Height(), pending_);
+        if (SaveFramebuffer(window.Width(), window.Height(), pending_)) {
+            if (UiRenderer* ui = UiRenderer::Find()) {
+                ui->ShowNotice(fmt::format("{}{}", SAVED_NOTICE,
+                                           std::filesystem::path(pending_).filename().string()));
+            }
+        }
         pending_.clear();
     }
 }
@@ -77,8 +84,7 @@ bool GlScreenshot::SaveFramebuffer(int width, int height, const std::string& pat
 
 // The local time to the millisecond, and a number after it when that is taken too.
 std::string GlScreenshot::FreshPath() {
-    const char* dir = std::getenv("XDG_PICTURES_DIR");
-    const std::filesystem::path folder = (dir != nullptr && *dir != '\0') ? dir : ".";
+    const std::filesystem::path folder = PicturesFolder::Find();
     const auto now = std::chrono::system_clock::now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     const auto millis =

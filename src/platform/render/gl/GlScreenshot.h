@@ -11,6 +11,8 @@ class SdlWindow;
 
 class GlScreenshot {
 public:
+    // Shown on the screen before the file's name once an F12 picture is saved.
+    static constexpr const char* SAVED_NOTICE = "Screenshot saved: ";
     // Saved after the next drawn frame.
     void Request(const std::string& path) { pending_ = path; }
     // The picture a run asked for on its command line; the run then ends, failing without it.

@@ -142,17 +142,11 @@ Result<std::unique_ptr<SdlWindow>> SdlWindow::Open(const RenderOptions& options)
     // The context has brought in the GL driver.
     LoadedLibraries::KeepForLeakCheck();
     w->SetIcon();
-    if (SDL_GL_SetSwapInterval(1) != 0) {
-        const std::string why = SDL_GetError();
-        SDL_DisplayMode mode{};
-        const int reported =
-            SDL_GetWindowDisplayMode(w->window_, &mode) == 0 ? mode.refresh_rate : 0;
-        w->pacer_.emplace(reported);
-        Log::Info("Vsync is not available here ({}); frames are paced to {} Hz", why,
-                  w->pacer_->Hz());
-    }
-    w->windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.windowWidth,
-                    options.windowHeight};
+    w->SetVsync(options.vsync);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(w->window_, &width, &height);
+    w->windowed_ = {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
     if (options.fullscreen) {
         w->SetFullscreen(true);
     }
@@ -172,8 +166,15 @@ bool SdlWindow::CreateWithContext(const RenderOptions& options) {
     // Fullscreen comes after the window exists, by the same path as F11, so that leaving it
     // goes back to the size asked for.
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE;
-    window_ = SDL_CreateWindow("Orb Race", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.windowWidth, options.windowHeight, flags);
+    // A window larger than the screen would hang off it: never more than 90 % of it.
+    const glm::ivec2 asked(options.windowWidth, options.windowHeight);
+    const glm::ivec2 size = options.fitToDisplay ? FitWithin(asked, LargestWindowSize()) : asked;
+    if (size != glm::ivec2(options.windowWidth, options.windowHeight)) {
+        Log::Info("The window is {}x{} instead of {}x{} to fit the display", size.x, size.y,
+                  options.windowWidth, options.windowHeight);
+    }
+    window_ = SDL_CreateWindow("Orb Race", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                               size.y, flags);
     if (window_ == nullptr) {
         return false;
     }
@@ -293,6 +294,61 @@ bool SdlWindow::ChangeFullscreen(bool on) {
     SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
     SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
     return true;
+}
+
+glm::ivec2 SdlWindow::FitWithin(glm::ivec2 wanted, glm::ivec2 limit) {
+    const double scale = std::min({1.0, static_cast<double>(limit.x) / std::max(wanted.x, 1),
+                                   static_cast<double>(limit.y) / std::max(wanted.y, 1)});
+    return {std::max(1, static_cast<int>(wanted.x * scale)),
+            std::max(1, static_cast<int>(wanted.y * scale))};
+}
+
+glm::ivec2 SdlWindow::LargestWindowSize() const {
+    const int display = window_ != nullptr ? std::max(SDL_GetWindowDisplayIndex(window_), 0) : 0;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0) {
+        return {1 << 16, 1 << 16};  // nothing known: no limit
+    }
+    constexpr double SHARE = 0.9;
+    return {static_cast<int>(usable.w * SHARE), static_cast<int>(usable.h * SHARE)};
+}
+
+void SdlWindow::SetWindowedSize(int width, int height) {
+    const glm::ivec2 size = FitWithin(glm::ivec2(width, height), LargestWindowSize());
+    if (fullscreen_) {
+        windowed_.w = size.x;
+        windowed_.h = size.y;
+        return;
+    }
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w != size.x || h != size.y) {
+        SDL_SetWindowSize(window_, size.x, size.y);
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        Screen::SetSize(Width(), Height());
+    }
+}
+
+void SdlWindow::SetVsync(bool on) {
+    if (on && SDL_GL_SetSwapInterval(1) == 0) {
+        pacer_.reset();
+        return;
+    }
+    if (!on) {
+        SDL_GL_SetSwapInterval(0);
+        pacer_.reset();
+        return;
+    }
+    const std::string why = SDL_GetError();
+    StartPacing();
+    Log::Info("Vsync is not available here ({}); frames are paced to {} Hz", why, pacer_->Hz());
+}
+
+void SdlWindow::StartPacing() {
+    SDL_DisplayMode mode{};
+    const int reported = SDL_GetWindowDisplayMode(window_, &mode) == 0 ? mode.refresh_rate : 0;
+    pacer_.emplace(reported);
 }
 
 bool SdlWindow::TakeScreenshotKey() {

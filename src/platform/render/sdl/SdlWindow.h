@@ -8,6 +8,7 @@
 #include <string>
 
 #include <SDL.h>
+#include <glm/glm.hpp>
 
 #include "platform/core/Result.h"
 #include "platform/render/sdl/FramePacer.h"
@@ -46,7 +47,17 @@ public:
     void SwapBuffers();
     // F11: fullscreen on the window's display, and back to the size and place it had.
     void ToggleFullscreen();
+    void SetFullscreen(bool on);
     bool Fullscreen() const { return fullscreen_; }
+    // The size of the window when it is not fullscreen (now, or when fullscreen ends).
+    void SetWindowedSize(int width, int height);
+    // Vsync where the driver has it; frames are paced otherwise.
+    void SetVsync(bool on);
+    // The largest window that fits: 90 % of the usable area of the display the window is
+    // on (or of the first display before the window exists).
+    glm::ivec2 LargestWindowSize() const;
+    // `wanted`, shrunk with its aspect kept so that it fits within `limit`.
+    static glm::ivec2 FitWithin(glm::ivec2 wanted, glm::ivec2 limit);
     // True once for each F12 press (a press not taken yet waits for the next call).
     bool TakeScreenshotKey();
     // True when the swap does not wait for the display and the window sleeps instead.
@@ -59,8 +70,8 @@ private:
     void OnWindowEvent(const SDL_WindowEvent& event);
     bool CreateWithContext(const RenderOptions& options);
     void SetIcon();
-    void SetFullscreen(bool on);
     bool ChangeFullscreen(bool on);
+    void StartPacing();
 
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;

@@ -1,0 +1,305 @@
+#include "front_end/SettingsScreen.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <fmt/format.h>
+
+#include "front_end/MainMenuManager.h"
+#include "front_end/SettingRow.h"
+#include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/FocusOutline.h"
+#include "platform/ui/RichTextLabel.h"
+
+namespace orbrace {
+
+namespace {
+
+const char* OnOff(bool on) {
+    return on ? SettingsScreen::ON_TEXT : SettingsScreen::OFF_TEXT;
+}
+
+std::string QualityText(RenderQuality quality) {
+    switch (quality) {
+        case RenderQuality::Low:
+            return "Low";
+        case RenderQuality::Medium:
+            return "Medium";
+        default:
+            return "High";
+    }
+}
+
+std::string KeyText(KeyCode key) {
+    std::string name = KeyCodeName(key);
+    if (!name.empty()) {
+        name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+    }
+    return name;
+}
+
+// Keys that keep their own meaning and cannot drive the racer.
+bool Bindable(KeyCode key) {
+    return key != KeyCode::Escape && key != KeyCode::P && key != KeyCode::M &&
+           key != KeyCode::F11 && key != KeyCode::F12 && key < KeyCode::Mouse0;
+}
+
+}  // namespace
+
+void SettingsScreen::Reflect(TypeBuilder<SettingsScreen>& t) {
+    t.Field("backButton", &SettingsScreen::backButton);
+}
+
+void SettingsScreen::Awake() {
+    if (backButton) {
+        backButton->AddListener([] {
+            if (MainMenuManager* menu = MainMenuManager::I()) {
+                menu->OnBackClick();
+            }
+        });
+    }
+    rows_.clear();
+    for (SettingRow* row : GetComponentsInChildren<SettingRow>(true)) {
+        rows_.emplace_back(row);
+        const Ref<SettingRow> target(row);
+        const Ref<SettingsScreen> self(this);
+        const auto attach = [&](const Ref<Button>& button, int step) {
+            if (button) {
+                button->AddListener([self, target, step] {
+                    if (self && target) {
+                        self->Change(*target, step);
+                    }
+                });
+            }
+        };
+        attach(row->previousButton, -1);
+        attach(row->nextButton, 1);
+    }
+}
+
+void SettingsScreen::OnEnable() {
+    settings_ = UserSettings::Load();
+    capturing_ = false;
+    captureEnded_ = false;
+    Refresh();
+    SetFocus(0);
+}
+
+GameObject* SettingsScreen::FocusedObject() const {
+    if (focusIndex_ < static_cast<int>(rows_.size())) {
+        const Ref<SettingRow>& row = rows_[static_cast<size_t>(focusIndex_)];
+        return row ? &row->GetGameObject() : nullptr;
+    }
+    return backButton ? &backButton->GetGameObject() : nullptr;
+}
+
+void SettingsScreen::SetFocus(int index) {
+    GameObject* from = FocusedObject();
+    focusIndex_ = index;
+    FocusOutline::Move(from, FocusedObject());
+}
+
+void SettingsScreen::Update() {
+    captureEnded_ = false;
+    navigation_.Update();
+    if (capturing_) {
+        TakeCapturedKey();
+        return;
+    }
+    const int count = static_cast<int>(rows_.size()) + 1;
+    if (const int step = navigation_.ListStep(); step != 0) {
+        SetFocus((focusIndex_ + step + count) % count);
+    }
+    if (const int step = navigation_.HorizontalStep();
+        step != 0 && focusIndex_ < static_cast<int>(rows_.size())) {
+        if (SettingRow* row = rows_[static_cast<size_t>(focusIndex_)].Get()) {
+            Change(*row, step);
+        }
+    }
+    if (navigation_.Choose()) {
+        ChooseFocused();
+    }
+}
+
+void SettingsScreen::ChooseFocused() {
+    if (focusIndex_ >= static_cast<int>(rows_.size())) {
+        if (backButton) {
+            backButton->Press();
+        }
+        return;
+    }
+    if (SettingRow* row = rows_[static_cast<size_t>(focusIndex_)].Get()) {
+        Change(*row, 1);
+    }
+}
+
+void SettingsScreen::TakeCapturedKey() {
+    if (Input::GetKeyDown(KeyCode::Escape) || !capturingRow_) {
+        capturing_ = false;
+        captureEnded_ = true;
+        Refresh();
+        return;
+    }
+    for (int code = static_cast<int>(KeyCode::Backspace); code < static_cast<int>(KeyCode::Mouse0);
+         ++code) {
+        const auto key = static_cast<KeyCode>(code);
+        if (!Input::GetKeyDown(key)) {
+            continue;
+        }
+        if (!Bindable(key) || KeyCodeName(key) == "none") {
+            continue;
+        }
+        if (KeyCode* target = KeyOf(capturingRow_->setting)) {
+            *target = key;
+        }
+        capturing_ = false;
+        captureEnded_ = true;
+        StoreAndApply();
+        return;
+    }
+}
+
+KeyCode* SettingsScreen::KeyOf(const std::string& setting) {
+    if (setting == "KeyUp") {
+        return &settings_.keyUp;
+    }
+    if (setting == "KeyDown") {
+        return &settings_.keyDown;
+    }
+    if (setting == "KeyPlay") {
+        return &settings_.keyPlay;
+    }
+    return nullptr;
+}
+
+void SettingsScreen::Change(SettingRow& row, int step) {
+    const std::string& s = row.setting;
+    if (row.IsKey()) {
+        capturing_ = true;
+        capturingRow_ = Ref<SettingRow>(&row);
+        Refresh();
+        return;
+    }
+    const auto volume = [step](int value) {
+        return std::clamp(value + step * VOLUME_STEP, 0, 100);
+    };
+    if (s == "MusicVolume") {
+        settings_.musicVolume = volume(settings_.musicVolume);
+    } else if (s == "EffectsVolume") {
+        settings_.effectsVolume = volume(settings_.effectsVolume);
+    } else if (s == "Mute") {
+        settings_.muted = !settings_.muted;
+    } else if (s == "Fullscreen") {
+        settings_.fullscreen = !settings_.fullscreen;
+    } else if (s == "VSync") {
+        settings_.vsync = !settings_.vsync;
+    } else if (s == "FrameRate") {
+        settings_.showFrameRate = !settings_.showFrameRate;
+    } else if (s == "Quality") {
+        settings_.quality =
+            static_cast<RenderQuality>((static_cast<int>(settings_.quality) + step + 3) % 3);
+    } else if (s == "WindowSize") {
+        ChangeWindowSize(step);
+    }
+    StoreAndApply();
+}
+
+void SettingsScreen::ChangeWindowSize(int step) {
+    const Renderer* renderer = Renderer::Current();
+    const std::vector<glm::ivec2> sizes =
+        renderer != nullptr ? renderer->WindowSizesThatFit() : Renderer::CommonWindowSizes();
+    if (sizes.empty()) {
+        return;
+    }
+    glm::ivec2 current(settings_.windowWidth, settings_.windowHeight);
+    if (current.x == 0 && renderer != nullptr) {
+        current = glm::ivec2(renderer->Display().windowWidth, renderer->Display().windowHeight);
+    }
+    const auto at = std::find(sizes.begin(), sizes.end(), current);
+    const int count = static_cast<int>(sizes.size());
+    int index = 0;
+    if (at != sizes.end()) {
+        index = (static_cast<int>(at - sizes.begin()) + step + count) % count;
+    } else {
+        // A size of its own: the next listed size above it, or below it going back.
+        index = step > 0 ? 0 : count - 1;
+        for (int i = 0; i < count; ++i) {
+            if (step > 0 && sizes[static_cast<size_t>(i)].x > current.x) {
+                index = i;
+                break;
+            }
+            if (step < 0 && sizes[static_cast<size_t>(i)].x < current.x) {
+                index = i;
+            }
+        }
+    }
+    settings_.windowWidth = sizes[static_cast<size_t>(index)].x;
+    settings_.windowHeight = sizes[static_cast<size_t>(index)].y;
+}
+
+void SettingsScreen::StoreAndApply() {
+    settings_.Save();
+    settings_.Apply();
+    Refresh();
+}
+
+std::string SettingsScreen::ValueText(const SettingRow& row) const {
+    const std::string& s = row.setting;
+    if (capturing_ && capturingRow_.Get() == &row) {
+        return WAITING_FOR_KEY_TEXT;
+    }
+    if (s == "MusicVolume") {
+        return fmt::format("{} %", settings_.musicVolume);
+    }
+    if (s == "EffectsVolume") {
+        return fmt::format("{} %", settings_.effectsVolume);
+    }
+    if (s == "Mute") {
+        return OnOff(settings_.muted);
+    }
+    if (s == "Fullscreen") {
+        return OnOff(settings_.fullscreen);
+    }
+    if (s == "VSync") {
+        return OnOff(settings_.vsync);
+    }
+    if (s == "FrameRate") {
+        return OnOff(settings_.showFrameRate);
+    }
+    if (s == "Quality") {
+        return QualityText(settings_.quality);
+    }
+    if (s == "WindowSize") {
+        int w = settings_.windowWidth;
+        int h = settings_.windowHeight;
+        if (w == 0) {
+            const Renderer* renderer = Renderer::Current();
+            w = renderer != nullptr ? renderer->Display().windowWidth : 0;
+            h = renderer != nullptr ? renderer->Display().windowHeight : 0;
+        }
+        return fmt::format("{} x {}", w, h);
+    }
+    if (s == "KeyUp") {
+        return KeyText(settings_.keyUp);
+    }
+    if (s == "KeyDown") {
+        return KeyText(settings_.keyDown);
+    }
+    if (s == "KeyPlay") {
+        return KeyText(settings_.keyPlay);
+    }
+    return "?";
+}
+
+void SettingsScreen::Refresh() {
+    for (const Ref<SettingRow>& row : rows_) {
+        if (row && row->valueText) {
+            row->valueText->SetText(ValueText(*row));
+        }
+    }
+}
+
+}  // namespace orbrace

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/input/KeyCode.h"
+#include "platform/render/RenderOptions.h"
+
+namespace orbrace {
+
+// The player's settings of the desktop game, kept in the preference store under keys of
+// their own, read at start, applied at once to the running services. A stored value that is
+// damaged or out of its range reads as its default, with one warning for the whole set.
+struct UserSettings {
+    static constexpr std::string_view MUSIC_VOLUME_KEY = "Settings.MusicVolume";
+    static constexpr std::string_view EFFECTS_VOLUME_KEY = "Settings.EffectsVolume";
+    static constexpr std::string_view MUTE_KEY = "Settings.Mute";
+    static constexpr std::string_view FULLSCREEN_KEY = "Settings.Fullscreen";
+    static constexpr std::string_view WINDOW_WIDTH_KEY = "Settings.WindowWidth";
+    static constexpr std::string_view WINDOW_HEIGHT_KEY = "Settings.WindowHeight";
+    static constexpr std::string_view VSYNC_KEY = "Settings.VSync";
+    static constexpr std::string_view QUALITY_KEY = "Settings.Quality";
+    static constexpr std::string_view SHOW_FRAME_RATE_KEY = "Settings.ShowFrameRate";
+    static constexpr std::string_view KEY_UP_KEY = "Settings.KeyUp";
+    static constexpr std::string_view KEY_DOWN_KEY = "Settings.KeyDown";
+    static constexpr std::string_view KEY_PLAY_KEY = "Settings.KeyPlay";
+
+    static constexpr int MIN_WINDOW_WIDTH = 320;
+    static constexpr int MIN_WINDOW_HEIGHT = 200;
+    static constexpr int MAX_WINDOW_SIDE = 16384;
+
+    // Percent, 0 to 100.
+    int musicVolume = 100;
+    int effectsVolume = 100;
+    bool muted = false;
+    bool fullscreen = false;
+    // 0 and 0: the size the window opened with.
+    int windowWidth = 0;
+    int windowHeight = 0;
+    bool vsync = true;
+    RenderQuality quality = RenderQuality::High;
+    bool showFrameRate = DefaultShowFrameRate();
+    // The keyboard racer's keys; the defaults keep every key of the shipped bindings.
+    KeyCode keyUp = KeyCode::UpArrow;
+    KeyCode keyDown = KeyCode::DownArrow;
+    KeyCode keyPlay = KeyCode::Return;
+
+    static bool DefaultShowFrameRate();
+    // The one setting the race reads for itself, when its frame-rate display starts.
+    static bool StoredShowFrameRate();
+
+    // From the preference store.
+    static UserSettings Load();
+    // Every value into the store.
+    void Save() const;
+    // Sound, window and graphics, and the keys, into the running services (those present).
+    void Apply() const;
+
+    bool operator==(const UserSettings&) const = default;
+};
+
+}  // namespace orbrace

@@ -1,0 +1,182 @@
+// The player's settings: each one stored, read back by a fresh engine, and applied to the
+// service it is for; damaged stored values fall back with one warning; the command line wins
+// for its run.
+#include <functional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/null/NullAudioBackend.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputManager.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/UiRenderer.h"
+#include "platform/settings/UserSettings.h"
+#include "support/TestEngine.h"
+
+namespace orbrace {
+namespace {
+
+struct SettingCase {
+    const char* name;
+    std::function<void(UserSettings&)> change;
+    // What the running services show once the changed settings are applied.
+    std::function<bool()> applied;
+    // False for a setting the game reads from the store itself when it needs it.
+    bool onlyByApply = true;
+};
+
+const InputConfig& Bindings() {
+    return Input::Manager()->Config();
+}
+
+class UserSettingsTest : public ::testing::TestWithParam<SettingCase> {
+protected:
+    void SetUp() override { PlayerPrefs::DeleteAll(); }
+    void TearDown() override { PlayerPrefs::DeleteAll(); }
+};
+
+TEST_P(UserSettingsTest, IsStoredReadBackByAFreshEngineAndApplied) {
+    UserSettings changed;
+    GetParam().change(changed);
+    ASSERT_NE(changed, UserSettings()) << "the case changes something";
+    {
+        test::TestEngine first;
+        changed.Save();
+    }
+    test::TestEngine second;  // a restart: a new engine on the same store
+    const UserSettings read = UserSettings::Load();
+    EXPECT_EQ(read, changed);
+    if (GetParam().onlyByApply) {
+        EXPECT_FALSE(GetParam().applied()) << "not applied before Apply";
+    }
+    read.Apply();
+    EXPECT_TRUE(GetParam().applied());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachSetting, UserSettingsTest,
+    ::testing::Values(SettingCase{"MusicVolume", [](UserSettings& s) { s.musicVolume = 30; },
+                                  [] { return AudioSystem::Find()->MusicVolume() == 0.3f; }},
+                      SettingCase{"EffectsVolume", [](UserSettings& s) { s.effectsVolume = 0; },
+                                  [] { return AudioSystem::Find()->EffectsVolume() == 0.0f; }},
+                      SettingCase{"Mute", [](UserSettings& s) { s.muted = true; },
+                                  [] { return AudioSystem::Find()->Muted(); }},
+                      SettingCase{"Fullscreen", [](UserSettings& s) { s.fullscreen = true; },
+                                  [] { return Renderer::Current()->Display().fullscreen; }},
+                      SettingCase{"WindowSize",
+                                  [](UserSettings& s) {
+                                      s.windowWidth = 800;
+                                      s.windowHeight = 600;
+                                  },
+                                  [] { return Renderer::Current()->Display().windowWidth == 800; }},
+                      SettingCase{"VSync", [](UserSettings& s) { s.vsync = false; },
+                                  [] { return !Renderer::Current()->Display().vsync; }},
+                      SettingCase{
+                          "Quality", [](UserSettings& s) { s.quality = RenderQuality::Low; },
+                          [] { return Renderer::Current()->Quality() == RenderQuality::Low; }},
+                      SettingCase{"FrameRate",
+                                  [](UserSettings& s) {
+                                      s.showFrameRate = !UserSettings::DefaultShowFrameRate();
+                                  },
+                                  [] {
+                                      return UserSettings::StoredShowFrameRate() !=
+                                             UserSettings::DefaultShowFrameRate();
+                                  },
+                                  false},
+                      SettingCase{"KeyUp", [](UserSettings& s) { s.keyUp = KeyCode::I; },
+                                  [] {
+                                      return Bindings().FindAxis("Vertical")->positive ==
+                                             std::vector<KeyCode>{KeyCode::I};
+                                  }},
+                      SettingCase{"KeyPlay", [](UserSettings& s) { s.keyPlay = KeyCode::L; },
+                                  [] {
+                                      return Bindings().FindButton("Fire1")->keys ==
+                                             std::vector<KeyCode>{KeyCode::L};
+                                  }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(UserSettingsStore, DamagedValuesFallBackToTheirDefaultsWithOneWarning) {
+    PlayerPrefs::DeleteAll();
+    test::TestEngine t;
+    PlayerPrefs::SetInt(UserSettings::MUSIC_VOLUME_KEY, 250);
+    PlayerPrefs::SetInt(UserSettings::MUTE_KEY, 7);
+    PlayerPrefs::SetInt(UserSettings::QUALITY_KEY, -1);
+    PlayerPrefs::SetInt(UserSettings::WINDOW_WIDTH_KEY, 5);
+    PlayerPrefs::SetInt(UserSettings::KEY_UP_KEY, static_cast<int>(KeyCode::Mouse0));
+    PlayerPrefs::SetInt(UserSettings::EFFECTS_VOLUME_KEY, 40);  // a good one stays
+    Log::Capture log;
+    const UserSettings read = UserSettings::Load();
+    UserSettings expected;
+    expected.effectsVolume = 40;
+    EXPECT_EQ(read, expected);
+    EXPECT_EQ(log.Count(Log::Level::Warning), 1) << log.Text();
+    for (const auto key :
+         {UserSettings::MUSIC_VOLUME_KEY, UserSettings::MUTE_KEY, UserSettings::QUALITY_KEY,
+          UserSettings::WINDOW_WIDTH_KEY, UserSettings::KEY_UP_KEY}) {
+        EXPECT_TRUE(log.Contains(key)) << key << " is named: " << log.Text();
+    }
+    PlayerPrefs::DeleteAll();
+}
+
+TEST(UserSettingsStore, TheDefaultKeysKeepEveryShippedBindingAndARebindCanBeUndone) {
+    PlayerPrefs::DeleteAll();
+    test::TestEngine t;
+    const InputConfig shipped = Input::Manager()->ShippedConfig();
+    UserSettings settings;
+    settings.keyDown = KeyCode::K;
+    settings.Apply();
+    EXPECT_EQ(Bindings().FindAxis("Vertical")->negative, std::vector<KeyCode>{KeyCode::K});
+    EXPECT_EQ(Bindings().FindAxis("Vertical")->positive, std::vector<KeyCode>{KeyCode::UpArrow});
+    UserSettings().Apply();
+    EXPECT_EQ(Bindings().FindAxis("Vertical")->negative, shipped.FindAxis("Vertical")->negative)
+        << "back to Down and S";
+    EXPECT_EQ(Bindings().FindButton("Fire1")->keys, shipped.FindButton("Fire1")->keys);
+}
+
+// The music volume reaches the voice of a music source and not an effect's, and a change
+// reaches voices already playing.
+TEST(UserSettingsStore, MusicAndEffectsVolumesReachTheirOwnVoices) {
+    test::TestEngine t;
+    Scene& scene = t.EmptyScene();
+    auto& music = scene.CreateObject("Music").AddComponent<AudioSource>();
+    // Headers only: the null backend never reads the samples.
+    constexpr int RATE = 44100;
+    music.clip =
+        std::make_shared<AudioClip>("music", "music.wav", RATE, 2, static_cast<int64_t>(RATE * 20));
+    music.loop = true;
+    auto& effect = scene.CreateObject("Effect").AddComponent<AudioSource>();
+    effect.clip = std::make_shared<AudioClip>("effect", "effect.wav", RATE, 2, RATE / 2);
+    music.Play();
+    effect.Play();
+    UserSettings settings;
+    settings.musicVolume = 50;
+    settings.effectsVolume = 20;
+    settings.Apply();
+    t.Frame();
+    auto& backend = static_cast<NullAudioBackend&>(AudioSystem::Find()->Backend());
+    EXPECT_FLOAT_EQ(backend.Volume(music.Voice()), 0.5f);
+    EXPECT_FLOAT_EQ(backend.Volume(effect.Voice()), 0.2f);
+}
+
+// M mutes and unmutes with a short notice on the screen.
+TEST(UserSettingsStore, TheMuteKeyShowsWhatItDid) {
+    test::TestEngine t;
+    ScriptedInput& script = t.Script();
+    script.TapKey(KeyCode::M);
+    t.Frames(2);
+    EXPECT_TRUE(AudioSystem::Find()->Muted());
+    EXPECT_EQ(UiRenderer::Find()->CurrentNotice(), "Sound off");
+    script.TapKey(KeyCode::M);
+    t.Frames(2);
+    EXPECT_EQ(UiRenderer::Find()->CurrentNotice(), "Sound on");
+    t.Frames(static_cast<int>(UiRenderer::NOTICE_SECONDS * 60) + 2);
+    EXPECT_EQ(UiRenderer::Find()->CurrentNotice(), "") << "the notice goes after a while";
+}
+
+}  // namespace
+}  // namespace orbrace

@@ -16,7 +16,8 @@ void CardZone::Reflect(TypeBuilder<CardZone>& t) {
     t.Field("player", &CardZone::player)
         .Field("rangeRect", &CardZone::rangeRect)
         .Field("scaleMultiplier", &CardZone::scaleMultiplier)
-        .Field("initialCardBonusY", &CardZone::initialCardBonusY);
+        .Field("initialCardBonusY", &CardZone::initialCardBonusY)
+        .Field("fitInRange", &CardZone::fitInRange);
 }
 
 void CardZone::Initialize(Orb& pOrb) {
@@ -106,9 +107,8 @@ void CardZone::RefreshPosition() {
     if (cardList.empty()) {
         return;
     }
-    const float count = static_cast<float>(cardList.size());
     const UiRect rect = range->Rect();
-    const float step = std::min(rect.Height() / count, cardHeight + initialCardBonusY);
+    const float step = CardStep(cardList.size(), rect.Height());
     const float top = rect.max.y + range->AnchoredPosition().y - 0.5f * cardHeight;
     for (size_t i = 0; i < cardList.size(); ++i) {
         // Destroyed entries keep their index until the next cleaning.
@@ -116,6 +116,19 @@ void CardZone::RefreshPosition() {
             card->RefreshPosition(top - step * static_cast<float>(i));
         }
     }
+}
+
+float CardZone::CardStep(size_t count, float rangeHeight) const {
+    const float spaced = cardHeight + initialCardBonusY;
+    if (!fitInRange) {
+        return std::min(rangeHeight / static_cast<float>(count), spaced);
+    }
+    if (count < 2) {
+        return spaced;
+    }
+    // The first card's top at the range's top, the last card's bottom at its bottom.
+    return std::min(std::max(rangeHeight - cardHeight, 0.0f) / static_cast<float>(count - 1),
+                    spaced);
 }
 
 void CardZone::Update() {

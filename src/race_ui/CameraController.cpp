@@ -10,9 +10,9 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Screen.h"
 #include "platform/routine/Routines.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Screen.h"
 #include "race/GameManager.h"
 #include "race/Orb.h"
 #include "race/Stage.h"
@@ -56,6 +56,7 @@ void CameraController::Reflect(TypeBuilder<CameraController>& t) {
         .Field("framePack", &CameraController::framePack)
         .Field("framingRadius", &CameraController::framingRadius)
         .Field("framingMargin", &CameraController::framingMargin)
+        .Field("framingTopMargin", &CameraController::framingTopMargin)
         .Field("framingMinDepth", &CameraController::framingMinDepth)
         .Field("framedOrbRadius", &CameraController::framedOrbRadius)
         .Field("framingFollowSpeed", &CameraController::framingFollowSpeed);
@@ -191,15 +192,15 @@ glm::vec3 CameraController::FramedPos(std::span<const OrbSample> orbs, const glm
     for (const OrbSample& orb : FramedOrbs(orbs)) {
         centres.push_back(orb.position);
     }
-    const PackFraming::Lens lens{fieldOfView, aspect, framingMargin};
+    const PackFraming::Lens lens{fieldOfView, aspect, framingMargin, framingTopMargin};
     return PackFraming::CameraPosition(centres, framedOrbRadius, rotation, lens, framingMinDepth);
 }
 
 glm::vec3 CameraController::GetFramedPos(std::span<const OrbSample> orbs) {
     const Camera* camera = GetComponent<Camera>();
     const float aspect = Screen::Height() > 0 ? static_cast<float>(Screen::Width()) /
-                                                   static_cast<float>(Screen::Height())
-                                             : 16.0f / 9.0f;
+                                                    static_cast<float>(Screen::Height())
+                                              : 16.0f / 9.0f;
     const float fieldOfView = camera != nullptr ? camera->fieldOfView : 60.0f;
     const glm::vec3 target = FramedPos(orbs, GetTransform().Rotation(), fieldOfView, aspect);
     // The glide trails a moving target by velocity / speed; aiming that far ahead of the

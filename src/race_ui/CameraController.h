@@ -58,6 +58,7 @@ public:
     bool framePack = false;
     float framingRadius = 30.0f;      // world units
     float framingMargin = 0.1f;       // share of the half picture
+    float framingTopMargin = 0.1f;    // the same at the top, under the race's displays
     float framingMinDepth = 12.0f;    // world units from the camera to the nearest framed orb
     float framedOrbRadius = 0.5f;     // world units
     float framingFollowSpeed = 4.0f;  // share of the remaining way per second of game time

@@ -9,17 +9,21 @@ namespace orbrace {
 
 namespace {
 
-// The picture's half extent per unit of depth along one camera axis, the margin taken off.
+// The picture's extent per unit of depth on each side of one camera axis (towards −, towards
+// +), the margins taken off, and how far a sphere's centre must stay inside each edge plane:
+// its radius measured across that plane, whose normal leans by atan(k).
 struct Slope {
-    float k;
-    // How far the sphere's centre must stay inside the edge plane: its radius measured across
-    // that plane, whose normal leans by atan(k).
-    float inset;
+    float kLow;
+    float kHigh;
+    float insetLow;
+    float insetHigh;
 };
 
-Slope SlopeOf(float tanHalf, float margin, float radius) {
-    const float k = tanHalf * (1.0f - margin);
-    return {k, radius * std::sqrt(1.0f + k * k)};
+Slope SlopeOf(float tanHalf, float marginLow, float marginHigh, float radius) {
+    const float low = tanHalf * (1.0f - marginLow);
+    const float high = tanHalf * (1.0f - marginHigh);
+    return {low, high, radius * std::sqrt(1.0f + low * low),
+            radius * std::sqrt(1.0f + high * high)};
 }
 
 // Along one camera axis: the least back-off u (camera depth coordinate −u) at which every
@@ -28,8 +32,9 @@ float LeastBackOff(std::span<const glm::vec2> points, const Slope& s) {
     float u = -std::numeric_limits<float>::infinity();
     for (const glm::vec2& a : points) {
         for (const glm::vec2& b : points) {
-            // a at the far edge and b at the near edge at once: their spread must fit.
-            u = std::max(u, (a.x - b.x + 2.0f * s.inset) / (2.0f * s.k) - (a.y + b.y) / 2.0f);
+            // a at the + edge and b at the − edge at once: their spread must fit.
+            u = std::max(u, (a.x - b.x + s.insetHigh + s.insetLow - s.kHigh * a.y - s.kLow * b.y) /
+                                (s.kHigh + s.kLow));
         }
     }
     return u;
@@ -39,9 +44,8 @@ float Across(std::span<const glm::vec2> points, const Slope& s, float u) {
     float low = -std::numeric_limits<float>::infinity();
     float high = std::numeric_limits<float>::infinity();
     for (const glm::vec2& p : points) {
-        const float half = s.k * (p.y + u) - s.inset;
-        low = std::max(low, p.x - half);
-        high = std::min(high, p.x + half);
+        low = std::max(low, p.x - (s.kHigh * (p.y + u) - s.insetHigh));
+        high = std::min(high, p.x + (s.kLow * (p.y + u) - s.insetLow));
     }
     return (low + high) / 2.0f;
 }
@@ -49,8 +53,7 @@ float Across(std::span<const glm::vec2> points, const Slope& s, float u) {
 }  // namespace
 
 glm::vec3 PackFraming::CameraPosition(std::span<const glm::vec3> centres, float radius,
-                                      const glm::quat& rotation, const Lens& lens,
-                                      float minDepth) {
+                                      const glm::quat& rotation, const Lens& lens, float minDepth) {
     if (centres.empty()) {
         return glm::vec3(0.0f);
     }
@@ -65,8 +68,8 @@ glm::vec3 PackFraming::CameraPosition(std::span<const glm::vec3> centres, float 
         nearest = std::min(nearest, local.z);
     }
     const float tanHalfY = std::tan(glm::radians(lens.fieldOfView) / 2.0f);
-    const Slope sx = SlopeOf(tanHalfY * lens.aspect, lens.margin, radius);
-    const Slope sy = SlopeOf(tanHalfY, lens.margin, radius);
+    const Slope sx = SlopeOf(tanHalfY * lens.aspect, lens.margin, lens.margin, radius);
+    const Slope sy = SlopeOf(tanHalfY, lens.margin, lens.topMargin, radius);
     const float u =
         std::max({LeastBackOff(horizontal, sx), LeastBackOff(vertical, sy), minDepth - nearest});
     const glm::vec3 local(Across(horizontal, sx, u), Across(vertical, sy, u), -u);
@@ -77,12 +80,15 @@ bool PackFraming::InPicture(const glm::vec3& centre, float radius, const glm::ve
                             const glm::quat& rotation, const Lens& lens) {
     const glm::vec3 local = glm::inverse(rotation) * (centre - position);
     const float tanHalfY = std::tan(glm::radians(lens.fieldOfView) / 2.0f);
-    const Slope sx = SlopeOf(tanHalfY * lens.aspect, lens.margin, radius);
-    const Slope sy = SlopeOf(tanHalfY, lens.margin, radius);
+    const Slope sx = SlopeOf(tanHalfY * lens.aspect, lens.margin, lens.margin, radius);
+    const Slope sy = SlopeOf(tanHalfY, lens.margin, lens.topMargin, radius);
+    const auto fits = [](float across, float depth, const Slope& s, float slack) {
+        return across <= s.kHigh * depth - s.insetHigh + slack &&
+               -across <= s.kLow * depth - s.insetLow + slack;
+    };
     // A small tolerance: the framing puts the outermost spheres exactly on the edge.
     constexpr float SLACK = 1e-3f;
-    return std::abs(local.x) <= sx.k * local.z - sx.inset + SLACK &&
-           std::abs(local.y) <= sy.k * local.z - sy.inset + SLACK;
+    return fits(local.x, local.z, sx, SLACK) && fits(local.y, local.z, sy, SLACK);
 }
 
 }  // namespace orbrace

@@ -17,6 +17,8 @@ public:
         float aspect = 16.0f / 9.0f;
         // Share of the half picture kept free at each edge.
         float margin = 0.1f;
+        // The same at the top edge, where the race's displays cover the picture.
+        float topMargin = 0.1f;
     };
 
     // The camera position for `centres` (spheres of `radius` world units), looking along

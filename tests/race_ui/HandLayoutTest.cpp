@@ -37,8 +37,8 @@ TEST(HandLayout, EveryCardStaysInsideTheHandAtEveryWindowSize) {
         int height;
     };
     // 4:3, 16:9 at three sizes, and 21:9.
-    for (const Size size : {Size{800, 600}, Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440},
-                            Size{2560, 1080}}) {
+    for (const Size size :
+         {Size{800, 600}, Size{1280, 720}, Size{1920, 1080}, Size{2560, 1440}, Size{2560, 1080}}) {
         SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
         test::TestEngine t;
         Screen::SetSize(size.width, size.height);
@@ -48,7 +48,8 @@ TEST(HandLayout, EveryCardStaysInsideTheHandAtEveryWindowSize) {
         ASSERT_NE(manager, nullptr);
         std::vector<TemplateRef> templates;
         for (const char* name : {"CardExplode", "CardSquirt", "CardCyclone", "CardEarthquake"}) {
-            auto loaded = SceneReader::LoadTemplate(name, t.engine.GetAssets(), t.engine.Registry());
+            auto loaded =
+                SceneReader::LoadTemplate(name, t.engine.GetAssets(), t.engine.Registry());
             ASSERT_TRUE(loaded.Ok()) << loaded.ErrorMessage();
             templates.push_back(loaded.Value());
         }
@@ -72,9 +73,8 @@ TEST(HandLayout, EveryCardStaysInsideTheHandAtEveryWindowSize) {
             for (size_t i = 0; i < zone->cardList.size(); ++i) {
                 const UiRect rect =
                     zone->cardList[i]->GetComponent<RectTransform>()->GetScreenRect();
-                EXPECT_TRUE(Inside(rect, area))
-                    << "card " << i << " at " << Describe(rect) << ", the hand's area at "
-                    << Describe(area);
+                EXPECT_TRUE(Inside(rect, area)) << "card " << i << " at " << Describe(rect)
+                                                << ", the hand's area at " << Describe(area);
             }
         }
         GameManager::modeData.reset();

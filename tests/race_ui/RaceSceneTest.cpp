@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/Screen.h"
+
+#include "platform/render/Camera.h"
+
 #include "cards/CardZone.h"
 #include "platform/core/Time.h"
 #include "platform/device/AppFocus.h"
@@ -135,7 +139,11 @@ TEST_F(RaceScene, TheCameraFollowsThePackOnceTheRaceRuns) {
     for (const Ref<Orb>& orb : manager->nonNullOrbArray) {
         orbs.push_back({orb->GetTransform().Position(), orb->IsCPU()});
     }
-    const glm::vec3 target = camera->TargetPos(orbs);
+    // The scene's camera frames the pack; the distance curve's target is for scenes without.
+    ASSERT_TRUE(camera->framePack);
+    const float aspect = static_cast<float>(Screen::Width()) / static_cast<float>(Screen::Height());
+    const glm::vec3 target = camera->FramedPos(orbs, camera->GetTransform().Rotation(),
+                                               Camera::Main()->fieldOfView, aspect);
     EXPECT_LT(glm::distance(camera->GetTransform().Position(), target), 8.0f)
         << "three seconds behind the pack";
     EXPECT_NEAR(glm::dot(camera->GetTransform().Forward(),

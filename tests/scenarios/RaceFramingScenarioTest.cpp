@@ -219,6 +219,8 @@ protected:
 };
 
 TEST_F(RaceFramingInXvfb, EveryOrbNearTheLeaderIsInThePictureAtThreeMomentsAndShapes) {
+    // Small between the looks: a virtual X server draws every frame on the processor.
+    Resize(320, 180);
     StartTheRace();
     struct Shape {
         int width;
@@ -230,6 +232,7 @@ TEST_F(RaceFramingInXvfb, EveryOrbNearTheLeaderIsInThePictureAtThreeMomentsAndSh
     const auto dir = PictureFolder("ORBRACE_KEEP_PICTURES", "orbrace-framing", kept);
     // Seconds of race before each look: the start, mid-race and the pack spread out.
     for (const float moment : {3.0f, 8.0f, 13.0f}) {
+        Resize(320, 180);
         ASSERT_TRUE(FramesUntil([&] { return manager_->CurrentTime() >= moment; }, 1200));
         if (manager_->state != GameState::Ocurring) {
             break;

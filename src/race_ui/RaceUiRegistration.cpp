@@ -10,6 +10,7 @@
 #include "race_ui/PlayerHUD.h"
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
+#include "race_ui/TextBacking.h"
 
 namespace orbrace {
 
@@ -17,6 +18,7 @@ void RegisterRaceUiComponents(ComponentRegistry& registry) {
     registry.Register<CameraController>("CameraController");
     registry.Register<CanvasController>("CanvasController");
     registry.Register<Alert>("Alert");
+    registry.Register<TextBacking>("TextBacking");
     registry.Register<HUD>("HUD");
     registry.Register<PlayerHUD>("PlayerHUD");
     registry.Register<PlayerSelectScreen>("PlayerSelectScreen");

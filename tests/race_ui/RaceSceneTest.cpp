@@ -1,5 +1,8 @@
 // The race scene played headless as a player would: the opening spin, the player selection,
 // the race with its HUD, hands and camera.
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,10 +16,15 @@
 #include "platform/core/Time.h"
 #include "platform/device/AppFocus.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/RichTextLabel.h"
+#include "platform/ui/Screen.h"
 #include "race/GameManager.h"
 #include "race/MarathonData.h"
 #include "race/Orb.h"
@@ -29,6 +37,7 @@
 #include "race_ui/PauseMenu.h"
 #include "race_ui/PlayerHUD.h"
 #include "race_ui/PlayerSelectScreen.h"
+#include "race_ui/TextBacking.h"
 #include "support/TestEngine.h"
 
 namespace orbrace {
@@ -177,6 +186,83 @@ TEST_F(RaceScene, AMarathonRaceThatStartsWhileTheWindowIsMinimisedStartsPaused) 
         AppFocus::ReportMinimised(false);
         t.Frames(10);
         EXPECT_EQ(manager->Paused(), !backBeforeTheStart) << "restoring does not resume";
+    }
+}
+
+// Relative luminance of an sRGB colour (0..1 channels), as contrast ratios are defined.
+float Luminance(const glm::vec3& c) {
+    const auto linear = [](float v) {
+        return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+    };
+    return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+}
+float Contrast(const glm::vec3& a, const glm::vec3& b) {
+    const float la = Luminance(a);
+    const float lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+// The start text, the victory text and the alert each have a dark panel behind them while
+// they show, dark enough over the whitest and the blackest picture for their letters to read.
+TEST_F(RaceScene, RaceTextsShowOnAPanelThatKeepsThemReadableOverAnyPicture) {
+    auto marathon = std::make_unique<MarathonData>();
+    marathon->level = 1;  // the first race shows the start text
+    Load(std::move(marathon));
+    struct Case {
+        const char* label;
+        std::function<void()> show;
+    };
+    const std::vector<Case> cases = {
+        {"Start Text", [] {}},
+        {"Victory Text",
+         [&] { canvas->DisplayVictoryText(*scene->FindObjectsOfType<Orb>().at(0)); }},
+        {"Alert",
+         [&] {
+             canvas->alert->SetEnabled(true);
+             canvas->DisplayOfftrackAlert();
+         }},
+    };
+    std::vector<TextBacking*> backings = scene->FindObjectsOfType<TextBacking>();
+    ASSERT_EQ(backings.size(), cases.size());
+    t.Frame();
+    for (const TextBacking* backing : backings) {
+        EXPECT_EQ(backing->Opacity(), 0.0f) << backing->GetGameObject().Name() << " before";
+    }
+    WaitForTheSelection();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        c.show();
+        t.Frames(60);  // the dilate show is over
+        const TextBacking* backing = nullptr;
+        for (const TextBacking* b : backings) {
+            if (b->label && b->label->GetGameObject().Name() == c.label) {
+                backing = b;
+            }
+        }
+        ASSERT_NE(backing, nullptr);
+        const RichTextLabel& label = *backing->label;
+        ASSERT_FALSE(label.DisplayText().empty());
+        const float alpha = backing->Opacity();
+        EXPECT_NEAR(alpha, backing->opacity, 0.01f) << "the panel shows with its text";
+        const Image& image = *backing->GetComponent<Image>();
+        EXPECT_NEAR(image.Color().a, alpha, 1e-6f);
+        const UiRect panel = backing->GetComponent<RectTransform>()->GetScreenRect();
+        const UiRect text = label.GetComponent<RectTransform>()->GetScreenRect();
+        EXPECT_TRUE(panel.Contains(text.min) && panel.Contains(text.max)) << "behind all the text";
+        // The white letters, and on the victory text the winner's name in its colour.
+        std::vector<glm::vec3> inks = {
+            glm::vec3(label.RenderMaterial()->GetColor(RichTextLabel::FACE_COLOR))};
+        for (const auto& [element, color] : canvas->textColorPerElement) {
+            inks.emplace_back(color);
+        }
+        for (const glm::vec3& ink : inks) {
+            for (const glm::vec3 behind : {glm::vec3(1.0f), glm::vec3(0.0f)}) {
+                const glm::vec3 seen = glm::mix(behind, glm::vec3(image.Color()), alpha);
+                EXPECT_GE(Contrast(ink, seen), 4.5f)
+                    << "ink (" << ink.r << ", " << ink.g << ", " << ink.b << ") over (" << behind.r
+                    << ", " << behind.g << ", " << behind.b << ")";
+            }
+        }
     }
 }
 

@@ -15,21 +15,16 @@
 #include "platform/ui/Screen.h"
 #include "race/GameManager.h"
 #include "race_ui/CanvasController.h"
+#include "race_ui/PlayerHUD.h"
+#include "support/ScreenBoxes.h"
 #include "support/TestEngine.h"
 
 namespace orbrace {
 namespace {
 
-bool Inside(const UiRect& inner, const UiRect& outer) {
-    constexpr float SLACK = 0.5f;  // pixels
-    return inner.min.x >= outer.min.x - SLACK && inner.min.y >= outer.min.y - SLACK &&
-           inner.max.x <= outer.max.x + SLACK && inner.max.y <= outer.max.y + SLACK;
-}
-
-std::string Describe(const UiRect& r) {
-    return "(" + std::to_string(r.min.x) + ", " + std::to_string(r.min.y) + ")-(" +
-           std::to_string(r.max.x) + ", " + std::to_string(r.max.y) + ")";
-}
+using test::Describe;
+using test::Inside;
+using test::Overlap;
 
 TEST(HandLayout, EveryCardStaysInsideTheHandAtEveryWindowSize) {
     struct Size {
@@ -60,6 +55,26 @@ TEST(HandLayout, EveryCardStaysInsideTheHandAtEveryWindowSize) {
                             {static_cast<float>(size.width), static_cast<float>(size.height)}};
         const UiRect area = zone->rangeRect->GetScreenRect();
         EXPECT_TRUE(Inside(area, window)) << "the hand's area " << Describe(area);
+        // The hand with its caption clears the racers' displays and the pause button.
+        std::vector<RectTransform*> others;
+        for (PlayerHUD* display : t.engine.Scenes().FindObjectsOfType<PlayerHUD>(true)) {
+            others.push_back(display->GetComponent<RectTransform>());
+        }
+        others.push_back(t.engine.Scenes()
+                             .ActiveScene()
+                             ->Find("Race Canvas/Pause Button")
+                             ->GetComponent<RectTransform>());
+        for (int slot = 1; slot <= 4; ++slot) {
+            const CardZone& hand = *manager->canvasController->cardZoneArray[slot];
+            for (const RectTransform* part : hand.GetComponentsInChildren<RectTransform>(true)) {
+                for (const RectTransform* other : others) {
+                    EXPECT_FALSE(Overlap(part->GetScreenRect(), other->GetScreenRect()))
+                        << "hand " << slot << " " << part->GetGameObject().Name() << " "
+                        << Describe(part->GetScreenRect()) << " overlaps "
+                        << other->GetGameObject().Name() << " " << Describe(other->GetScreenRect());
+                }
+            }
+        }
         for (int count = 1; count <= 20; ++count) {
             SCOPED_TRACE(count);
             zone->Add(templates[static_cast<size_t>(count) % templates.size()]);

@@ -26,6 +26,7 @@
 #include "race_ui/PlayerHUD.h"
 #include "support/PictureCheck.h"
 #include "support/Processes.h"
+#include "support/ScreenBoxes.h"
 #include "support/WindowedEngine.h"
 
 #include <SDL.h>
@@ -53,19 +54,6 @@ struct Box {
     std::string name;
     UiRect rect;
 };
-
-bool Overlap(const UiRect& a, const UiRect& b) {
-    constexpr float TOUCH = 0.5f;  // pixels: boxes that only share an edge are apart
-    return a.min.x < b.max.x - TOUCH && b.min.x < a.max.x - TOUCH && a.min.y < b.max.y - TOUCH &&
-           b.min.y < a.max.y - TOUCH;
-}
-
-std::string Describe(const UiRect& r) {
-    return "(" + std::to_string(static_cast<int>(r.min.x)) + ", " +
-           std::to_string(static_cast<int>(r.min.y)) + ")-(" +
-           std::to_string(static_cast<int>(r.max.x)) + ", " +
-           std::to_string(static_cast<int>(r.max.y)) + ")";
-}
 
 class RaceFramingInXvfb : public ::testing::Test {
 protected:
@@ -203,8 +191,7 @@ protected:
         ASSERT_GE(boxes.size(), 6u) << moment;
         for (size_t i = 0; i < boxes.size(); ++i) {
             const UiRect& r = boxes[i].rect;
-            EXPECT_TRUE(r.min.x >= -0.5f && r.min.y >= -0.5f && r.max.x <= window.max.x + 0.5f &&
-                        r.max.y <= window.max.y + 0.5f)
+            EXPECT_TRUE(Inside(r, window))
                 << moment << ": " << boxes[i].name << " at " << Describe(r) << " leaves the window";
             for (size_t j = i + 1; j < boxes.size(); ++j) {
                 EXPECT_FALSE(Overlap(r, boxes[j].rect))

@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RichTextLabel.h"
 #include "race/Orb.h"
 
 namespace orbrace {
@@ -17,7 +18,8 @@ void CardZone::Reflect(TypeBuilder<CardZone>& t) {
         .Field("rangeRect", &CardZone::rangeRect)
         .Field("scaleMultiplier", &CardZone::scaleMultiplier)
         .Field("initialCardBonusY", &CardZone::initialCardBonusY)
-        .Field("fitInRange", &CardZone::fitInRange);
+        .Field("fitInRange", &CardZone::fitInRange)
+        .Field("captionText", &CardZone::captionText);
 }
 
 void CardZone::Initialize(Orb& pOrb) {
@@ -118,6 +120,13 @@ void CardZone::RefreshPosition() {
     }
 }
 
+void CardZone::RefreshCaption() {
+    // The orb sets itself as the owner; the caption follows on the next frame.
+    if (orb && captionText && captionText->GetText() != orb->m_name) {
+        captionText->SetText(orb->m_name);
+    }
+}
+
 float CardZone::CardStep(size_t count, float rangeHeight) const {
     const float spaced = cardHeight + initialCardBonusY;
     if (!fitInRange) {
@@ -132,6 +141,7 @@ float CardZone::CardStep(size_t count, float rangeHeight) const {
 }
 
 void CardZone::Update() {
+    RefreshCaption();
     RefreshCardList();
     UpdateInput();
     RefreshHighlight();

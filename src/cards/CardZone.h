@@ -11,6 +11,7 @@ namespace orbrace {
 class Card;
 class InputHandler;
 class Orb;
+class RichTextLabel;
 class RectTransform;
 
 // A human racer's hand on the race canvas: a column of cards stacked from the top of
@@ -48,6 +49,8 @@ public:
     // spaces its cards by the range's height over their count, which lets the last card hang
     // below the range by up to a card's height: off the window, for a hand near its bottom.
     bool fitInRange = false;
+    // Shows the owning racer's name, as the player selection gives it; optional.
+    Ref<RichTextLabel> captionText;
     Ref<Card> selectedCard;
     Ref<Orb> orb;
     // Scaled height of the first card ever dealt here; 0 until then.
@@ -57,6 +60,7 @@ public:
     std::vector<Ref<Card>> cardList;
 
 private:
+    void RefreshCaption();
     Card* CreateCard(const TemplateRef& cardTemplate);
     void RefreshCardList();
     void RefreshPosition();

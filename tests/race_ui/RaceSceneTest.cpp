@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -186,6 +187,38 @@ TEST_F(RaceScene, AMarathonRaceThatStartsWhileTheWindowIsMinimisedStartsPaused) 
         AppFocus::ReportMinimised(false);
         t.Frames(10);
         EXPECT_EQ(manager->Paused(), !backBeforeTheStart) << "restoring does not resume";
+    }
+}
+
+// The HUD, the human's hand and the victory text call each racer what its panel of the player
+// selection calls it.
+TEST_F(RaceScene, EveryRacerGoesByTheNameItsSelectionPanelGivesIt) {
+    Load(std::make_unique<QuickRaceData>());
+    WaitForTheSelection();
+    t.Frames(20);
+    std::map<int, std::string> panelNames;
+    for (int number = 1; number <= 4; ++number) {
+        const GameObject* element =
+            scene->Find("Race Canvas/Player Select/Panel " + std::to_string(number) + "/Element");
+        ASSERT_NE(element, nullptr);
+        panelNames[number] = element->GetComponent<RichTextLabel>()->GetText();
+        ASSERT_FALSE(panelNames[number].empty());
+    }
+    Click(canvas->playerSelectScreen->confirmButton->GetGameObject());
+    ASSERT_EQ(manager->state, GameState::Ocurring);
+    t.Frames(30);
+    const std::vector<PlayerHUD*> displays = scene->FindObjectsOfType<PlayerHUD>();
+    ASSERT_EQ(displays.size(), 4u);
+    for (const PlayerHUD* display : displays) {
+        SCOPED_TRACE(display->playerNumber);
+        EXPECT_EQ(Text(display->nameText), panelNames.at(display->playerNumber));
+    }
+    EXPECT_EQ(Text(canvas->cardZoneArray[1]->captionText), panelNames.at(1)) << "the hand";
+    for (int number = 1; number <= 4; ++number) {
+        canvas->DisplayVictoryText(*manager->orbArray[static_cast<size_t>(number)]);
+        EXPECT_NE(Text(canvas->victoryText).find(">" + panelNames.at(number) + "</color> won!"),
+                  std::string::npos)
+            << Text(canvas->victoryText);
     }
 }
 

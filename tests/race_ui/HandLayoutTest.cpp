@@ -12,9 +12,11 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RichTextLabel.h"
 #include "platform/ui/Screen.h"
 #include "race/GameManager.h"
 #include "race_ui/CanvasController.h"
+#include "race_ui/HUD.h"
 #include "race_ui/PlayerHUD.h"
 #include "support/ScreenBoxes.h"
 #include "support/TestEngine.h"
@@ -26,7 +28,10 @@ using test::Describe;
 using test::Inside;
 using test::Overlap;
 
-TEST(HandLayout, EveryCardStaysInsideTheHandAtEveryWindowSize) {
+// Capital height over font size of the interface's font (DejaVu Sans: 0.73).
+constexpr float CAP_HEIGHT = 0.72f;
+
+TEST(HandLayout, CardsStayInTheHandTheHandsClearTheDisplaysAndLabelsReadAtEverySize) {
     struct Size {
         int width;
         int height;
@@ -64,6 +69,22 @@ TEST(HandLayout, EveryCardStaysInsideTheHandAtEveryWindowSize) {
                              .ActiveScene()
                              ->Find("Race Canvas/Pause Button")
                              ->GetComponent<RectTransform>());
+        // Every label of the racers' displays and the hands: capitals at least 12 pixels high
+        // at 720, in proportion elsewhere (a canvas unit is the window height over 1080).
+        const float pixelsPerUnit = static_cast<float>(size.height) / 1080.0f;
+        std::vector<RichTextLabel*> labels =
+            manager->canvasController->hud->GetComponentsInChildren<RichTextLabel>(true);
+        for (int slot = 1; slot <= 4; ++slot) {
+            for (RichTextLabel* label : manager->canvasController->cardZoneArray[slot]
+                                            ->GetComponentsInChildren<RichTextLabel>(true)) {
+                labels.push_back(label);
+            }
+        }
+        for (const RichTextLabel* label : labels) {
+            EXPECT_GE(label->FontSize() * pixelsPerUnit * CAP_HEIGHT,
+                      12.0f * static_cast<float>(size.height) / 720.0f - 1e-3f)
+                << label->GetGameObject().Name() << " at font size " << label->FontSize();
+        }
         for (int slot = 1; slot <= 4; ++slot) {
             const CardZone& hand = *manager->canvasController->cardZoneArray[slot];
             for (const RectTransform* part : hand.GetComponentsInChildren<RectTransform>(true)) {

@@ -85,8 +85,8 @@ public:
     static glm::vec3 GetOrbMidPoint(std::span<const OrbSample> orbs, bool withHeight = false);
     glm::vec3 PivotPos(std::span<const OrbSample> orbs) const;
     glm::vec3 TargetPos(std::span<const OrbSample> orbs) const;
-    // One frame of following: from `current` towards `target` by deltaTime × 1.2, at most all
-    // the way.
+    // One frame of following: from `current` towards `target` by deltaTime × speed (1.2 for
+    // the curve's follow), at most all the way.
     static glm::vec3 FollowStep(const glm::vec3& current, const glm::vec3& target, float deltaTime,
                                 float speed = FOLLOW_SPEED);
 

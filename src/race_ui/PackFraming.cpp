@@ -26,8 +26,8 @@ Slope SlopeOf(float tanHalf, float marginLow, float marginHigh, float radius) {
             radius * std::sqrt(1.0f + high * high)};
 }
 
-// Along one camera axis: the least back-off u (camera depth coordinate −u) at which every
-// point fits, and the sideways place of the camera at a given u. Points are (across, depth).
+// Along one camera axis, points given as (across, depth): the least back-off u (the camera at
+// depth −u) at which every point fits.
 float LeastBackOff(std::span<const glm::vec2> points, const Slope& s) {
     float u = -std::numeric_limits<float>::infinity();
     for (const glm::vec2& a : points) {
@@ -40,6 +40,8 @@ float LeastBackOff(std::span<const glm::vec2> points, const Slope& s) {
     return u;
 }
 
+// Along one camera axis: the camera's place across it at back-off u, in the middle of the
+// places from which every point fits.
 float Across(std::span<const glm::vec2> points, const Slope& s, float u) {
     float low = -std::numeric_limits<float>::infinity();
     float high = std::numeric_limits<float>::infinity();

@@ -67,9 +67,9 @@ TRIGGER_EXTRA = 0.6
 TRIGGER_HEIGHT = 3.5
 TELEPORTER_DEPTH = 4.0
 
-# Orbs: element, display name, skin material.
-ORBS = [("Fire", "Blaze", "OrbSkinFire"), ("Water", "Tide", "OrbSkinWater"),
-        ("Earth", "Boulder", "OrbSkinEarth"), ("Air", "Gale", "OrbSkinAir")]
+# Orbs: element, display name (the name the player selection gives it), skin material.
+ORBS = [("Fire", "Fire", "OrbSkinFire"), ("Water", "Water", "OrbSkinWater"),
+        ("Earth", "Earth", "OrbSkinEarth"), ("Air", "Air", "OrbSkinAir")]
 ORB_RADIUS = 0.5
 ORB_MASS = 1.0
 ORB_DRAG = 0.15

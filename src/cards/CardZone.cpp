@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RichTextLabel.h"
 #include "race/Orb.h"
 
 namespace orbrace {
@@ -16,7 +17,9 @@ void CardZone::Reflect(TypeBuilder<CardZone>& t) {
     t.Field("player", &CardZone::player)
         .Field("rangeRect", &CardZone::rangeRect)
         .Field("scaleMultiplier", &CardZone::scaleMultiplier)
-        .Field("initialCardBonusY", &CardZone::initialCardBonusY);
+        .Field("initialCardBonusY", &CardZone::initialCardBonusY)
+        .Field("fitInRange", &CardZone::fitInRange)
+        .Field("captionText", &CardZone::captionText);
 }
 
 void CardZone::Initialize(Orb& pOrb) {
@@ -106,9 +109,8 @@ void CardZone::RefreshPosition() {
     if (cardList.empty()) {
         return;
     }
-    const float count = static_cast<float>(cardList.size());
     const UiRect rect = range->Rect();
-    const float step = std::min(rect.Height() / count, cardHeight + initialCardBonusY);
+    const float step = CardStep(cardList.size(), rect.Height());
     const float top = rect.max.y + range->AnchoredPosition().y - 0.5f * cardHeight;
     for (size_t i = 0; i < cardList.size(); ++i) {
         // Destroyed entries keep their index until the next cleaning.
@@ -118,7 +120,28 @@ void CardZone::RefreshPosition() {
     }
 }
 
+void CardZone::RefreshCaption() {
+    // The orb sets itself as the owner; the caption follows on the next frame.
+    if (orb && captionText && captionText->GetText() != orb->m_name) {
+        captionText->SetText(orb->m_name);
+    }
+}
+
+float CardZone::CardStep(size_t count, float rangeHeight) const {
+    const float spaced = cardHeight + initialCardBonusY;
+    if (!fitInRange) {
+        return std::min(rangeHeight / static_cast<float>(count), spaced);
+    }
+    if (count < 2) {
+        return spaced;
+    }
+    // The first card's top at the range's top, the last card's bottom at its bottom.
+    return std::min(std::max(rangeHeight - cardHeight, 0.0f) / static_cast<float>(count - 1),
+                    spaced);
+}
+
 void CardZone::Update() {
+    RefreshCaption();
     RefreshCardList();
     UpdateInput();
     RefreshHighlight();

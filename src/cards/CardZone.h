@@ -11,6 +11,7 @@ namespace orbrace {
 class Card;
 class InputHandler;
 class Orb;
+class RichTextLabel;
 class RectTransform;
 
 // A human racer's hand on the race canvas: a column of cards stacked from the top of
@@ -35,6 +36,8 @@ public:
     InputHandler* GetInputHandler() const;
     // The next valid card backwards (towards older cards) from the selection.
     Card* GetCardBefore() const;
+    // The spacing between card centres for `count` cards in a range `rangeHeight` tall.
+    float CardStep(size_t count, float rangeHeight) const;
 
     // The zone's slot in the race canvas's array of hands.
     int player = 0;
@@ -42,6 +45,12 @@ public:
     float scaleMultiplier = 1.0f;
     // Extra gap added to the card height while the cards fit (canvas units).
     float initialCardBonusY = 0.0f;
+    // Squeeze so that the last card ends at the range's bottom edge. Off, a squeezed hand
+    // spaces its cards by the range's height over their count, which lets the last card hang
+    // below the range by up to a card's height: off the window, for a hand near its bottom.
+    bool fitInRange = false;
+    // Shows the owning racer's name, as the player selection gives it; optional.
+    Ref<RichTextLabel> captionText;
     Ref<Card> selectedCard;
     Ref<Orb> orb;
     // Scaled height of the first card ever dealt here; 0 until then.
@@ -51,6 +60,7 @@ public:
     std::vector<Ref<Card>> cardList;
 
 private:
+    void RefreshCaption();
     Card* CreateCard(const TemplateRef& cardTemplate);
     void RefreshCardList();
     void RefreshPosition();

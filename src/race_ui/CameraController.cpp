@@ -1,17 +1,22 @@
 #include "race_ui/CameraController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/routine/Routines.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/Screen.h"
 #include "race/GameManager.h"
 #include "race/Orb.h"
 #include "race/Stage.h"
+#include "race_ui/PackFraming.h"
 
 namespace orbrace {
 
@@ -21,8 +26,6 @@ constexpr glm::vec3 WORLD_UP{0.0f, 1.0f, 0.0f};
 constexpr float SPIN_DURATION_RATIO = 0.98f;
 // Seconds of game time of the turn back to the scene's orientation at race start.
 constexpr float START_TURN_DURATION = 0.8f;
-// Share of the remaining way to the target covered per second of game time.
-constexpr float FOLLOW_SPEED = 1.2f;
 
 // The rotation whose forward (+z) axis points along `forward`, with `up` as near its up axis
 // as the forward direction allows.
@@ -49,7 +52,14 @@ void CameraController::Reflect(TypeBuilder<CameraController>& t) {
         .Field("initialAnimationSpinCount", &CameraController::initialAnimationSpinCount)
         .Field("characterSelectionAngle", &CameraController::characterSelectionAngle)
         .Field("characterSelectionBonusPos", &CameraController::characterSelectionBonusPos)
-        .Field("followOrbHeight", &CameraController::followOrbHeight);
+        .Field("followOrbHeight", &CameraController::followOrbHeight)
+        .Field("framePack", &CameraController::framePack)
+        .Field("framingRadius", &CameraController::framingRadius)
+        .Field("framingMargin", &CameraController::framingMargin)
+        .Field("framingTopMargin", &CameraController::framingTopMargin)
+        .Field("framingMinDepth", &CameraController::framingMinDepth)
+        .Field("framedOrbRadius", &CameraController::framedOrbRadius)
+        .Field("framingFollowSpeed", &CameraController::framingFollowSpeed);
 }
 
 void CameraController::Awake() {
@@ -132,7 +142,9 @@ std::vector<CameraController::OrbSample> CameraController::RacingOrbs() const {
     if (const GameManager* manager = GameManager::I()) {
         for (const Ref<Orb>& orb : manager->nonNullOrbArray) {
             if (orb) {
-                orbs.push_back({orb->GetTransform().Position(), orb->IsCPU()});
+                const glm::vec3 velocity =
+                    orb->rigidBody ? orb->rigidBody->Velocity() : glm::vec3(0.0f);
+                orbs.push_back({orb->GetTransform().Position(), orb->IsCPU(), velocity});
             }
         }
     }
@@ -141,12 +153,66 @@ std::vector<CameraController::OrbSample> CameraController::RacingOrbs() const {
 
 glm::vec3 CameraController::GetPos() {
     const std::vector<OrbSample> orbs = RacingOrbs();
+    if (framePack) {
+        return GetFramedPos(orbs);
+    }
     return FollowStep(GetTransform().Position(), TargetPos(orbs), Time::deltaTime());
 }
 
 glm::vec3 CameraController::FollowStep(const glm::vec3& current, const glm::vec3& target,
-                                       float deltaTime) {
-    return glm::mix(current, target, std::min(deltaTime * FOLLOW_SPEED, 1.0f));
+                                       float deltaTime, float speed) {
+    return glm::mix(current, target, std::min(deltaTime * speed, 1.0f));
+}
+
+std::vector<CameraController::OrbSample> CameraController::FramedOrbs(
+    std::span<const OrbSample> orbs) const {
+    if (orbs.empty()) {
+        return {};
+    }
+    glm::vec3 heading = initialRot * glm::vec3(0.0f, 0.0f, 1.0f);
+    heading.y = 0.0f;
+    const OrbSample* leader = &orbs.front();
+    for (const OrbSample& orb : orbs) {
+        if (glm::dot(orb.position, heading) > glm::dot(leader->position, heading)) {
+            leader = &orb;
+        }
+    }
+    std::vector<OrbSample> framed;
+    for (const OrbSample& orb : orbs) {
+        if (glm::distance(orb.position, leader->position) <= framingRadius) {
+            framed.push_back(orb);
+        }
+    }
+    return framed;
+}
+
+glm::vec3 CameraController::FramedPos(std::span<const OrbSample> orbs, const glm::quat& rotation,
+                                      float fieldOfView, float aspect) const {
+    std::vector<glm::vec3> centres;
+    for (const OrbSample& orb : FramedOrbs(orbs)) {
+        centres.push_back(orb.position);
+    }
+    const PackFraming::Lens lens{fieldOfView, aspect, framingMargin, framingTopMargin};
+    return PackFraming::CameraPosition(centres, framedOrbRadius, rotation, lens, framingMinDepth);
+}
+
+glm::vec3 CameraController::GetFramedPos(std::span<const OrbSample> orbs) {
+    const Camera* camera = GetComponent<Camera>();
+    const float aspect = Screen::Height() > 0 ? static_cast<float>(Screen::Width()) /
+                                                    static_cast<float>(Screen::Height())
+                                              : 16.0f / 9.0f;
+    const float fieldOfView = camera != nullptr ? camera->fieldOfView : 60.0f;
+    const glm::vec3 target = FramedPos(orbs, GetTransform().Rotation(), fieldOfView, aspect);
+    // The glide trails a moving target by velocity / speed; aiming that far ahead of the
+    // framed orbs' mean velocity cancels the trail, so the pack stays framed at speed.
+    glm::vec3 velocity(0.0f);
+    const std::vector<OrbSample> framed = FramedOrbs(orbs);
+    for (const OrbSample& orb : framed) {
+        velocity += orb.velocity / static_cast<float>(framed.size());
+    }
+    const float speed = std::max(framingFollowSpeed, 0.1f);
+    return FollowStep(GetTransform().Position(), target + velocity / speed, Time::deltaTime(),
+                      speed);
 }
 
 float CameraController::GetMaxDistanceBetweenOrbs(std::span<const OrbSample> orbs) {

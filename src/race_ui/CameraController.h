@@ -20,7 +20,12 @@ public:
     struct OrbSample {
         glm::vec3 position{0.0f};
         bool isCPU = true;
+        // World units per second.
+        glm::vec3 velocity{0.0f};
     };
+
+    // Share of the remaining way to the target covered per second of game time.
+    static constexpr float FOLLOW_SPEED = 1.2f;
 
     // World units added to the orbs' mid point to give the pivot.
     glm::vec3 pivotBonusPos{0.0f};
@@ -45,6 +50,18 @@ public:
     // falls far from start to goal, where one fixed height cannot keep the pack in view. Off,
     // the pivot lies at height 0 and pivotBonusPos.y alone sets the camera's height.
     bool followOrbHeight = false;
+    // Frame the pack instead of following the distance curve: every orb within framingRadius
+    // of the leader stays in the picture, framingMargin (share of the half picture) from its
+    // edges, with the camera as near as that allows. The curve's follow lags behind a fast
+    // pack and sets its distance by the pack's spread alone, so the last orbs left the picture
+    // and the spread-out orbs shrank to a few pixels; it stays for scenes that keep this off.
+    bool framePack = false;
+    float framingRadius = 30.0f;      // world units
+    float framingMargin = 0.1f;       // share of the half picture
+    float framingTopMargin = 0.1f;    // the same at the top, under the race's displays
+    float framingMinDepth = 12.0f;    // world units from the camera to the nearest framed orb
+    float framedOrbRadius = 0.5f;     // world units
+    float framingFollowSpeed = 4.0f;  // share of the remaining way per second of game time
 
     static void Reflect(TypeBuilder<CameraController>& t);
 
@@ -68,14 +85,23 @@ public:
     static glm::vec3 GetOrbMidPoint(std::span<const OrbSample> orbs, bool withHeight = false);
     glm::vec3 PivotPos(std::span<const OrbSample> orbs) const;
     glm::vec3 TargetPos(std::span<const OrbSample> orbs) const;
-    // One frame of following: from `current` towards `target` by deltaTime × 1.2, at most all
-    // the way.
-    static glm::vec3 FollowStep(const glm::vec3& current, const glm::vec3& target, float deltaTime);
+    // One frame of following: from `current` towards `target` by deltaTime × speed (1.2 for
+    // the curve's follow), at most all the way.
+    static glm::vec3 FollowStep(const glm::vec3& current, const glm::vec3& target, float deltaTime,
+                                float speed = FOLLOW_SPEED);
+
+    // The pack framing: the orb furthest along the camera's ground heading, and the orbs
+    // within framingRadius of it.
+    std::vector<OrbSample> FramedOrbs(std::span<const OrbSample> orbs) const;
+    // Where the framing puts the camera, looking along `rotation`, for the given lens.
+    glm::vec3 FramedPos(std::span<const OrbSample> orbs, const glm::quat& rotation,
+                        float fieldOfView, float aspect) const;
 
 private:
     void SetupInitialAnimationPosRot();
     void Rotate(float ratio);
     glm::vec3 GetPos();
+    glm::vec3 GetFramedPos(std::span<const OrbSample> orbs);
     std::vector<OrbSample> RacingOrbs() const;
     Routine InitialAnimation();
 };

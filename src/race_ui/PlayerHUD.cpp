@@ -18,6 +18,7 @@ void PlayerHUD::Reflect(TypeBuilder<PlayerHUD>& t) {
         .Field("accelerationText", &PlayerHUD::accelerationText)
         .Field("cardText", &PlayerHUD::cardText)
         .Field("playerNumber", &PlayerHUD::playerNumber)
+        .Field("nameText", &PlayerHUD::nameText)
         .Field("colorPerElement", &PlayerHUD::colorPerElement)
         .Field("cardSmallWarnColor", &PlayerHUD::cardSmallWarnColor)
         .Field("cardBigWarnColor", &PlayerHUD::cardBigWarnColor)
@@ -75,6 +76,9 @@ void PlayerHUD::Initialize() {
     player = manager->orbArray[static_cast<size_t>(playerNumber)];
     if (!player) {
         return;
+    }
+    if (nameText) {
+        nameText->SetText(player->m_name);
     }
     if (const auto symbol = symbolPerElement.find(player->element);
         symbolImage && symbol != symbolPerElement.end()) {

@@ -32,6 +32,8 @@ public:
     Ref<RichTextLabel> speedText;
     Ref<RichTextLabel> accelerationText;
     Ref<RichTextLabel> cardText;
+    // The racer's name as the player selection gives it; optional.
+    Ref<RichTextLabel> nameText;
     // Index into the race manager's orbs (racers are numbered from 1).
     int playerNumber = 1;
     Ref<Orb> player;

@@ -12,6 +12,7 @@
 #include "race_ui/PlayerSelectNavigator.h"
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
+#include "race_ui/TextBacking.h"
 
 namespace orbrace {
 
@@ -19,6 +20,7 @@ void RegisterRaceUiComponents(ComponentRegistry& registry) {
     registry.Register<CameraController>("CameraController");
     registry.Register<CanvasController>("CanvasController");
     registry.Register<Alert>("Alert");
+    registry.Register<TextBacking>("TextBacking");
     registry.Register<HUD>("HUD");
     registry.Register<PlayerHUD>("PlayerHUD");
     registry.Register<PlayerSelectScreen>("PlayerSelectScreen");

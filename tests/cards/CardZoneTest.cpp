@@ -297,5 +297,45 @@ TEST_F(CardZoneTest, PressingACardPlaysItOnlyForAPointerPlayer) {
     }
 }
 
+// A hand that fits its range: the cards spaced as before while they fit, then squeezed so
+// that the last card ends on the range's bottom edge; the highlight walks them as before.
+TEST_F(CardZoneTest, AHandThatFitsItsRangeKeepsEveryCardInsideAndTheSameHighlightWalk) {
+    zone->fitInRange = true;
+    KeyboardOwner();
+    const float rangeTop = 300.0f + ANCHORED_Y;
+    const float rangeBottom = -300.0f + ANCHORED_Y;
+    ScriptedInput& script = t.Script();
+    for (int count = 1; count <= 20; ++count) {
+        SCOPED_TRACE(count);
+        for (const Ref<Card>& card : zone->cardList) {
+            DestroyImmediate(&card->GetGameObject());
+        }
+        t.Frame();
+        ASSERT_TRUE(zone->cardList.empty());
+        Deal(count);
+        t.Frame();
+        // Five 100-unit cards fit at 120; from six on, 500 units share count − 1 gaps.
+        const float spacing = count <= 5 ? 120.0f : 500.0f / static_cast<float>(count - 1);
+        for (int i = 0; i < count; ++i) {
+            const float y = CardAt(static_cast<size_t>(i)).TargetLocalY();
+            EXPECT_NEAR(y, FIRST_CARD_Y - spacing * static_cast<float>(i), 1e-3f) << "card " << i;
+            EXPECT_LE(y + 50.0f, rangeTop + 1e-3f) << "card " << i << " above the range";
+            EXPECT_GE(y - 50.0f, rangeBottom - 1e-3f) << "card " << i << " below the range";
+        }
+        // Down walks every card from the top and wraps; up from the top stays.
+        ASSERT_EQ(Selected(), 0);
+        long frame = script.PollCount();
+        for (int step = 1; step <= count; ++step) {
+            script.At(frame).TapKey(KeyCode::DownArrow);
+            t.Frames(2);
+            frame += 2;
+            EXPECT_EQ(Selected(), count >= 2 ? step % count : 0) << "after " << step << " downs";
+        }
+        script.At(frame).TapKey(KeyCode::UpArrow);
+        t.Frames(2);
+        EXPECT_EQ(Selected(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace orbrace

@@ -143,5 +143,32 @@ TEST_F(CameraControllerTest, OpeningSpinTurnsTwiceWhileSinkingAndEndsLookingAtTh
     ExpectNear(transform.Forward(), glm::normalize(-end), "looks at the centre", 3e-3f);
 }
 
+// The framing takes the orb furthest along the camera's ground heading (+z here) as the
+// leader and leaves out the orbs more than framingRadius from it, whoever drives them.
+TEST_F(CameraControllerTest, TheFramingFollowsTheOrbsNearTheLeaderOnly) {
+    CameraController& camera = MakeCamera();
+    camera.framingRadius = 30.0f;
+    using Orbs = std::vector<CameraController::OrbSample>;
+    struct Case {
+        const char* name;
+        Orbs orbs;
+        std::vector<float> framedZ;
+    };
+    const std::vector<Case> cases = {
+        {"all near", {{{0, 0, 5}}, {{1, 0, 20}}, {{-1, 0, 12}}}, {5, 20, 12}},
+        {"one far behind", {{{0, 0, 5}}, {{1, 0, 40}}, {{-1, 0, 20}, false}}, {40, 20}},
+        {"a human far behind too", {{{0, 0, 0}, false}, {{0, 0, 60}}}, {60}},
+        {"none", {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<float> framedZ;
+        for (const CameraController::OrbSample& orb : camera.FramedOrbs(c.orbs)) {
+            framedZ.push_back(orb.position.z);
+        }
+        EXPECT_EQ(framedZ, c.framedZ);
+    }
+}
+
 }  // namespace
 }  // namespace orbrace

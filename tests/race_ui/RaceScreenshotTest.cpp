@@ -150,10 +150,9 @@ TEST(RaceScreenshot, MidRaceFrameShowsTheOrbsTheHandAndTheHud) {
         << "no letters in the race clock";
     EXPECT_GE(picture.BestCrossings(300, 60, 980, 120, 160.0f), 20)
         << "no texts in the racers' displays";
-    // The player's hand on the right: its number above a darker column, below the racers'
-    // displays.
+    // The player's hand on the right: its racer's name above a darker column.
     EXPECT_GE(picture.BestCrossings(WIDTH - 140, 134, WIDTH - 40, 162, 200.0f), 3)
-        << "no number over the hand";
+        << "no name over the hand";
     const float column = picture.Luminance(WIDTH - 100, 600);
     const float beside = picture.Luminance(WIDTH - 220, 600);
     EXPECT_LT(column, beside - 10.0f) << "no hand column";

@@ -73,9 +73,8 @@ std::vector<std::string> Tokens(const std::string& text) {
 TEST(Catalogues, HoldEveryPlayerTextTranslatedAndNothingElse) {
     const TextCatalogue& game = GameTexts();
     // A few of each source, so that an extractor finding nothing cannot pass.
-    for (const char* text :
-         {"Quick race", "Who drives each orb?", "Player <color=#{1}>{0}</color> won!",
-          "Orb is off track!", "Boulder"}) {
+    for (const char* text : {"Quick race", "Who drives each orb?",
+                             "Player <color=#{1}>{0}</color> won!", "Orb is off track!", "Earth"}) {
         EXPECT_NE(game.Find(text), nullptr) << "not found in the scenes or the code: " << text;
     }
     for (const std::string& language : LANGUAGES) {

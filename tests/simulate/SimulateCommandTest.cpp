@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -141,8 +143,8 @@ TEST(SimulateCommand, MarathonBotPlaysItsCardsAtOnceAndTheJsonHoldsTheRaces) {
 // `--json -` is standard output, and then nothing else is, so that the results pipe straight
 // into a reader; the race lines and the table go to stderr.
 TEST(SimulateCommand, JsonToStandardOutputIsTheOnlyThingThere) {
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) / "simulate-json-stdout";
+    const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                      ("simulate-json-stdout-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     const std::string command = "cd '" + dir.string() + "' && XDG_STATE_HOME='" + dir.string() +

@@ -66,6 +66,7 @@ OVERLAP = 0.5
 TRIGGER_EXTRA = 0.6
 TRIGGER_HEIGHT = 3.5
 TELEPORTER_DEPTH = 4.0
+CYCLONE_HEIGHT = 2.2
 
 # Orbs: element, display name, skin material.
 ORBS = [("Fire", "Blaze", "OrbSkinFire"), ("Water", "Tide", "OrbSkinWater"),
@@ -117,13 +118,17 @@ def trigger(name, position, rotation, size, component):
                            {"type": component}]}
 
 
-def effect_object(kind, position):
+def effect_object(kind, position, rotation=None):
     """A segment effect: the effect template when there is one, else the bare component."""
     name = EFFECT_TEMPLATES[kind]
     if template_exists(name):
-        return {"name": kind, "template": name, "active": False, "position": vec(*position)}
-    return {"name": kind, "active": False, "position": vec(*position),
-            "components": [{"type": kind, "cardType": CARD_TYPE_NUMBERS[kind]}]}
+        obj = {"name": kind, "template": name, "active": False, "position": vec(*position)}
+    else:
+        obj = {"name": kind, "active": False, "position": vec(*position),
+               "components": [{"type": kind, "cardType": CARD_TYPE_NUMBERS[kind]}]}
+    if rotation is not None:
+        obj["rotation"] = vec(*rotation)
+    return obj
 
 
 def layout(rows, start, heading):
@@ -153,8 +158,13 @@ def segment_object(index, seg, path_prefix):
     for side, sign in (("Left", -1), ("Right", 1)):
         children.append(box(f"Wall {side}", (sign * (width / 2 + 0.15), wall / 2 - 0.05, 0),
                             (0.3, wall + 0.1, length + 2 * OVERLAP), wall_material))
-    for kind in ("Squirt", "Cyclone", "Earthquake"):
-        children.append(effect_object(kind, (0, 1.0 if kind == "Cyclone" else 0.2, 0)))
+    # The squirt sprays from the back of the segment along it (its +y turned onto the track's
+    # +z), the way it speeds the orbs up.
+    children.append(effect_object("Squirt", (0, 0.35, -length / 2 + 0.5), rotation=(90, 0, 0)))
+    # The cyclone keeps its height when it moves to the Air orb: high enough to stay above the
+    # floor at either end of a steep segment. The earthquake's dust starts just above the floor.
+    children.append(effect_object("Cyclone", (0, CYCLONE_HEIGHT, 0)))
+    children.append(effect_object("Earthquake", (0, 0.8, 0)))
     platforms = []
     count = row.get("platforms", 0)
     for i in range(count):

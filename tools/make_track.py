@@ -12,6 +12,8 @@ import math
 import os
 import sys
 
+import make_scenery
+
 # --- Tuning -----------------------------------------------------------------------------------
 # Length (world units), pitch (degrees downhill), yaw change over the segment (degrees, + turns
 # towards +x), width, wall height (0.25 is a lip an explosion or a cyclone can push an orb over)
@@ -66,7 +68,10 @@ OVERLAP = 0.5
 TRIGGER_EXTRA = 0.6
 TRIGGER_HEIGHT = 3.5
 TELEPORTER_DEPTH = 4.0
-CYCLONE_HEIGHT = 2.2
+# The cyclone's height in its segment. Keep it: the cyclone's place is turned into segment
+# coordinates and back when it moves to the Air orb, and another height rounds that place
+# differently, which is enough to change every race after a cyclone.
+CYCLONE_HEIGHT = 1.0
 
 # Orbs: element, display name, skin material.
 ORBS = [("Fire", "Blaze", "OrbSkinFire"), ("Water", "Tide", "OrbSkinWater"),
@@ -161,8 +166,8 @@ def segment_object(index, seg, path_prefix):
     # The squirt sprays from the back of the segment along it (its +y turned onto the track's
     # +z), the way it speeds the orbs up.
     children.append(effect_object("Squirt", (0, 0.35, -length / 2 + 0.5), rotation=(90, 0, 0)))
-    # The cyclone keeps its height when it moves to the Air orb: high enough to stay above the
-    # floor at either end of a steep segment. The earthquake's dust starts just above the floor.
+    # The cyclone keeps its height when it moves to the Air orb (its vortex stands higher, in
+    # its template). The earthquake's dust starts just above the floor.
     children.append(effect_object("Cyclone", (0, CYCLONE_HEIGHT, 0)))
     children.append(effect_object("Earthquake", (0, 0.8, 0)))
     platforms = []
@@ -287,10 +292,8 @@ def build_scene():
                  {"name": "Teleporters", "children": tele},
                  {"name": "Pillars",
                   "children": [pillars(i + 1, s) for i, s in enumerate(placed) if i % 2 == 0]},
-                 {"name": "Ground",
-                  "position": vec(0, lowest - 28, 170), "scale": vec(80, 1, 80),
-                  "components": [{"type": "MeshRenderer", "mesh": "Plane",
-                                  "materials": ["TrackGround"], "castShadows": False}]},
+                 {"name": "Landscape",
+                  "children": make_scenery.build([seg["centre"] for seg in placed + run_out])},
              ]}
 
     cards = [c for c in CARD_TEMPLATES if template_exists(c)]

@@ -9,8 +9,8 @@ import json
 import math
 import os
 import random
-import struct
-import zlib
+
+from make_images import write_png
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -126,43 +126,23 @@ def ground_colour(track, x, z, h, slope):
     return tuple(max(0.0, min(1.0, k * shade)) for k in c)
 
 
-def write_png(path, width, height_px, rows):
-    """rows: bytes per row, RGB."""
-    raw = bytearray()
-    for row in rows:
-        raw.append(0)
-        raw.extend(row)
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    header = struct.pack(">IIBBBBB", width, height_px, 8, 2, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
-
-
 def texture(track):
     width = TEXTURE_WIDTH
     depth_units = Z_RANGE[1] - Z_RANGE[0]
     width_units = X_RANGE[1] - X_RANGE[0]
     height_px = int(width * depth_units / width_units)
-    rows = []
+
     # Texture rows run from +z (top of the picture) down to -z: the mesh's v grows with z and
     # the shader flips v.
-    for py in range(height_px):
+    def pixel(px, py):
         z = Z_RANGE[1] - (py + 0.5) / height_px * depth_units
-        row = bytearray()
-        for px in range(width):
-            x = X_RANGE[0] + (px + 0.5) / width * width_units
-            h = height(track, x, z)
-            gx = (height(track, x + 2, z) - height(track, x - 2, z)) / 4
-            gz = (height(track, x, z + 2) - height(track, x, z - 2)) / 4
-            c = ground_colour(track, x, z, h, math.hypot(gx, gz))
-            row.extend(int(round(k * 255)) for k in c)
-        rows.append(row)
-    write_png(os.path.join(ROOT, "assets", "textures", "Ground.png"), width, height_px, rows)
+        x = X_RANGE[0] + (px + 0.5) / width * width_units
+        h = height(track, x, z)
+        gx = (height(track, x + 2, z) - height(track, x - 2, z)) / 4
+        gz = (height(track, x, z + 2) - height(track, x, z - 2)) / 4
+        return ground_colour(track, x, z, h, math.hypot(gx, gz)) + (1.0,)
+
+    write_png(os.path.join(ROOT, "assets", "textures", "Ground.png"), width, height_px, pixel)
 
 
 def r(v, digits=3):

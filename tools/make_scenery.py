@@ -217,5 +217,5 @@ def build(segment_centres):
     centre = [(X_RANGE[0] + X_RANGE[1]) / 2, 0.0, (Z_RANGE[0] + Z_RANGE[1]) / 2]
     ground = {"name": "Ground", "position": centre,
               "components": [{"type": "MeshRenderer", "meshFile": "meshes/Ground.json",
-                              "materials": ["TrackGround"], "castShadows": False}]}
+                              "materials": ["LandscapeGround"], "castShadows": False}]}
     return [ground, {"name": "Props", "children": props(track)}]

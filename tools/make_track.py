@@ -12,6 +12,8 @@ import math
 import os
 import sys
 
+import make_scenery
+
 # --- Tuning -----------------------------------------------------------------------------------
 # Length (world units), pitch (degrees downhill), yaw change over the segment (degrees, + turns
 # towards +x), width, wall height (0.25 is a lip an explosion or a cyclone can push an orb over)
@@ -66,6 +68,10 @@ OVERLAP = 0.5
 TRIGGER_EXTRA = 0.6
 TRIGGER_HEIGHT = 3.5
 TELEPORTER_DEPTH = 4.0
+# The cyclone's height in its segment. Keep it: the cyclone's place is turned into segment
+# coordinates and back when it moves to the Air orb, and another height rounds that place
+# differently, which is enough to change every race after a cyclone.
+CYCLONE_HEIGHT = 1.0
 
 # Orbs: element, display name (the name the player selection gives it), skin material.
 ORBS = [("Fire", "Fire", "OrbSkinFire"), ("Water", "Water", "OrbSkinWater"),
@@ -117,13 +123,17 @@ def trigger(name, position, rotation, size, component):
                            {"type": component}]}
 
 
-def effect_object(kind, position):
+def effect_object(kind, position, rotation=None):
     """A segment effect: the effect template when there is one, else the bare component."""
     name = EFFECT_TEMPLATES[kind]
     if template_exists(name):
-        return {"name": kind, "template": name, "active": False, "position": vec(*position)}
-    return {"name": kind, "active": False, "position": vec(*position),
-            "components": [{"type": kind, "cardType": CARD_TYPE_NUMBERS[kind]}]}
+        obj = {"name": kind, "template": name, "active": False, "position": vec(*position)}
+    else:
+        obj = {"name": kind, "active": False, "position": vec(*position),
+               "components": [{"type": kind, "cardType": CARD_TYPE_NUMBERS[kind]}]}
+    if rotation is not None:
+        obj["rotation"] = vec(*rotation)
+    return obj
 
 
 def layout(rows, start, heading):
@@ -153,8 +163,13 @@ def segment_object(index, seg, path_prefix):
     for side, sign in (("Left", -1), ("Right", 1)):
         children.append(box(f"Wall {side}", (sign * (width / 2 + 0.15), wall / 2 - 0.05, 0),
                             (0.3, wall + 0.1, length + 2 * OVERLAP), wall_material))
-    for kind in ("Squirt", "Cyclone", "Earthquake"):
-        children.append(effect_object(kind, (0, 1.0 if kind == "Cyclone" else 0.2, 0)))
+    # The squirt sprays from the back of the segment along it (its +y turned onto the track's
+    # +z), the way it speeds the orbs up.
+    children.append(effect_object("Squirt", (0, 0.35, -length / 2 + 0.5), rotation=(90, 0, 0)))
+    # The cyclone keeps its height when it moves to the Air orb (its vortex stands higher, in
+    # its template). The earthquake's dust starts just above the floor.
+    children.append(effect_object("Cyclone", (0, CYCLONE_HEIGHT, 0)))
+    children.append(effect_object("Earthquake", (0, 0.8, 0)))
     platforms = []
     count = row.get("platforms", 0)
     for i in range(count):
@@ -277,10 +292,8 @@ def build_scene():
                  {"name": "Teleporters", "children": tele},
                  {"name": "Pillars",
                   "children": [pillars(i + 1, s) for i, s in enumerate(placed) if i % 2 == 0]},
-                 {"name": "Ground",
-                  "position": vec(0, lowest - 28, 170), "scale": vec(80, 1, 80),
-                  "components": [{"type": "MeshRenderer", "mesh": "Plane",
-                                  "materials": ["TrackGround"], "castShadows": False}]},
+                 {"name": "Landscape",
+                  "children": make_scenery.build([seg["centre"] for seg in placed + run_out])},
              ]}
 
     cards = [c for c in CARD_TEMPLATES if template_exists(c)]

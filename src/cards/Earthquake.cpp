@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
 #include "race/Segment.h"
+#include "race_ui/CameraShake.h"
 
 namespace orbrace {
 
@@ -29,6 +30,7 @@ void Earthquake::Activate() {
             .SetLoops(-1)
             .SetLink(*platform);
     }
+    CameraShake::ShakeMainCamera(CAMERA_SHAKE_SECONDS, CAMERA_SHAKE_AMPLITUDE);
 }
 
 }  // namespace orbrace

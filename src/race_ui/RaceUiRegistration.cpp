@@ -3,6 +3,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "race_ui/Alert.h"
 #include "race_ui/CameraController.h"
+#include "race_ui/CameraShake.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/FPSHUD.h"
 #include "race_ui/HUD.h"
@@ -18,6 +19,7 @@ namespace orbrace {
 
 void RegisterRaceUiComponents(ComponentRegistry& registry) {
     registry.Register<CameraController>("CameraController");
+    registry.Register<CameraShake>("CameraShake");
     registry.Register<CanvasController>("CanvasController");
     registry.Register<Alert>("Alert");
     registry.Register<TextBacking>("TextBacking");

@@ -69,7 +69,9 @@ TEST_F(CardTemplatesTest, SegmentEffectTemplatesAnswerTheirCardAndSoundOnActivat
         effect->Activate();
         EXPECT_TRUE(copy.ActiveInHierarchy());
         EXPECT_TRUE(copy.GetComponent<AudioSource>()->IsPlaying());
-        EXPECT_TRUE(copy.GetComponent<ParticleSystem>()->IsPlaying());
+        // On the effect's object or a child of it (the vortex stands above the cyclone).
+        ASSERT_NE(copy.GetComponentInChildren<ParticleSystem>(), nullptr);
+        EXPECT_TRUE(copy.GetComponentInChildren<ParticleSystem>()->IsPlaying());
     }
 }
 

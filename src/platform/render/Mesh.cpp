@@ -3,7 +3,13 @@
 #include <array>
 #include <cmath>
 
+#include <fmt/format.h>
 #include <glm/gtc/constants.hpp>
+#include <nlohmann/json.hpp>
+
+#include "platform/core/ReadContext.h"
+#include "platform/core/SceneReader.h"
+#include "platform/core/WriteContext.h"
 
 namespace orbrace {
 
@@ -216,12 +222,155 @@ std::shared_ptr<Mesh> Mesh::Quad(float width, float height) {
     return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
 }
 
+std::shared_ptr<Mesh> Mesh::HeightField(float width, float depth, int columns, int rows,
+                                        const std::vector<float>& heights,
+                                        const glm::vec2& uvTiles) {
+    columns = std::max(columns, 2);
+    rows = std::max(rows, 2);
+    const float dx = width / static_cast<float>(columns - 1);
+    const float dz = depth / static_cast<float>(rows - 1);
+    const auto at = [&](int c, int r) {
+        c = std::clamp(c, 0, columns - 1);
+        r = std::clamp(r, 0, rows - 1);
+        const size_t i =
+            static_cast<size_t>(r) * static_cast<size_t>(columns) + static_cast<size_t>(c);
+        return i < heights.size() ? heights[i] : 0.0f;
+    };
+    std::vector<MeshVertex> vertices;
+    vertices.reserve(static_cast<size_t>(columns) * static_cast<size_t>(rows));
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const float u = static_cast<float>(c) / static_cast<float>(columns - 1);
+            const float v = static_cast<float>(r) / static_cast<float>(rows - 1);
+            // The slope from the neighbours on either side (one-sided at the edges).
+            const float sx =
+                (at(c + 1, r) - at(c - 1, r)) /
+                (dx * static_cast<float>(std::min(c + 1, columns - 1) - std::max(c - 1, 0)));
+            const float sz =
+                (at(c, r + 1) - at(c, r - 1)) /
+                (dz * static_cast<float>(std::min(r + 1, rows - 1) - std::max(r - 1, 0)));
+            vertices.push_back({{(u - 0.5f) * width, at(c, r), (v - 0.5f) * depth},
+                                glm::normalize(glm::vec3(-sx, 1.0f, -sz)),
+                                {u * uvTiles.x, v * uvTiles.y}});
+        }
+    }
+    std::vector<uint32_t> indices;
+    const auto stride = static_cast<uint32_t>(columns);
+    for (int r = 0; r + 1 < rows; ++r) {
+        for (int c = 0; c + 1 < columns; ++c) {
+            const uint32_t i0 = static_cast<uint32_t>(r) * stride + static_cast<uint32_t>(c);
+            indices.insert(indices.end(),
+                           {i0, i0 + stride, i0 + stride + 1, i0, i0 + stride + 1, i0 + 1});
+        }
+    }
+    return std::make_shared<Mesh>(std::move(vertices), std::move(indices));
+}
+
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveMesh kind) {
     // Immutable once made, so one copy per process serves every scene.
     static const std::array<std::shared_ptr<const Mesh>, 6> meshes{
         Sphere(0.5f, 32, 16),    Box(glm::vec3(1.0f)),        Cylinder(0.5f, 2.0f, 32),
         Plane(10.0f, 10.0f, 10), Capsule(0.5f, 2.0f, 32, 16), Quad(1.0f, 1.0f)};
     return meshes[static_cast<size_t>(kind)];
+}
+
+namespace {
+
+Result<std::shared_ptr<Mesh>> MeshFailure(const std::string& file, const std::string& message) {
+    return Result<std::shared_ptr<Mesh>>::Failure(fmt::format("{}: {}", file, message));
+}
+
+}  // namespace
+
+Result<std::shared_ptr<Mesh>> AssetLoader<Mesh>::Load(Assets& assets,
+                                                      const std::string& relativePath) {
+    auto path = assets.Paths().Resolve(relativePath);
+    if (!path) {
+        return Result<std::shared_ptr<Mesh>>::Failure(fmt::format(
+            "mesh \"{}\" not found in {}", relativePath, assets.Paths().Root().string()));
+    }
+    auto parsed = SceneReader::ParseFile(*path);
+    if (!parsed) {
+        return Result<std::shared_ptr<Mesh>>::Failure(parsed.ErrorMessage());
+    }
+    const std::string file = path->string();
+    const nlohmann::json& j = parsed.Value();
+    if (!j.is_object() || !j.contains("heightField") || !j["heightField"].is_object()) {
+        return MeshFailure(file, "/heightField: expected an object");
+    }
+    const nlohmann::json& field = j["heightField"];
+    for (const char* key : {"width", "depth", "columns", "rows"}) {
+        if (!field.contains(key) || !field[key].is_number() || field[key].get<double>() <= 0.0) {
+            return MeshFailure(file,
+                               fmt::format("/heightField/{}: expected a positive number", key));
+        }
+    }
+    const int columns = field["columns"].get<int>();
+    const int rows = field["rows"].get<int>();
+    // A grid the renderer can index with 32 bits and no more than a large terrain needs.
+    constexpr int MAX_SIDE = 4096;
+    if (columns < 2 || rows < 2 || columns > MAX_SIDE || rows > MAX_SIDE) {
+        return MeshFailure(file,
+                           fmt::format("/heightField: columns and rows must be 2 to {}", MAX_SIDE));
+    }
+    const nlohmann::json& heights = field.value("heights", nlohmann::json::array());
+    if (!heights.is_array() ||
+        heights.size() != static_cast<size_t>(columns) * static_cast<size_t>(rows)) {
+        return MeshFailure(file, "/heightField/heights: expected columns × rows numbers");
+    }
+    std::vector<float> values;
+    values.reserve(heights.size());
+    for (const nlohmann::json& h : heights) {
+        if (!h.is_number() || !std::isfinite(h.get<double>())) {
+            return MeshFailure(file, "/heightField/heights: expected numbers");
+        }
+        values.push_back(h.get<float>());
+    }
+    glm::vec2 tiles{1.0f};
+    if (field.contains("uvTiles")) {
+        const nlohmann::json& t = field["uvTiles"];
+        if (!t.is_array() || t.size() != 2 || !t[0].is_number() || !t[1].is_number()) {
+            return MeshFailure(file, "/heightField/uvTiles: expected [u, v]");
+        }
+        tiles = {t[0].get<float>(), t[1].get<float>()};
+    }
+    auto mesh = Mesh::HeightField(field["width"].get<float>(), field["depth"].get<float>(), columns,
+                                  rows, values, tiles);
+    mesh->SetName(relativePath);
+    return mesh;
+}
+
+bool FieldCodec<MeshRef>::Read(const nlohmann::json& j, MeshRef& out, ReadContext& ctx) {
+    if (j.is_null()) {
+        out.reset();
+        return true;
+    }
+    if (!j.is_string()) {
+        return ctx.Fail("expected a mesh path such as \"meshes/Ground.json\", or null");
+    }
+    auto loaded = ctx.GetAssets().Load<Mesh>(j.get<std::string>());
+    if (!loaded) {
+        // Scenery is not worth refusing the scene for: the renderer's own shape stands in.
+        ctx.GetAssets().WarnMissing(
+            j.get<std::string>(),
+            fmt::format("{}: {}: {}", ctx.File(), ctx.Pointer(), loaded.ErrorMessage()));
+        out.reset();
+        return true;
+    }
+    out = loaded.Value();
+    return true;
+}
+
+bool FieldCodec<MeshRef>::Write(const MeshRef& value, nlohmann::json& out, WriteContext& ctx) {
+    if (!value) {
+        out = nullptr;
+        return true;
+    }
+    if (value->Name().empty()) {
+        return ctx.Fail("a mesh made in code has no path to write");
+    }
+    out = value->Name();
+    return true;
 }
 
 }  // namespace orbrace

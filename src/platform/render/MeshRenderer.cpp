@@ -4,6 +4,7 @@ namespace orbrace {
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
     t.Field("mesh", &MeshRenderer::mesh_)
+        .Field("meshFile", &MeshRenderer::meshFile_)
         .Field("materials", &MeshRenderer::materials_)
         .Field("castShadows", &MeshRenderer::castShadows)
         .Field("receiveShadows", &MeshRenderer::receiveShadows);

@@ -18,7 +18,10 @@ public:
 
     PrimitiveMesh Shape() const { return mesh_; }
     void SetShape(PrimitiveMesh shape) { mesh_ = shape; }
-    std::shared_ptr<const Mesh> GetMesh() const { return Mesh::Primitive(mesh_); }
+    // The mesh file when one is set, else the primitive shape.
+    std::shared_ptr<const Mesh> GetMesh() const {
+        return meshFile_ ? meshFile_ : Mesh::Primitive(mesh_);
+    }
 
     // The first material, copied for this renderer on first access (nullptr without any).
     MaterialRef Material();
@@ -40,6 +43,7 @@ private:
     void MakeInstances();
 
     PrimitiveMesh mesh_ = PrimitiveMesh::Sphere;
+    MeshRef meshFile_;
     std::vector<MaterialRef> materials_;
     // Which entries of materials_ are this renderer's own copies.
     std::vector<bool> owned_;

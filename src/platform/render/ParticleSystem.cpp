@@ -84,20 +84,22 @@ void ParticleSystem::ApplyPreset(ParticlePreset preset) {
     orbitalSpeed = 0.0f;
     drag = 0.0f;
     sizeVariation = 0.3f;
+    maxParticles = 1000;
     switch (preset) {
         case ParticlePreset::None:
             break;
         case ParticlePreset::Explosion:
-            duration = 1.5f, emissionRate = 0.0f, bursts = {{0.0f, 90}};
-            shape = ParticleShape::Sphere, shapeRadius = 0.3f, startSpeed = 9.0f, drag = 2.5f;
-            startLifetime = 0.9f, startSize = 0.7f, endSize = 2.2f, gravityModifier = 0.15f;
-            startColor = {1.0f, 0.75f, 0.25f, 1.0f}, endColor = {0.7f, 0.1f, 0.0f, 0.0f};
-            additive = true;
+            // Fire that darkens into smoke, so that it shows on a light track too.
+            duration = 1.5f, emissionRate = 0.0f, bursts = {{0.0f, 140}};
+            shape = ParticleShape::Sphere, shapeRadius = 0.4f, startSpeed = 10.0f, drag = 2.5f;
+            startLifetime = 1.0f, startSize = 1.0f, endSize = 2.8f, gravityModifier = -0.1f;
+            startColor = {1.0f, 0.55f, 0.1f, 1.0f}, endColor = {0.3f, 0.12f, 0.08f, 0.0f};
+            additive = false;
             break;
         case ParticlePreset::Teleport:
-            duration = 1.2f, emissionRate = 0.0f, bursts = {{0.0f, 70}};
-            shape = ParticleShape::Sphere, shapeRadius = 0.7f, startSpeed = 1.5f;
-            startLifetime = 0.7f, startSize = 0.35f, endSize = 0.1f, gravityModifier = -0.3f;
+            duration = 1.2f, emissionRate = 0.0f, bursts = {{0.0f, 140}};
+            shape = ParticleShape::Sphere, shapeRadius = 0.9f, startSpeed = 2.5f;
+            startLifetime = 0.8f, startSize = 0.55f, endSize = 0.2f, gravityModifier = -0.4f;
             startColor = {0.7f, 0.95f, 1.0f, 1.0f}, endColor = {0.2f, 0.4f, 1.0f, 0.0f};
             additive = true;
             break;
@@ -109,17 +111,50 @@ void ParticleSystem::ApplyPreset(ParticlePreset preset) {
             additive = false;
             break;
         case ParticlePreset::Whirl:
-            duration = 1.0f, emissionRate = 90.0f, orbitalSpeed = 300.0f;
-            shape = ParticleShape::Cone, coneAngle = 35.0f, shapeRadius = 1.0f, startSpeed = 2.2f;
-            startLifetime = 1.8f, startSize = 0.35f, endSize = 2.0f, gravityModifier = -0.05f;
-            startColor = {0.85f, 0.9f, 0.95f, 0.6f}, endColor = {0.7f, 0.8f, 0.9f, 0.0f};
-            additive = false;
+            // A burst so that the vortex stands at once, then a steady feed while it lasts.
+            duration = 1.0f, emissionRate = 240.0f, orbitalSpeed = 300.0f, bursts = {{0.0f, 160}};
+            shape = ParticleShape::Cone, coneAngle = 25.0f, shapeRadius = 4.0f, startSpeed = 2.6f;
+            startLifetime = 2.0f, startSize = 0.9f, endSize = 2.4f, gravityModifier = -0.05f;
+            startColor = {0.3f, 0.38f, 0.52f, 0.85f}, endColor = {0.7f, 0.76f, 0.86f, 0.0f};
+            additive = false, maxParticles = 1500;
             break;
         case ParticlePreset::Dust:
-            duration = 1.0f, emissionRate = 40.0f, drag = 0.8f;
-            shape = ParticleShape::Sphere, shapeRadius = 3.0f, startSpeed = 0.3f;
-            startLifetime = 4.0f, startSize = 0.12f, endSize = 1.0f, gravityModifier = 0.04f;
-            startColor = {0.8f, 0.7f, 0.55f, 0.8f}, endColor = {0.6f, 0.5f, 0.4f, 0.0f};
+            duration = 1.0f, emissionRate = 150.0f, drag = 0.8f, bursts = {{0.0f, 80}};
+            shape = ParticleShape::Sphere, shapeRadius = 3.5f, startSpeed = 1.2f;
+            startLifetime = 2.5f, startSize = 0.9f, endSize = 3.0f, gravityModifier = -0.02f;
+            startColor = {0.5f, 0.38f, 0.24f, 0.9f}, endColor = {0.6f, 0.5f, 0.4f, 0.0f};
+            additive = false;
+            break;
+        case ParticlePreset::Flash:
+            // A few big bright blobs that swell and fade within a third of a second.
+            duration = 0.5f, emissionRate = 0.0f, bursts = {{0.0f, 8}};
+            shape = ParticleShape::Sphere, shapeRadius = 0.3f, startSpeed = 0.6f;
+            startLifetime = 0.4f, startSize = 4.0f, endSize = 1.8f, sizeVariation = 0.2f;
+            startColor = {1.0f, 0.97f, 0.85f, 1.0f}, endColor = {1.0f, 0.7f, 0.35f, 0.0f};
+            additive = true;
+            break;
+        case ParticlePreset::ShockRing:
+            // Outwards along the ground with drag: they come to rest short of startSpeed / drag
+            // (7 units, the reach of the explosion), by a few per cent at 60 frames a second.
+            duration = 1.0f, emissionRate = 0.0f, bursts = {{0.0f, 180}};
+            shape = ParticleShape::Ring, shapeRadius = 0.0f, startSpeed = 21.0f, drag = 3.0f;
+            startLifetime = 1.1f, startSize = 0.55f, endSize = 2.2f, sizeVariation = 0.2f;
+            startColor = {1.0f, 0.85f, 0.5f, 1.0f}, endColor = {1.0f, 0.4f, 0.1f, 0.0f};
+            additive = true, maxParticles = 400;
+            break;
+        case ParticlePreset::Streaks:
+            // A sheet of fast drops along the object's +y, shapeRadius to either side.
+            duration = 0.8f, emissionRate = 900.0f, bursts = {{0.0f, 120}};
+            shape = ParticleShape::Line, shapeRadius = 2.0f, coneAngle = 2.0f, startSpeed = 16.0f;
+            startLifetime = 0.6f, startSize = 0.4f, endSize = 1.3f, sizeVariation = 0.2f;
+            startColor = {0.15f, 0.45f, 1.0f, 0.95f}, endColor = {0.6f, 0.85f, 1.0f, 0.0f};
+            additive = false, maxParticles = 1500;
+            break;
+        case ParticlePreset::DustRing:
+            duration = 1.0f, emissionRate = 0.0f, bursts = {{0.0f, 120}};
+            shape = ParticleShape::Ring, shapeRadius = 1.0f, startSpeed = 7.0f, drag = 1.5f;
+            startLifetime = 1.6f, startSize = 0.7f, endSize = 3.2f, gravityModifier = -0.03f;
+            startColor = {0.5f, 0.38f, 0.25f, 0.9f}, endColor = {0.6f, 0.5f, 0.4f, 0.0f};
             additive = false;
             break;
     }
@@ -149,28 +184,50 @@ float ParticleSystem::UnitDraw() {
     return static_cast<float>(random_() >> 7) * (1.0f / 16777216.0f);
 }
 
-void ParticleSystem::SpawnOne() {
+void ParticleSystem::DrawStart(glm::vec3& offset, glm::vec3& direction) {
     const Transform& t = GetTransform();
+    switch (shape) {
+        case ParticleShape::Sphere: {
+            // A uniform direction: z uniform in -1..1, angle uniform around it.
+            const float z = 2.0f * UnitDraw() - 1.0f;
+            const float a = glm::two_pi<float>() * UnitDraw();
+            const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+            direction = {r * std::cos(a), r * std::sin(a), z};
+            offset = direction * shapeRadius * std::cbrt(UnitDraw());
+            return;
+        }
+        case ParticleShape::Ring: {
+            const float a = glm::two_pi<float>() * UnitDraw();
+            direction = {std::cos(a), 0.0f, std::sin(a)};
+            offset = direction * shapeRadius;
+            return;
+        }
+        case ParticleShape::Cone:
+        case ParticleShape::Line: {
+            const float spread = glm::radians(coneAngle) * std::sqrt(UnitDraw());
+            const float a = glm::two_pi<float>() * UnitDraw();
+            const glm::vec3 local{std::sin(spread) * std::cos(a), std::cos(spread),
+                                  std::sin(spread) * std::sin(a)};
+            direction = t.TransformDirection(local);
+            if (shape == ParticleShape::Line) {
+                offset = t.TransformDirection(
+                    glm::vec3((2.0f * UnitDraw() - 1.0f) * shapeRadius, 0.0f, 0.0f));
+                return;
+            }
+            const float rr = shapeRadius * std::sqrt(UnitDraw());
+            offset = t.TransformDirection(glm::vec3(std::cos(a) * rr, 0.0f, std::sin(a) * rr));
+            return;
+        }
+    }
+}
+
+void ParticleSystem::SpawnOne() {
     glm::vec3 offset{0.0f};
     glm::vec3 direction{0.0f, 1.0f, 0.0f};
-    if (shape == ParticleShape::Sphere) {
-        // A uniform direction: z uniform in -1..1, angle uniform around it.
-        const float z = 2.0f * UnitDraw() - 1.0f;
-        const float a = glm::two_pi<float>() * UnitDraw();
-        const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
-        direction = {r * std::cos(a), r * std::sin(a), z};
-        offset = direction * shapeRadius * std::cbrt(UnitDraw());
-    } else {
-        const float spread = glm::radians(coneAngle) * std::sqrt(UnitDraw());
-        const float a = glm::two_pi<float>() * UnitDraw();
-        const glm::vec3 local{std::sin(spread) * std::cos(a), std::cos(spread),
-                              std::sin(spread) * std::sin(a)};
-        direction = t.TransformDirection(local);
-        const float rr = shapeRadius * std::sqrt(UnitDraw());
-        offset = t.TransformDirection(glm::vec3(std::cos(a) * rr, 0.0f, std::sin(a) * rr));
-    }
+    DrawStart(offset, direction);
     const float variation = 1.0f + sizeVariation * (2.0f * UnitDraw() - 1.0f);
-    particles_.push_back({t.Position() + offset, glm::normalize(direction) * startSpeed, 0.0f,
+    particles_.push_back({GetTransform().Position() + offset,
+                          glm::normalize(direction) * startSpeed, 0.0f,
                           startLifetime * (0.8f + 0.4f * UnitDraw()), startSize * variation});
 }
 

@@ -12,17 +12,35 @@
 
 namespace orbrace {
 
-enum class ParticleShape { Sphere, Cone };
-ORBRACE_ENUM_NAMES(ParticleShape, {"Sphere", ParticleShape::Sphere}, {"Cone", ParticleShape::Cone});
+// Sphere: from a ball, every way. Cone: from a disc, along the object's +y. Ring: from a
+// level circle around the object, outwards along the ground (world x-z, whichever way the
+// object is turned: a shock wave). Line: from the object's x axis (shapeRadius either side),
+// along its +y (a sheet of streaks).
+enum class ParticleShape { Sphere, Cone, Ring, Line };
+ORBRACE_ENUM_NAMES(ParticleShape, {"Sphere", ParticleShape::Sphere}, {"Cone", ParticleShape::Cone},
+                   {"Ring", ParticleShape::Ring}, {"Line", ParticleShape::Line});
 
 // Ready-made looks. A preset other than None sets every tuning field except looping and
 // playOnAwake when the component wakes, so scene files either name a preset or tune the
 // fields by hand. A one-shot effect (an explosion) sets looping false beside its preset.
-enum class ParticlePreset { None, Explosion, Teleport, Squirt, Whirl, Dust };
+enum class ParticlePreset {
+    None,
+    Explosion,
+    Teleport,
+    Squirt,
+    Whirl,
+    Dust,
+    Flash,
+    ShockRing,
+    Streaks,
+    DustRing
+};
 ORBRACE_ENUM_NAMES(ParticlePreset, {"None", ParticlePreset::None},
                    {"Explosion", ParticlePreset::Explosion}, {"Teleport", ParticlePreset::Teleport},
                    {"Squirt", ParticlePreset::Squirt}, {"Whirl", ParticlePreset::Whirl},
-                   {"Dust", ParticlePreset::Dust});
+                   {"Dust", ParticlePreset::Dust}, {"Flash", ParticlePreset::Flash},
+                   {"ShockRing", ParticlePreset::ShockRing}, {"Streaks", ParticlePreset::Streaks},
+                   {"DustRing", ParticlePreset::DustRing});
 
 struct ParticleBurst {
     float time = 0.0f;  // seconds after Play
@@ -99,6 +117,8 @@ public:
 
 private:
     void SpawnOne();
+    // Where a new particle starts (relative to the object) and which way it goes, by shape.
+    void DrawStart(glm::vec3& offset, glm::vec3& direction);
     // Uniform in [0, 1).
     float UnitDraw();
     // maxParticles within 0..MAX_PARTICLES, whatever code set it to.

@@ -19,16 +19,25 @@ MaterialRef RenderSettings::DefaultSkybox() {
     return sky;
 }
 
+void RenderSettings::SetSkybox(MaterialRef material) {
+    skybox_ = std::move(material);
+    const auto colorOr = [](const Material* sky, const char* name, const glm::vec3& fallback) {
+        return sky != nullptr && sky->HasColor(name) ? glm::vec3(sky->GetColor(name)) : fallback;
+    };
+    const Material* sky = skybox_.get();
+    ambient_ = colorOr(sky, "_AmbientColor", sceneAmbient_);
+    ground_ = colorOr(sky, "_AmbientGroundColor", ambient_);
+    lightTint_ = colorOr(sky, "_LightColor", glm::vec3(1.0f));
+}
+
 void RenderSettings::Reset() {
-    skybox_ = DefaultSkybox();
-    ambient_ = {0.35f, 0.38f, 0.45f};
+    sceneAmbient_ = {0.35f, 0.38f, 0.45f};
+    SetSkybox(DefaultSkybox());
 }
 
 void RenderSettings::Awake() {
-    if (skybox) {
-        skybox_ = skybox;
-    }
-    ambient_ = glm::vec3(ambientColor);
+    sceneAmbient_ = glm::vec3(ambientColor);
+    SetSkybox(skybox ? skybox : skybox_);
 }
 
 }  // namespace orbrace

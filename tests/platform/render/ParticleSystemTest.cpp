@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/render/ParticleSystem.h"
@@ -67,6 +72,74 @@ TEST_F(Particles, ColourAndSizeBlendOverLife) {
     EXPECT_EQ(system->ColorAt(2.0f), glm::vec4(0, 0, 1, 0));
     const ParticleSystem::Particle p{{0, 0, 0}, {0, 0, 0}, 0.25f, 1.0f, 2.0f};
     EXPECT_FLOAT_EQ(system->SizeAt(p), 2.0f * 1.5f);  // a quarter of the way from 1x to 3x
+}
+
+// Where particles start and go, by shape, from an object turned a quarter turn about x (its
+// +y along the world's +z), so that a shape that ignored the object's turn would show.
+TEST_F(Particles, ShapesStartAndHeadWhereTheySay) {
+    system->GetTransform().SetPosition({1.0f, 2.0f, 3.0f});
+    system->GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    const glm::vec3 center{1.0f, 2.0f, 3.0f};
+    struct Case {
+        ParticleShape shape;
+        // Offset from the object and heading of a new particle are fine.
+        bool (*fits)(const glm::vec3& offset, const glm::vec3& heading);
+    };
+    const Case cases[] = {
+        {ParticleShape::Ring,
+         [](const glm::vec3& o, const glm::vec3& h) {
+             // On the level circle of radius 2, heading straight out along the ground.
+             return std::abs(o.y) < 1e-4f && std::abs(glm::length(o) - 2.0f) < 1e-3f &&
+                    std::abs(h.y) < 1e-4f && glm::dot(glm::normalize(o), h) > 0.9999f;
+         }},
+        {ParticleShape::Line,
+         [](const glm::vec3& o, const glm::vec3& h) {
+             // On the object's x axis (the world's x here), heading along its +y (world +z).
+             return std::abs(o.y) < 1e-4f && std::abs(o.z) < 1e-4f && std::abs(o.x) <= 2.0f &&
+                    glm::dot(h, glm::vec3(0, 0, 1)) > std::cos(glm::radians(5.0f));
+         }},
+        {ParticleShape::Cone,
+         [](const glm::vec3& o, const glm::vec3& h) {
+             return glm::length(o) <= 2.0f + 1e-4f && std::abs(o.z) < 1e-4f &&
+                    glm::dot(h, glm::vec3(0, 0, 1)) > std::cos(glm::radians(5.0f) + 1e-4f);
+         }},
+    };
+    for (const Case& c : cases) {
+        system->Clear();
+        system->shape = c.shape;
+        system->shapeRadius = 2.0f;
+        system->coneAngle = 5.0f;
+        system->startSpeed = 3.0f;
+        system->Emit(200);
+        float widest = 0.0f;
+        for (const ParticleSystem::Particle& p : system->Particles()) {
+            const glm::vec3 offset = p.position - center;
+            ASSERT_TRUE(c.fits(offset, glm::normalize(p.velocity)))
+                << EnumName(c.shape) << ": offset " << offset.x << "," << offset.y << ","
+                << offset.z << " heading " << p.velocity.x << "," << p.velocity.y << ","
+                << p.velocity.z;
+            widest = std::max(widest, std::abs(offset.x));
+        }
+        EXPECT_GT(widest, 1.8f) << EnumName(c.shape) << " uses its whole radius";
+    }
+}
+
+// The explosion's shock ring runs out to the explosion's reach (7 units) and never past it.
+TEST_F(Particles, TheShockRingStopsAtSevenUnits) {
+    for (const double frame : {1.0 / 60.0, 1.0 / 144.0}) {
+        system->Clear();
+        system->ApplyPreset(ParticlePreset::ShockRing);
+        system->Play();
+        float farthest = 0.0f;
+        for (double time = 0.0; time < 0.85; time += frame) {
+            t.engine.Step(frame);
+            for (const ParticleSystem::Particle& p : system->Particles()) {
+                farthest = std::max(farthest, glm::length(p.position - glm::vec3(0.0f)));
+            }
+        }
+        EXPECT_GT(farthest, 6.0f) << "frame " << frame;
+        EXPECT_LE(farthest, 7.0f + 1e-3f) << "frame " << frame;
+    }
 }
 
 }  // namespace

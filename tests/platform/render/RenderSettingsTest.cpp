@@ -27,6 +27,26 @@ TEST(RenderSettings, TheSceneSetsTheSkyCodeSwitchesItAndTheNextSceneStartsAfresh
     EXPECT_EQ(RenderSettings::Skybox(), RenderSettings::DefaultSkybox());
 }
 
+// A sky that says how it lights the scene sets the ambient light from above and below and
+// tints the sun; one that says nothing gives the scene's own ambient light back.
+TEST(RenderSettings, ASkyLightsTheSceneWithTheColoursItCarries) {
+    test::TestEngine t;
+    t.LoadScene("Sandbox");
+    const glm::vec3 sceneAmbient = RenderSettings::AmbientColor();
+    auto night = t.engine.GetAssets().Load<Material>("SkyNight");
+    ASSERT_TRUE(night.Ok()) << night.ErrorMessage();
+    RenderSettings::SetSkybox(night.Value());
+    EXPECT_EQ(RenderSettings::AmbientColor(), glm::vec3(night.Value()->GetColor("_AmbientColor")));
+    EXPECT_EQ(RenderSettings::GroundAmbientColor(),
+              glm::vec3(night.Value()->GetColor("_AmbientGroundColor")));
+    EXPECT_EQ(RenderSettings::LightTint(), glm::vec3(night.Value()->GetColor("_LightColor")));
+
+    RenderSettings::SetSkybox(RenderSettings::DefaultSkybox());
+    EXPECT_EQ(RenderSettings::AmbientColor(), sceneAmbient);
+    EXPECT_EQ(RenderSettings::GroundAmbientColor(), sceneAmbient);
+    EXPECT_EQ(RenderSettings::LightTint(), glm::vec3(1.0f));
+}
+
 TEST(NullRenderer, KeepsNoOverlayBetweenFramesAndRefusesScreenshots) {
     test::TestEngine t;
     t.EmptyScene();

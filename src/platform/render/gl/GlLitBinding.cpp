@@ -15,8 +15,9 @@ glm::vec3 LightDirection(const Light* light) {
 }
 
 glm::vec3 LightColor(const Light* light) {
-    return light != nullptr && light->Enabled() ? glm::vec3(light->color) * light->intensity
-                                                : glm::vec3(0.0f);
+    return light != nullptr && light->Enabled()
+               ? glm::vec3(light->color) * light->intensity * RenderSettings::LightTint()
+               : glm::vec3(0.0f);
 }
 
 }  // namespace
@@ -45,6 +46,7 @@ void GlLitBinding::SetFrameUniforms(GlProgram& program) {
     SetVec3(program, "uLightDirection", lightDirection_);
     SetVec3(program, "uLightColor", lightColor_);
     SetVec3(program, "uAmbient", RenderSettings::AmbientColor());
+    SetVec3(program, "uAmbientGround", RenderSettings::GroundAmbientColor());
     SetVec3(program, "uCameraPosition", frame_.camera->GetTransform().Position());
     glUniform1i(program.Uniform("_MainTex"), 0);
     glUniform1i(program.Uniform("uShadowMap"), 1);

@@ -36,6 +36,7 @@ uniform sampler2D _MainTex;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
@@ -67,7 +68,9 @@ void main() {
     float shininess = mix(8.0, 256.0, clamp(_Glossiness, 0.0, 1.0));
     float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * _Glossiness : 0.0;
     float lit = Lit();
-    vec3 color = base.rgb * (uAmbient + uLightColor * diffuse * lit) +
+    // The sky lights from above, the ground bounces a little back from below.
+    vec3 ambient = mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5);
+    vec3 color = base.rgb * (ambient + uLightColor * diffuse * lit) +
                  uLightColor * specular * lit + _EmissionColor.rgb;
     fragColor = vec4(color, base.a);
 }

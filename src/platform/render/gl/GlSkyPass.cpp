@@ -47,9 +47,10 @@ void GlSkyPass::SetColors(GlProgram& program, const Material& sky, const Light* 
     color("_TopColor", {0.22f, 0.42f, 0.78f, 1.0f});
     color("_HorizonColor", {0.78f, 0.86f, 0.95f, 1.0f});
     color("_BottomColor", {0.36f, 0.36f, 0.40f, 1.0f});
-    color("_SunColor", light != nullptr
-                           ? glm::vec4(glm::vec3(light->color) * light->intensity, 1.0f)
-                           : glm::vec4(0.0f));
+    color("_SunColor", light != nullptr ? glm::vec4(glm::vec3(light->color) * light->intensity *
+                                                        RenderSettings::LightTint(),
+                                                    1.0f)
+                                        : glm::vec4(0.0f));
 }
 
 void GlSkyPass::SetShape(GlProgram& program, const Material& sky) {

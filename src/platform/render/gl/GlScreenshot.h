@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/i18n/Translation.h"
+
 namespace orbrace {
 
 class SdlWindow;
@@ -12,7 +14,8 @@ class SdlWindow;
 class GlScreenshot {
 public:
     // Shown on the screen before the file's name once an F12 picture is saved.
-    static constexpr const char* SAVED_NOTICE = "Screenshot saved: ";
+    // {0}: the file's name.
+    static constexpr const char* SAVED_NOTICE = TextKey("Screenshot saved: {0}");
     // Saved after the next drawn frame.
     void Request(const std::string& path) { pending_ = path; }
     // The picture a run asked for on its command line; the run then ends, failing without it.

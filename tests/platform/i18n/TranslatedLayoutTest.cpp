@@ -66,6 +66,12 @@ std::map<std::string, LaidOut> LayOutScene(const std::string& scene, const std::
     }
     t.LoadScene(scene);
     t.Frames(2);
+    // The settings screen writes its values as it opens.
+    if (GameObject* settings =
+            SceneManager::Instance().ActiveScene()->Find("Canvas/Settings Panel")) {
+        settings->SetActive(true);
+        t.Frames(1);
+    }
     std::map<std::string, LaidOut> labels = LayOut();
     GameManager::modeData.reset();
     return labels;
@@ -78,6 +84,10 @@ TEST(TranslatedLayout, EveryTranslationFitsWhereItsEnglishFits) {
     for (const std::string scene : {"MainMenu", "Game"}) {
         const std::map<std::string, LaidOut> english = LayOutScene(scene, "C");
         ASSERT_GT(english.size(), 5u) << scene;
+        if (scene == "MainMenu") {
+            ASSERT_EQ(english.count("Canvas/Settings Panel/Plate/Rows/Language/Value"), 1u)
+                << "the settings values are laid out too";
+        }
         for (const std::string language : {"de", "fr", "es"}) {
             for (const auto& [path, laid] : LayOutScene(scene, language)) {
                 const auto found = english.find(path);

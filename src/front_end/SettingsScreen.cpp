@@ -90,6 +90,22 @@ bool Bindable(KeyCode key) {
 
 }  // namespace
 
+std::vector<std::string> SettingsScreen::ValueWords() {
+    std::vector<std::string> words = {OnOff(true),
+                                      OnOff(false),
+                                      Translate(WAITING_FOR_KEY_TEXT),
+                                      QualityText(RenderQuality::Low),
+                                      QualityText(RenderQuality::Medium),
+                                      QualityText(RenderQuality::High)};
+    for (int choice = 0; choice <= static_cast<int>(Translation::Languages().size()); ++choice) {
+        words.push_back(LanguageText(choice));
+    }
+    for (const auto& [key, word] : KEY_WORDS) {
+        words.push_back(Translate(word));
+    }
+    return words;
+}
+
 void SettingsScreen::Reflect(TypeBuilder<SettingsScreen>& t) {
     t.Field("backButton", &SettingsScreen::backButton);
 }

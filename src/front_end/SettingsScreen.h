@@ -49,6 +49,8 @@ public:
     void Change(SettingRow& row, int step);
     // The text shown for a row's value.
     std::string ValueText(const SettingRow& row) const;
+    // Every text a value can show but numbers, in the current language.
+    static std::vector<std::string> ValueWords();
 
 private:
     void SetFocus(int index);

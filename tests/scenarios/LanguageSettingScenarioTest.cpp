@@ -82,6 +82,19 @@ protected:
         t.Frames(4);
     }
 
+    // Presses `key` on the language row; true once the menu's scene is read again and shows
+    // the settings screen.
+    static bool ChangeAndWaitForTheMenuAgain(TestEngine& t, KeyCode key) {
+        const int before = SceneManager::Instance().ActiveScene()->Id();
+        Tap(t, key);
+        return t.FramesUntil(
+            [&] {
+                return SceneManager::Instance().ActiveScene()->Id() != before &&
+                       OnPanel(MenuPanelType::Settings);
+            },
+            5 * SECOND);
+    }
+
     // "LANG=C": the session's language is English.
     const LanguageEnvironment environment{"LANG", "C"};
 };
@@ -107,14 +120,7 @@ TEST_F(LanguageSetting, ChosenWithTheKeysReadsTheMenuAgainAndHoldsAfterARestart)
 
         // System, English, Deutsch: each change reads the menu again.
         for (const char* shown : {"English", "Deutsch"}) {
-            const Scene* before = SceneManager::Instance().ActiveScene();
-            Tap(t, KeyCode::RightArrow);
-            ASSERT_TRUE(t.FramesUntil(
-                [&] {
-                    return SceneManager::Instance().ActiveScene() != before &&
-                           OnPanel(MenuPanelType::Settings);
-                },
-                5 * SECOND))
+            ASSERT_TRUE(ChangeAndWaitForTheMenuAgain(t, KeyCode::RightArrow))
                 << "the menu is read again and opens on the settings screen";
             EXPECT_EQ(Focused().setting, "Language") << "back on the language row";
             EXPECT_EQ(Focused().valueText->GetText(), shown);
@@ -155,14 +161,7 @@ TEST_F(LanguageSetting, SystemFollowsTheSessionAndLeftGoesRoundToTheLastLanguage
     ASSERT_TRUE(t.FramesUntil([] { return OnPanel(MenuPanelType::Settings); }, 5 * SECOND));
     Screen().FocusSetting("Language");
     EXPECT_EQ(Focused().valueText->GetText(), "Système") << "the session's language";
-    const Scene* before = SceneManager::Instance().ActiveScene();
-    Tap(t, KeyCode::LeftArrow);
-    ASSERT_TRUE(t.FramesUntil(
-        [&] {
-            return SceneManager::Instance().ActiveScene() != before &&
-                   OnPanel(MenuPanelType::Settings);
-        },
-        5 * SECOND));
+    ASSERT_TRUE(ChangeAndWaitForTheMenuAgain(t, KeyCode::LeftArrow));
     EXPECT_EQ(Focused().valueText->GetText(), "Español");
     EXPECT_EQ(TextAt("Canvas/Settings Panel/Plate/Heading"), "Ajustes");
     EXPECT_EQ(PlayerPrefs::GetInt(Translation::PREFERENCE_KEY),

@@ -122,7 +122,14 @@ Routine MainMenuManager::Reload() {
     if (fader) {
         co_await Wait::ForTween(fader->FadeOut());
     }
-    SceneManager::Instance().LoadScene(GetGameObject().GetScene().Name());
+    if (!SceneManager::Instance().LoadScene(GetGameObject().GetScene().Name())) {
+        // The refusal is logged; the menu stays as it was, in the language it was read in.
+        MenuReopen::Take();
+        reloading = false;
+        if (fader) {
+            co_await Wait::ForTween(fader->FadeIn());
+        }
+    }
 }
 
 bool MainMenuManager::FadeActive() const {

@@ -42,8 +42,9 @@ protected:
     void SetUp() override {
         PlayerPrefs::DeleteAll();
         ScoreListMarathonDrawer::ClearLast();
+        // The session's language read afresh, whatever ran before in this process.
+        Translation::Initialize(ORBRACE_BINARY);
         ASSERT_TRUE(Translation::BindCatalogues(ORBRACE_LOCALE_DIR_FOR_TESTS));
-        Translation::SetLanguage({});
     }
     void TearDown() override {
         PlayerPrefs::DeleteAll();

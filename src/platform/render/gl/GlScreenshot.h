@@ -13,8 +13,7 @@ class SdlWindow;
 
 class GlScreenshot {
 public:
-    // Shown on the screen before the file's name once an F12 picture is saved.
-    // {0}: the file's name.
+    // Shown on the screen once an F12 picture is saved; {0} is the file's name.
     static constexpr const char* SAVED_NOTICE = TextKey("Screenshot saved: {0}");
     // Saved after the next drawn frame.
     void Request(const std::string& path) { pending_ = path; }

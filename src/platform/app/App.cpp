@@ -74,14 +74,8 @@ void OpenLogFile(const AppOptions& options) {
     }
 }
 
-// The language chosen in the game's settings wins over the environment's.
-void ApplyLanguageChoice() {
-    if (const int choice = PlayerPrefs::GetInt(Translation::PREFERENCE_KEY, 0); choice != 0) {
-        Translation::SetLanguageChoice(choice);
-    }
-}
-
-// The player's stored settings, with what the command line asked for in this run on top.
+// The player's stored settings, with what the command line asked for in this run on top; the
+// language chosen in them wins over the environment's.
 void ApplySettings(const AppOptions& options) {
     UserSettings settings = UserSettings::Load();
     const RenderOptions& asked = options.platform.render;
@@ -127,7 +121,6 @@ int App::Run(const AppOptions& options, const GameHooks& hooks) {
     // Only once the services stand, so that a start that cannot open its window leaves no
     // store behind; nothing reads preferences before the first scene.
     OpenPreferences(options);
-    ApplyLanguageChoice();
     ApplySettings(options);
     if (options.mode && hooks.applyMode) {
         hooks.applyMode(*options.mode);

@@ -79,7 +79,7 @@ void AudioSystem::PollInput() {
         SetMuted(!Muted());
         Log::Info("{}", Muted() ? "Sound muted" : "Sound on");
         if (UiRenderer* ui = UiRenderer::Find()) {
-            ui->ShowNotice(Muted() ? SOUND_OFF_NOTICE : SOUND_ON_NOTICE);
+            ui->ShowNotice(Translate(Muted() ? SOUND_OFF_NOTICE : SOUND_ON_NOTICE));
         }
     }
     // Nothing plays before the device is open, so there is nothing to advance yet.

@@ -109,6 +109,8 @@ UserSettings UserSettings::Load() {
     s.keyUp = read.Key(KEY_UP_KEY, s.keyUp);
     s.keyDown = read.Key(KEY_DOWN_KEY, s.keyDown);
     s.keyPlay = read.Key(KEY_PLAY_KEY, s.keyPlay);
+    s.language =
+        read.Int(LANGUAGE_KEY, s.language, 0, static_cast<int>(Translation::Languages().size()));
     read.Report();
     return s;
 }
@@ -129,6 +131,7 @@ void UserSettings::Save() const {
     PlayerPrefs::SetInt(KEY_UP_KEY, static_cast<int>(keyUp));
     PlayerPrefs::SetInt(KEY_DOWN_KEY, static_cast<int>(keyDown));
     PlayerPrefs::SetInt(KEY_PLAY_KEY, static_cast<int>(keyPlay));
+    PlayerPrefs::SetInt(LANGUAGE_KEY, language);
     transaction.Commit();
 }
 
@@ -156,6 +159,7 @@ void UserSettings::Apply() const {
         }
     }
     ApplyKeys(*this);
+    Translation::SetLanguageChoice(language);
 }
 
 }  // namespace orbrace

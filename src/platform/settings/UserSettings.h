@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/i18n/Translation.h"
 #include "platform/input/KeyCode.h"
 #include "platform/render/RenderOptions.h"
 
@@ -23,6 +24,7 @@ struct UserSettings {
     static constexpr std::string_view KEY_UP_KEY = "Settings.KeyUp";
     static constexpr std::string_view KEY_DOWN_KEY = "Settings.KeyDown";
     static constexpr std::string_view KEY_PLAY_KEY = "Settings.KeyPlay";
+    static constexpr std::string_view LANGUAGE_KEY = Translation::PREFERENCE_KEY;
 
     static constexpr int MIN_WINDOW_WIDTH = 320;
     static constexpr int MIN_WINDOW_HEIGHT = 200;
@@ -43,6 +45,8 @@ struct UserSettings {
     KeyCode keyUp = KeyCode::UpArrow;
     KeyCode keyDown = KeyCode::DownArrow;
     KeyCode keyPlay = KeyCode::Return;
+    // 0 follows the session's language, n >= 1 is Translation::Languages()[n - 1].
+    int language = 0;
 
     static bool DefaultShowFrameRate();
     // The one setting the race reads for itself, when its frame-rate display starts.
@@ -52,7 +56,8 @@ struct UserSettings {
     static UserSettings Load();
     // Every value into the store.
     void Save() const;
-    // Sound, window and graphics, and the keys, into the running services (those present).
+    // Sound, window and graphics, the keys and the language, into the running services (those
+    // present). A scene shows a new language once it is loaded again.
     void Apply() const;
 
     bool operator==(const UserSettings&) const = default;

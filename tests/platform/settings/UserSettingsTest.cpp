@@ -9,6 +9,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/null/NullAudioBackend.h"
+#include "platform/i18n/Translation.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputManager.h"
 #include "platform/log/Log.h"
@@ -16,6 +17,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/settings/UserSettings.h"
+#include "support/LanguageEnvironment.h"
 #include "support/TestEngine.h"
 
 namespace orbrace {
@@ -38,6 +40,9 @@ class UserSettingsTest : public ::testing::TestWithParam<SettingCase> {
 protected:
     void SetUp() override { PlayerPrefs::DeleteAll(); }
     void TearDown() override { PlayerPrefs::DeleteAll(); }
+
+    // The language case sets the process's language; it goes back to English after.
+    const test::LanguageEnvironment environment;
 };
 
 TEST_P(UserSettingsTest, IsStoredReadBackByAFreshEngineAndApplied) {
@@ -97,7 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   [] {
                                       return Bindings().FindButton("Fire1")->keys ==
                                              std::vector<KeyCode>{KeyCode::L};
-                                  }}),
+                                  }},
+                      SettingCase{"Language", [](UserSettings& s) { s.language = 2; },
+                                  [] { return Translation::CurrentLanguages() == "de"; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UserSettingsStore, DamagedValuesFallBackToTheirDefaultsWithOneWarning) {
@@ -108,6 +115,7 @@ TEST(UserSettingsStore, DamagedValuesFallBackToTheirDefaultsWithOneWarning) {
     PlayerPrefs::SetInt(UserSettings::QUALITY_KEY, -1);
     PlayerPrefs::SetInt(UserSettings::WINDOW_WIDTH_KEY, 5);
     PlayerPrefs::SetInt(UserSettings::KEY_UP_KEY, static_cast<int>(KeyCode::Mouse0));
+    PlayerPrefs::SetInt(UserSettings::LANGUAGE_KEY, 9);
     PlayerPrefs::SetInt(UserSettings::EFFECTS_VOLUME_KEY, 40);  // a good one stays
     Log::Capture log;
     const UserSettings read = UserSettings::Load();
@@ -117,7 +125,7 @@ TEST(UserSettingsStore, DamagedValuesFallBackToTheirDefaultsWithOneWarning) {
     EXPECT_EQ(log.Count(Log::Level::Warning), 1) << log.Text();
     for (const auto key :
          {UserSettings::MUSIC_VOLUME_KEY, UserSettings::MUTE_KEY, UserSettings::QUALITY_KEY,
-          UserSettings::WINDOW_WIDTH_KEY, UserSettings::KEY_UP_KEY}) {
+          UserSettings::WINDOW_WIDTH_KEY, UserSettings::KEY_UP_KEY, UserSettings::LANGUAGE_KEY}) {
         EXPECT_TRUE(log.Contains(key)) << key << " is named: " << log.Text();
     }
     PlayerPrefs::DeleteAll();
@@ -176,6 +184,19 @@ TEST(UserSettingsStore, TheMuteKeyShowsWhatItDid) {
     EXPECT_EQ(UiRenderer::Find()->CurrentNotice(), "Sound on");
     t.Frames(static_cast<int>(UiRenderer::NOTICE_SECONDS * 60) + 2);
     EXPECT_EQ(UiRenderer::Find()->CurrentNotice(), "") << "the notice goes after a while";
+}
+
+TEST(UserSettingsStore, TheMuteNoticeIsInThePlayersLanguage) {
+    const test::LanguageEnvironment environment;
+    ASSERT_TRUE(Translation::BindCatalogues(ORBRACE_LOCALE_DIR_FOR_TESTS));
+    Translation::SetLanguage("de");
+    test::TestEngine t;
+    ScriptedInput& script = t.Script();
+    for (const char* notice : {"Ton aus", "Ton an"}) {
+        script.TapKey(KeyCode::M);
+        t.Frames(2);
+        EXPECT_EQ(UiRenderer::Find()->CurrentNotice(), notice);
+    }
 }
 
 }  // namespace

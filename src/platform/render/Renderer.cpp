@@ -14,6 +14,10 @@ void Renderer::SceneActivating(Scene& /*scene*/) {
     RenderSettings::Reset();
 }
 
+void Renderer::SetQuality(RenderQuality quality, std::string_view /*from*/) {
+    quality_ = quality;
+}
+
 bool NullRenderer::RequestScreenshot(const std::string& path) {
     Log::Error("No screenshot {}: nothing is drawn without a window", path);
     return false;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/core/EngineSystem.h"
 #include "platform/render/Overlay.h"
+#include "platform/render/RenderOptions.h"
 
 namespace orbrace {
 
@@ -32,12 +34,17 @@ public:
     virtual bool HasWindow() const = 0;
     // Saves the next drawn frame as PNG; false when there is nothing to save from.
     virtual bool RequestScreenshot(const std::string& path) = 0;
+    // The quality tier drawn at. A window changes to another at once and logs it with
+    // `from` (as "the settings"); nothing is drawn without one, so only the value is kept.
+    RenderQuality Quality() const { return quality_; }
+    virtual void SetQuality(RenderQuality quality, std::string_view from);
 
     void SceneActivating(Scene& scene) override;
 
 protected:
     Overlay overlay_;
     RenderStats stats_;
+    RenderQuality quality_ = RenderQuality::High;
 };
 
 class NullRenderer final : public Renderer {

@@ -4,10 +4,13 @@
 #include <filesystem>
 #include <fstream>
 
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Renderer.h"
@@ -31,10 +34,11 @@ TEST(GlRenderer, ReuploadsMaterialsAndTexturesWhenTheyChange) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-    for (const char* inner : {"ChangedColoursAndPixelsShowInTheNextFrame",
-                              "ResizedWindowIsTheScreenSizeFromTheNextFrame",
-                              "ScreenshotIntoAMissingFolderMakesTheFolder",
-                              "ScreenshotThatCannotBeWrittenFailsTheRun"}) {
+    for (const char* inner :
+         {"ChangedColoursAndPixelsShowInTheNextFrame",
+          "ResizedWindowIsTheScreenSizeFromTheNextFrame",
+          "ScreenshotIntoAMissingFolderMakesTheFolder", "ScreenshotThatCannotBeWrittenFailsTheRun",
+          "EveryQualityTierDrawsTheShadowedScene"}) {
         // The X server and the GL driver keep a few allocations to the end of the process,
         // which a sanitizer build would report as leaks of ours.
         const std::string command = std::string("ASAN_OPTIONS=detect_leaks=0 ") + IN_XVFB + "=1 " +
@@ -207,6 +211,71 @@ TEST_F(GlRendererInXvfb, ScreenshotThatCannotBeWrittenFailsTheRun) {
     EXPECT_TRUE(engine.QuitRequested());
     EXPECT_EQ(engine.ExitCode(), 1);
     EXPECT_FALSE(std::filesystem::exists(shot));
+    engine.Shutdown();
+    std::filesystem::remove_all(dir);
+}
+
+glm::ivec3 PixelAt(const std::filesystem::path& file, int x, int y) {
+    Assets assets{AssetPaths(file.parent_path())};
+    auto shot = assets.Load<Texture>(file.filename().string());
+    EXPECT_TRUE(shot.Ok()) << (shot.Ok() ? "" : shot.ErrorMessage());
+    if (!shot.Ok()) {
+        return glm::ivec3(-1);
+    }
+    const Texture& t = *shot.Value();
+    const size_t i =
+        (static_cast<size_t>(y) * static_cast<size_t>(t.Width()) + static_cast<size_t>(x)) * 4;
+    return {t.Pixels()[i], t.Pixels()[i + 1], t.Pixels()[i + 2]};
+}
+
+// Under Xvfb the driver is Mesa's software one, so the window starts at Low by itself; each
+// tier, switched to while the game runs, builds its programs and still draws the lit wall
+// with the box's shadow on it.
+TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
+    const std::filesystem::path dir = FreshTempFolder("orbrace-gl-quality");
+    Engine engine(AssetPaths(test::GameAssets()), false);
+    RenderOptions options;
+    options.windowWidth = 320;
+    options.windowHeight = 240;
+    WindowEngine(engine, options);
+    Renderer& gl = *Renderer::Current();
+    EXPECT_EQ(gl.Quality(), RenderQuality::Low);
+    Scene& scene = *engine.Scenes().ActiveScene();
+    auto& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+    camera.clear = CameraClear::SolidColor;
+    camera.backgroundColor = {0, 0, 0, 1};
+    // The light shines along +z turned 30 degrees to the right, so the box's shadow falls
+    // on the wall right of the box (world +x is the screen's right).
+    GameObject& sun = scene.CreateObject("Sun");
+    sun.GetTransform().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
+    sun.AddComponent<Light>().shadowStrength = 1.0f;
+    auto material = std::make_shared<Material>("Standard", "Wall");
+    material->SetFloat("_Glossiness", 0.0f);
+    const auto place = [&](const char* name, glm::vec3 at, glm::vec3 scale) {
+        GameObject& object = scene.CreateObject(name);
+        object.GetTransform().SetPosition(at);
+        object.GetTransform().SetLocalScale(scale);
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.SetShape(PrimitiveMesh::Box);
+        renderer.SetSharedMaterial(material);
+    };
+    place("Wall", {0, 0, 12}, {40, 40, 1});
+    place("Box", {0, 0, 6}, {2, 2, 2});
+    int step = 0;
+    for (RenderQuality quality :
+         {RenderQuality::Low, RenderQuality::Medium, RenderQuality::High, RenderQuality::Low}) {
+        gl.SetQuality(quality, "the test");
+        EXPECT_EQ(gl.Quality(), quality);
+        const std::filesystem::path shot =
+            dir / (std::to_string(++step) + std::string(EnumName(quality)) + ".png");
+        gl.RequestScreenshot(shot.string());
+        engine.Step(1.0 / 60.0);
+        // The wall far left of the box is lit, the part right of the box in its shadow.
+        const glm::ivec3 lit = PixelAt(shot, 20, 120);
+        EXPECT_GT(lit.r, 120) << EnumName(quality);
+        const glm::ivec3 shadowed = PixelAt(shot, 228, 120);
+        EXPECT_LT(shadowed.r, lit.r - 60) << EnumName(quality);
+    }
     engine.Shutdown();
     std::filesystem::remove_all(dir);
 }

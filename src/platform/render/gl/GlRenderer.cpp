@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/RenderQualityChoice.h"
 #include "platform/ui/Screen.h"
 
 namespace orbrace {
@@ -28,15 +29,21 @@ bool GlRenderer::Init() {
         const auto* s = reinterpret_cast<const char*>(glGetString(name));
         return std::string(s != nullptr ? s : "?");
     };
-    Log::Info("OpenGL {} on {}", text(GL_VERSION), text(GL_RENDERER));
-    if (!resources_.Init()) {
+    const std::string rendererName = text(GL_RENDERER);
+    Log::Info("OpenGL {} on {}", text(GL_VERSION), rendererName);
+    const RenderQualityChoice choice =
+        RenderQualityChoice::Choose(options_.quality, options_.qualityFrom, rendererName);
+    Log::Info("{}", choice.LogLine());
+    quality_ = choice.quality;
+    const RenderFeatures features = RenderQualityChoice::FeaturesOf(quality_);
+    if (!resources_.Init(features.shadowLookups)) {
         return false;
     }
     meshes_.Init();
     billboardPass_.Init();
     overlayPass_.Init();
-    shadowPass_.Init();
-    sceneTarget_.Init();
+    shadowPass_.Init(features.shadowMapSize);
+    sceneTarget_.Init(features.samples);
     frameData_.stats = &stats_;
     Screen::SetSize(window_->Width(), window_->Height());
     return true;
@@ -47,6 +54,29 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::RequestScreenshot(const std::string& path) {
     screenshot_.Request(path);
+    return true;
+}
+
+void GlRenderer::SetQuality(RenderQuality quality, std::string_view from) {
+    if (quality == quality_) {
+        return;
+    }
+    if (!ApplyQuality(quality)) {
+        Log::Warning("Graphics quality {} cannot be drawn here; staying at {}", EnumName(quality),
+                     EnumName(quality_));
+        return;
+    }
+    quality_ = quality;
+    Log::Info("{}", RenderQualityChoice::Choose(quality, from, "").LogLine());
+}
+
+bool GlRenderer::ApplyQuality(RenderQuality quality) {
+    const RenderFeatures features = RenderQualityChoice::FeaturesOf(quality);
+    if (!resources_.SetShadowLookups(features.shadowLookups)) {
+        return false;
+    }
+    shadowPass_.Init(features.shadowMapSize);
+    sceneTarget_.Init(features.samples);
     return true;
 }
 

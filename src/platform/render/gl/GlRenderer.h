@@ -45,6 +45,7 @@ public:
 
     bool HasWindow() const override { return true; }
     bool RequestScreenshot(const std::string& path) override;
+    void SetQuality(RenderQuality quality, std::string_view from) override;
 
     void PollInput() override;
     void Render() override;
@@ -52,6 +53,9 @@ public:
 private:
     GlRenderer(std::unique_ptr<SdlWindow> window, const RenderOptions& options);
     bool Init();
+    // Multisampling, shadow filter and shadow map of the tier; false when the lit program
+    // does not build.
+    bool ApplyQuality(RenderQuality quality);
 
     // Shadow map, sky, opaque and transparent meshes, billboards, resolved into the window.
     void DrawScene(Camera& camera, Light* light, GLuint target, int width, int height);

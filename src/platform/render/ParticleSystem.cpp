@@ -9,6 +9,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/ReadContext.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 
 namespace orbrace {
@@ -167,6 +168,14 @@ void ParticleSystem::SpawnOne() {
     const float variation = 1.0f + sizeVariation * (2.0f * unit(random_) - 1.0f);
     particles_.push_back({t.Position() + offset, glm::normalize(direction) * startSpeed, 0.0f,
                           startLifetime * (0.8f + 0.4f * unit(random_)), startSize * variation});
+}
+
+void ParticleSystem::OnEnable() {
+    SceneManager::ListEnabled(*this, true);
+}
+
+void ParticleSystem::OnDisable() {
+    SceneManager::ListEnabled(*this, false);
 }
 
 void ParticleSystem::Update() {

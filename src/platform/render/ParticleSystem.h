@@ -57,6 +57,9 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Keep the list the renderer draws from.
+    void OnEnable() override;
+    void OnDisable() override;
 
     void Play();
     // Stops emitting; live particles finish their lives.

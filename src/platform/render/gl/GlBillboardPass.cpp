@@ -26,14 +26,17 @@ void GlBillboardPass::Draw(GlResources& resources, GlFrame& frame) {
     ranges_.clear();
     const Transform& camera = frame.camera->GetTransform();
     const View view{camera.Position(), camera.Forward(), camera.Right(), camera.Up()};
-    for (ParticleSystem* system : SceneManager::Instance().FindObjectsOfType<ParticleSystem>()) {
-        if (system->Enabled() && !system->Particles().empty()) {
-            AddParticles(*system, view, resources, *frame.stats);
+    SceneManager& scenes = SceneManager::Instance();
+    for (Component* member : scenes.Enabled<ParticleSystem>().InSceneOrder()) {
+        const auto& system = static_cast<const ParticleSystem&>(*member);
+        if (!system.Particles().empty()) {
+            AddParticles(system, view, resources, *frame.stats);
         }
     }
-    for (SpriteRenderer* sprite : SceneManager::Instance().FindObjectsOfType<SpriteRenderer>()) {
-        if (sprite->Enabled() && sprite->Color().a > 0.0f) {
-            AddSprite(*sprite, view, resources);
+    for (Component* member : scenes.Enabled<SpriteRenderer>().InSceneOrder()) {
+        const auto& sprite = static_cast<const SpriteRenderer&>(*member);
+        if (sprite.Color().a > 0.0f) {
+            AddSprite(sprite, view, resources);
         }
     }
     if (ranges_.empty()) {

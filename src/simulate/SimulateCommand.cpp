@@ -38,7 +38,9 @@ std::string LevelName(PlayerType type) {
 }
 
 RaceSetup SetupOf(const SimulateOptions& options) {
-    return {options.panels, options.marathonLevel, options.executable};
+    // One per process: a worker parses the files once for all the races it runs.
+    return {options.panels, options.marathonLevel, options.executable,
+            std::make_shared<ParsedFiles>()};
 }
 
 // Prints race lines in race order as soon as every earlier race is in, with a progress bar

@@ -136,11 +136,11 @@ struct AssetLoader<ObjectTemplate> {
             return Result<std::shared_ptr<ObjectTemplate>>::Failure(
                 fmt::format("no template \"{}\" ({} not found)", name, relative));
         }
-        auto parsed = SceneReader::ParseFile(*path);
+        auto parsed = assets.ParseJson(*path);
         if (!parsed) {
             return Result<std::shared_ptr<ObjectTemplate>>::Failure(parsed.ErrorMessage());
         }
-        return std::make_shared<ObjectTemplate>(name, path->string(), std::move(parsed.Value()));
+        return std::make_shared<ObjectTemplate>(name, path->string(), parsed.Value());
     }
 };
 

@@ -99,9 +99,15 @@ public:
     bool additive = true;
     // Optional look (a texture in "_MainTex"); a soft round dot without it.
     MaterialRef material;
+    // Where nothing is drawn (headless runs) particles are not simulated: only the emission
+    // clock runs and Particles() stays empty. Set this where code reads the particles.
+    bool simulateHeadless = false;
 
 private:
     void SpawnOne();
+    void AgeParticles(float dt);
+    // Runs the emission clock (bursts, rate, the end of a cycle), spawning when `emit`.
+    void AdvanceEmission(float dt, bool emit);
     // maxParticles within 0..MAX_PARTICLES, whatever code set it to.
     int Capacity() const { return std::clamp(maxParticles, 0, MAX_PARTICLES); }
 
@@ -112,6 +118,7 @@ private:
     float emitDebt_ = 0.0f;
     size_t nextBurst_ = 0;
     bool playing_ = false;
+    bool drawn_ = true;
 };
 
 }  // namespace orbrace

@@ -187,6 +187,15 @@ void PhysicsWorld::FixedStep(float stepSeconds) {
     ++stepCount_;
     SyncAfterStep();
     ReportTriggers();
+    state_->BalanceSettledStatics();
+}
+
+void PhysicsWorld::SetBalancesRestingColliders(bool on) {
+    state_->balanceRestingColliders = on;
+}
+
+int PhysicsWorld::StaticTreeDepth() const {
+    return state_->StaticTreeDepth();
 }
 
 void PhysicsWorld::ReportTriggers() {

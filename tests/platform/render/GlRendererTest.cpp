@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Assets.h"
@@ -266,8 +267,7 @@ TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
          {RenderQuality::Low, RenderQuality::Medium, RenderQuality::High, RenderQuality::Low}) {
         gl.SetQuality(quality, "the test");
         EXPECT_EQ(gl.Quality(), quality);
-        const std::filesystem::path shot =
-            dir / (std::to_string(++step) + std::string(EnumName(quality)) + ".png");
+        const std::filesystem::path shot = dir / fmt::format("{}{}.png", ++step, EnumName(quality));
         gl.RequestScreenshot(shot.string());
         engine.Step(1.0 / 60.0);
         // The wall far left of the box is lit, the part right of the box in its shadow.

@@ -41,6 +41,10 @@ struct PhysicsWorldState {
     uint64_t nextSerial = 1;
     int nextBodyId = 1;
     std::vector<TriggerPair> pairs;  // overlapping now, sorted
+    // Static colliders were built since Bullet's tree of resting objects was last balanced.
+    bool balanceRestingColliders = false;
+    bool staticsToBalance = false;
+    int balanceWaits = 0;
 
     PhysicsWorldState();
 
@@ -59,6 +63,15 @@ struct PhysicsWorldState {
     // Takes the body's Transform when it was set from outside (a teleport or, for a
     // kinematic body, its movement).
     void SyncBodyPose(Rigidbody& body);
+
+    // --- broadphase ----------------------------------------------------------------
+    // After a step. Bullet moves an object that has not moved for two collision passes from
+    // its tree of moving objects into its tree of resting ones, one insertion at a time,
+    // which leaves a track of statics as a deep, lopsided tree that every moving body's
+    // bounds update then walks. Once the new statics are all in, that tree is rebuilt
+    // balanced (or after a few steps anyway, for a static moved every step).
+    void BalanceSettledStatics();
+    int StaticTreeDepth() const;
 
     // --- identification ------------------------------------------------------------
     // The collider behind a Bullet object; `childIndex` picks a body's compound child.

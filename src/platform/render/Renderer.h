@@ -18,6 +18,7 @@ struct RenderStats {
     double driverMs = 0.0;
     double presentMs = 0.0;  // waiting for the driver to finish and swap
     int drawCalls = 0;
+    long trianglesDrawn = 0;  // shadow map and overlay included
     int meshesDrawn = 0;
     int particlesDrawn = 0;
 };

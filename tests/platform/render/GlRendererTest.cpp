@@ -242,9 +242,9 @@ TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
     Renderer& gl = *Renderer::Current();
     EXPECT_EQ(gl.Quality(), RenderQuality::Low);
     Scene& scene = *engine.Scenes().ActiveScene();
-    auto& camera = scene.CreateObject("Camera").AddComponent<Camera>();
-    camera.clear = CameraClear::SolidColor;
-    camera.backgroundColor = {0, 0, 0, 1};
+    // The bluish sky is drawn after the meshes, only where they left the picture empty: the
+    // wall covers it all.
+    scene.CreateObject("Camera").AddComponent<Camera>().clear = CameraClear::Skybox;
     // The light shines along +z turned 30 degrees to the right, so the box's shadow falls
     // on the wall right of the box (world +x is the screen's right).
     GameObject& sun = scene.CreateObject("Sun");
@@ -252,6 +252,7 @@ TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
     sun.AddComponent<Light>().shadowStrength = 1.0f;
     auto material = std::make_shared<Material>("Standard", "Wall");
     material->SetFloat("_Glossiness", 0.0f);
+    material->SetColor({0.6f, 0.6f, 0.6f, 1.0f});
     const auto place = [&](const char* name, glm::vec3 at, glm::vec3 scale) {
         GameObject& object = scene.CreateObject(name);
         object.GetTransform().SetPosition(at);
@@ -272,9 +273,10 @@ TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
         engine.Step(1.0 / 60.0);
         // The wall far left of the box is lit, the part right of the box in its shadow.
         const glm::ivec3 lit = PixelAt(shot, 20, 120);
-        EXPECT_GT(lit.r, 120) << EnumName(quality);
+        EXPECT_GT(lit.r, 90) << EnumName(quality);
+        EXPECT_GT(lit.r, lit.b) << EnumName(quality) << ": sky over the wall";
         const glm::ivec3 shadowed = PixelAt(shot, 228, 120);
-        EXPECT_LT(shadowed.r, lit.r - 60) << EnumName(quality);
+        EXPECT_LT(shadowed.r, lit.r - 40) << EnumName(quality);
     }
     engine.Shutdown();
     std::filesystem::remove_all(dir);

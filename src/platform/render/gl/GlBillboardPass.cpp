@@ -122,7 +122,7 @@ void GlBillboardPass::Issue(GlResources& resources, GlFrame& frame) {
         glBlendFunc(GL_SRC_ALPHA, range.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glUniform1f(program.Uniform("uSoftDot"), range.softDot ? 1.0f : 0.0f);
         glBindTexture(GL_TEXTURE_2D, range.texture);
-        frame.Timed([&] { glDrawArrays(GL_TRIANGLES, range.first, range.count); });
+        frame.Timed(range.count / 3, [&] { glDrawArrays(GL_TRIANGLES, range.first, range.count); });
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

@@ -136,11 +136,11 @@ void GlRenderer::DrawScene(Camera& camera, Light* light, GLuint target, int widt
     const glm::vec4 bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const GLuint shadowMap = shadowPass_.DepthTexture();
+    opaquePass_.Draw(meshes_, shadowMap, resources_, frameData_);
     if (camera.clear == CameraClear::Skybox) {
         skyPass_.Draw(resources_, frameData_);
     }
-    const GLuint shadowMap = shadowPass_.DepthTexture();
-    opaquePass_.Draw(meshes_, shadowMap, resources_, frameData_);
     transparentPass_.Draw(meshes_, shadowMap, resources_, frameData_);
     billboardPass_.Draw(resources_, frameData_);
     GlSceneTarget::Resolve(target, width, height);

@@ -36,8 +36,9 @@ class Camera;
 class Light;
 
 // Draws the active scenes each frame by running its passes in order: shadow map of the
-// directional light, sky, opaque meshes batched by material and mesh (instanced),
-// transparent meshes, sprites and particles back to front, then the overlay.
+// directional light, opaque meshes batched by material and mesh (instanced), the sky where
+// they left the picture empty, transparent meshes, sprites and particles back to front, then
+// the overlay.
 class GlRenderer final : public Renderer {
 public:
     static Result<std::unique_ptr<GlRenderer>> Create(const RenderOptions& options);
@@ -57,7 +58,7 @@ private:
     // does not build.
     bool ApplyQuality(RenderQuality quality);
 
-    // Shadow map, sky, opaque and transparent meshes, billboards, resolved into the window.
+    // Shadow map, opaque meshes, sky, transparent meshes, billboards, resolved into the window.
     void DrawScene(Camera& camera, Light* light, GLuint target, int width, int height);
     void DrawOverlay();
     void TakeScreenshots();

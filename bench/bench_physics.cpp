@@ -68,7 +68,8 @@ struct Track {
         }
     }
 
-    void Step() {
+    // Not inlined, so that callgrind can count one step's instructions.
+    [[gnu::noinline]] void Step() {
         world->FixedStep(Time::FIXED_DELTA_TIME);
         // Balls that reach the end start over, so the run can last any number of steps.
         for (Rigidbody* ball : balls) {
@@ -235,7 +236,8 @@ struct RawTrack {
         return (local - nearest).length2() < r * r;
     }
 
-    void Step() {
+    // Not inlined, so that callgrind can count one step's instructions.
+    [[gnu::noinline]] void Step() {
         world.stepSimulation(Time::FIXED_DELTA_TIME, 0);
         if (triggers == Triggers::FromManifolds) {
             overlaps = CountTriggerOverlaps();

@@ -18,6 +18,7 @@
 #include "platform/render/Texture.h"
 #include "platform/render/sdl/SdlWindow.h"
 #include "platform/ui/Screen.h"
+#include "support/PictureCheck.h"
 #include "support/Processes.h"
 #include "support/TestEngine.h"
 
@@ -216,19 +217,6 @@ TEST_F(GlRendererInXvfb, ScreenshotThatCannotBeWrittenFailsTheRun) {
     std::filesystem::remove_all(dir);
 }
 
-glm::ivec3 PixelAt(const std::filesystem::path& file, int x, int y) {
-    Assets assets{AssetPaths(file.parent_path())};
-    auto shot = assets.Load<Texture>(file.filename().string());
-    EXPECT_TRUE(shot.Ok()) << (shot.Ok() ? "" : shot.ErrorMessage());
-    if (!shot.Ok()) {
-        return glm::ivec3(-1);
-    }
-    const Texture& t = *shot.Value();
-    const size_t i =
-        (static_cast<size_t>(y) * static_cast<size_t>(t.Width()) + static_cast<size_t>(x)) * 4;
-    return {t.Pixels()[i], t.Pixels()[i + 1], t.Pixels()[i + 2]};
-}
-
 // Under Xvfb the driver is Mesa's software one, so the window starts at Low by itself; each
 // tier, switched to while the game runs, builds its programs and still draws the lit wall
 // with the box's shadow on it.
@@ -272,10 +260,11 @@ TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
         gl.RequestScreenshot(shot.string());
         engine.Step(1.0 / 60.0);
         // The wall far left of the box is lit, the part right of the box in its shadow.
-        const glm::ivec3 lit = PixelAt(shot, 20, 120);
+        const test::PictureCheck picture(shot);
+        const glm::vec3 lit = picture.At(20, 120);
         EXPECT_GT(lit.r, 90) << EnumName(quality);
         EXPECT_GT(lit.r, lit.b) << EnumName(quality) << ": sky over the wall";
-        const glm::ivec3 shadowed = PixelAt(shot, 228, 120);
+        const glm::vec3 shadowed = picture.At(228, 120);
         EXPECT_LT(shadowed.r, lit.r - 40) << EnumName(quality);
     }
     engine.Shutdown();

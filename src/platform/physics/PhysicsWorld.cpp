@@ -52,6 +52,7 @@ void PhysicsWorld::Add(Collider& collider) {
     }
     cp.registered = true;
     state_->colliders.push_back(&collider);
+    state_->sortedOut = false;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -143,11 +144,10 @@ void PhysicsWorld::SyncBeforeStep() {
         rb.setAngularVelocity(ToBt(b->AngularVelocity()));
         rb.applyCentralForce(ToBt(PhysicsAccess::TakeForce(*b)));
     }
-    for (Collider* c : s.colliders) {
-        const ColliderProxy& cp = PhysicsAccess::Proxy(*c);
-        if (cp.object && cp.triggerOwner == nullptr) {
-            s.SyncStandalone(*c);
-        }
+    s.SortOutStandalone();
+    // Rebuilding one (a new scale) only marks the lists stale: it stays where it stands.
+    for (Collider* c : s.standing) {
+        s.SyncStandalone(*c);
     }
 }
 
@@ -173,10 +173,9 @@ void PhysicsWorld::SyncAfterStep() {
             b->onStepped();
         }
     }
-    for (Collider* c : s.colliders) {
-        if (PhysicsAccess::Proxy(*c).triggerOwner != nullptr) {
-            s.SyncStandalone(*c);
-        }
+    s.SortOutStandalone();
+    for (Collider* c : s.riding) {
+        s.SyncStandalone(*c);
     }
 }
 

@@ -103,6 +103,7 @@ void PhysicsWorldState::DetachBody(Rigidbody& body) {
 
 void PhysicsWorldState::TearDown(Collider& collider) {
     ColliderProxy& cp = PhysicsAccess::Proxy(collider);
+    sortedOut = false;
     if (cp.object) {
         world.removeCollisionObject(cp.object.get());
         cp.object.reset();
@@ -120,6 +121,7 @@ void PhysicsWorldState::TearDown(Collider& collider) {
 
 void PhysicsWorldState::Build(Collider& collider) {
     ColliderProxy& cp = PhysicsAccess::Proxy(collider);
+    sortedOut = false;
     Rigidbody* owner = FindBody(collider);
     const ColliderShape description = collider.Shape();
     const Pose pose = WorldPoseOf(collider.GetTransform());
@@ -189,6 +191,21 @@ void PhysicsWorldState::BalanceSettledStatics() {
 int PhysicsWorldState::StaticTreeDepth() const {
     const btDbvt& resting = broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
     return resting.m_root != nullptr ? btDbvt::maxdepth(resting.m_root) : 0;
+}
+
+void PhysicsWorldState::SortOutStandalone() {
+    if (sortedOut) {
+        return;
+    }
+    standing.clear();
+    riding.clear();
+    for (Collider* c : colliders) {
+        const ColliderProxy& cp = PhysicsAccess::Proxy(*c);
+        if (cp.object) {
+            (cp.triggerOwner == nullptr ? standing : riding).push_back(c);
+        }
+    }
+    sortedOut = true;
 }
 
 void PhysicsWorldState::SyncStandalone(Collider& collider) {

@@ -41,6 +41,12 @@ struct PhysicsWorldState {
     uint64_t nextSerial = 1;
     int nextBodyId = 1;
     std::vector<TriggerPair> pairs;  // overlapping now, sorted
+    // Of `colliders`, in their order: those with a Bullet object of their own, standing
+    // (static) or riding on a body (triggers). Sorted out again after any collider was built
+    // or torn down, so that each step's syncing walks only the colliders it concerns.
+    std::vector<Collider*> standing;
+    std::vector<Collider*> riding;
+    bool sortedOut = false;
     // Static colliders were built since Bullet's tree of resting objects was last balanced.
     bool balanceRestingColliders = false;
     bool staticsToBalance = false;
@@ -57,6 +63,7 @@ struct PhysicsWorldState {
     void Build(Collider& collider);
     // Moves a standalone collider to its Transform; rebuilds it when its scale changed.
     void SyncStandalone(Collider& collider);
+    void SortOutStandalone();
 
     // --- bodies --------------------------------------------------------------------
     void BuildBody(Rigidbody& body);

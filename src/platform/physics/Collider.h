@@ -48,7 +48,7 @@ public:
 
 protected:
     // Shape parameters changed: the backend rebuilds the shape before the next step.
-    void MarkShapeDirty() { shapeDirty_ = true; }
+    void MarkShapeDirty();
 
 private:
     // The physics world reaches the Bullet side through this, and nothing else does.

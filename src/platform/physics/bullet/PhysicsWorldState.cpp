@@ -104,6 +104,7 @@ void PhysicsWorldState::DetachBody(Rigidbody& body) {
 void PhysicsWorldState::TearDown(Collider& collider) {
     ColliderProxy& cp = PhysicsAccess::Proxy(collider);
     sortedOut = false;
+    wantsBuild = true;
     if (cp.object) {
         world.removeCollisionObject(cp.object.get());
         cp.object.reset();

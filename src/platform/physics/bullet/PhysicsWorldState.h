@@ -33,6 +33,9 @@ struct PhysicsWorldState {
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
     bool structureDirty = true;
+    // A collider came, was torn down or changed its shape since the last build pass: only
+    // then are all colliders looked at.
+    bool wantsBuild = true;
     // The scenes' structure versions last looked at: a reparented collider changes no
     // enabled state, only these.
     int seenSceneId = -1;

@@ -154,8 +154,10 @@ void PhysicsWorld::SyncBeforeStep() {
     }
     s.SortOutStandalone();
     // Rebuilding one (a new scale) only marks the lists stale: it stays where it stands.
-    for (Collider* c : s.standing) {
-        s.SyncStandalone(*c);
+    for (const PhysicsWorldState::Standing& entry : s.standing) {
+        if (entry.transform->WorldStamp() != *entry.syncedStamp) {
+            s.SyncStandalone(*entry.collider);
+        }
     }
 }
 

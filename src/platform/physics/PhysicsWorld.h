@@ -62,7 +62,8 @@ public:
     // Levels of the broadphase's tree of resting colliders (for tests and benchmarks).
     int StaticTreeDepth() const;
     // Rebuilds that tree balanced once new static colliders have settled into it, which
-    // makes a step on a long track about half as dear. Off by default: a balanced tree hands
+    // spares a step on a long track most of its broadphase walk (a tenth of the step at 400
+    // segments). Off by default: a balanced tree hands
     // Bullet new contact pairs in another order, and that moves the last digits of a race,
     // so it waits for the next change of race results.
     void SetBalancesRestingColliders(bool on);

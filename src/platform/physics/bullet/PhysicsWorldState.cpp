@@ -202,8 +202,10 @@ void PhysicsWorldState::SortOutStandalone() {
     riding.clear();
     for (Collider* c : colliders) {
         const ColliderProxy& cp = PhysicsAccess::Proxy(*c);
-        if (cp.object) {
-            (cp.triggerOwner == nullptr ? standing : riding).push_back(c);
+        if (cp.object && cp.triggerOwner == nullptr) {
+            standing.push_back({c, &c->GetTransform(), &cp.syncedStamp});
+        } else if (cp.object) {
+            riding.push_back(c);
         }
     }
     sortedOut = true;

@@ -17,6 +17,7 @@ namespace orbrace {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 namespace physics_detail {
 
@@ -47,11 +48,20 @@ struct PhysicsWorldState {
     // Of `colliders`, in their order: those with a Bullet object of their own, standing
     // (static) or riding on a body (triggers). Sorted out again after any collider was built
     // or torn down, so that each step's syncing walks only the colliders it concerns.
-    std::vector<Collider*> standing;
+    // A standing collider with what tells whether it moved: its Transform's world stamp
+    // against the one it was last synced at (so that the many that never move cost a
+    // comparison of two numbers each step).
+    struct Standing {
+        Collider* collider;
+        const Transform* transform;
+        const uint64_t* syncedStamp;
+    };
+    std::vector<Standing> standing;
     std::vector<Collider*> riding;
     bool sortedOut = false;
-    // Static colliders were built since Bullet's tree of resting objects was last balanced.
+    // See PhysicsWorld::SetBalancesRestingColliders.
     bool balanceRestingColliders = false;
+    // Static colliders were built since Bullet's tree of resting objects was last balanced.
     bool staticsToBalance = false;
     int balanceWaits = 0;
 

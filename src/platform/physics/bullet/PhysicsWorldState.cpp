@@ -71,6 +71,14 @@ void PhysicsWorldState::NoteSceneStructure() {
     }
 }
 
+btDefaultCollisionConstructionInfo PhysicsWorldState::PoolSizes() {
+    constexpr int POOL_SIZE = 512;
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = POOL_SIZE;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = POOL_SIZE;
+    return info;
+}
+
 PhysicsWorldState::PhysicsWorldState() {
     world.setGravity(btVector3(0.0f, PhysicsWorld::GRAVITY, 0.0f));
     world.setForceUpdateAllAabbs(false);

@@ -23,7 +23,11 @@ namespace physics_detail {
 
 // Only PhysicsWorld.cpp and the dispatcher use it.
 struct PhysicsWorldState {
-    btDefaultCollisionConfiguration configuration;
+    // Bullet's default pools hold 4096 contact manifolds and as many collision algorithms:
+    // megabytes made and touched for every fresh world, one per simulated race, where a race
+    // needs a few dozen. Bullet takes more from the heap when a pool runs out.
+    static btDefaultCollisionConstructionInfo PoolSizes();
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     WorldDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -29,6 +29,8 @@ public:
     // A JSON asset file, parsed afresh unless a store of parsed files is shared in.
     Result<ParsedFiles::Document> ParseJson(const std::filesystem::path& file);
     void ShareParsedFiles(std::shared_ptr<ParsedFiles> files) { parsedFiles_ = std::move(files); }
+    // The shared store, or nullptr.
+    ParsedFiles* SharedParsedFiles() const { return parsedFiles_.get(); }
 
     template <class T>
     Result<std::shared_ptr<T>> Load(const std::string& relativePath) {

@@ -23,6 +23,17 @@ Result<ParsedFiles::Document> ParsedFiles::Parse(const std::filesystem::path& fi
     return documents_.try_emplace(key, std::move(document)).first->second;
 }
 
+std::optional<long long> ParsedFiles::CheckedTemplate(const std::string& file) const {
+    const std::lock_guard lock(mutex_);
+    const auto it = checkedTemplates_.find(file);
+    return it != checkedTemplates_.end() ? std::optional<long long>(it->second) : std::nullopt;
+}
+
+void ParsedFiles::NoteCheckedTemplate(const std::string& file, long long objectCount) {
+    const std::lock_guard lock(mutex_);
+    checkedTemplates_[file] = objectCount;
+}
+
 size_t ParsedFiles::Count() const {
     const std::lock_guard lock(mutex_);
     return documents_.size();

@@ -541,6 +541,13 @@ bool SceneReader::CheckTemplate(ObjectTemplate& objectTemplate, ReadContext& out
     if (objectTemplate.checking_) {
         return outer.Fail(fmt::format("template \"{}\" contains itself", objectTemplate.Name()));
     }
+    ParsedFiles* shared = outer.GetAssets().SharedParsedFiles();
+    if (const auto count =
+            shared != nullptr ? shared->CheckedTemplate(objectTemplate.File()) : std::nullopt) {
+        objectTemplate.objectCount_ = *count;
+        objectTemplate.checked_ = true;
+        return true;
+    }
     objectTemplate.checking_ = true;
     Scene scratch("(template check)", -1);
     ReadContext ctx(objectTemplate.File(), scratch, outer.GetAssets(), outer.Registry());
@@ -562,6 +569,9 @@ bool SceneReader::CheckTemplate(ObjectTemplate& objectTemplate, ReadContext& out
             fmt::format("in template \"{}\": {}", objectTemplate.Name(), ctx.Error()));
     }
     objectTemplate.checked_ = true;
+    if (shared != nullptr) {
+        shared->NoteCheckedTemplate(objectTemplate.File(), objectTemplate.objectCount_);
+    }
     return true;
 }
 

@@ -36,6 +36,8 @@ TEST(ParsedFiles, EnginesSharingAStoreParseEachFileOnce) {
     };
     EXPECT_TRUE(load(store));
     EXPECT_EQ(store->Count(), 2u);
+    // Checked once, by building a throw-away copy of its two objects; later engines trust it.
+    EXPECT_EQ(store->CheckedTemplate((files.Root() / "templates" / "Post.json").string()), 2);
     files.Write("templates/Post.json", R"({"name": "Post"})");
     EXPECT_TRUE(load(store)) << "the shared document is the one first parsed";
     EXPECT_EQ(store->Count(), 2u);

@@ -22,8 +22,11 @@ const char* OnOff(bool on) {
     return on ? SettingsScreen::ON_TEXT : SettingsScreen::OFF_TEXT;
 }
 
-std::string QualityText(RenderQuality quality) {
-    switch (quality) {
+std::string QualityText(std::optional<RenderQuality> quality) {
+    if (!quality) {
+        return Translate(SettingsScreen::AUTOMATIC_TEXT);
+    }
+    switch (*quality) {
         case RenderQuality::Low:
             return "Low";
         case RenderQuality::Medium:
@@ -39,6 +42,17 @@ std::string KeyText(KeyCode key) {
         name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     }
     return name;
+}
+
+// Automatic, then Low, Medium and High, round.
+std::optional<RenderQuality> NextQuality(std::optional<RenderQuality> quality, int step) {
+    constexpr int COUNT = 4;
+    const int index = quality ? static_cast<int>(*quality) + 1 : 0;
+    const int next = ((index + step) % COUNT + COUNT) % COUNT;
+    if (next == 0) {
+        return std::nullopt;
+    }
+    return static_cast<RenderQuality>(next - 1);
 }
 
 // Keys that keep their own meaning and cannot drive the racer.
@@ -199,8 +213,7 @@ void SettingsScreen::Change(SettingRow& row, int step) {
     } else if (s == "FrameRate") {
         settings_.showFrameRate = !settings_.showFrameRate;
     } else if (s == "Quality") {
-        settings_.quality =
-            static_cast<RenderQuality>((static_cast<int>(settings_.quality) + step + 3) % 3);
+        settings_.quality = NextQuality(settings_.quality, step);
     } else if (s == "WindowSize") {
         ChangeWindowSize(step);
     }

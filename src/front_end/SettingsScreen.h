@@ -6,6 +6,7 @@
 #include "input/MenuNavigation.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
+#include "platform/i18n/Translation.h"
 #include "platform/settings/UserSettings.h"
 
 namespace orbrace {
@@ -24,6 +25,7 @@ public:
 
     static constexpr const char* ON_TEXT = "On";
     static constexpr const char* OFF_TEXT = "Off";
+    static constexpr const char* AUTOMATIC_TEXT = TextKey("Automatic");
     static constexpr const char* WAITING_FOR_KEY_TEXT = "Press a key...";
     static constexpr int VOLUME_STEP = 10;
 

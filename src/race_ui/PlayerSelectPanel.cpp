@@ -178,7 +178,8 @@ void PlayerSelectPanel::Refresh() {
 std::string PlayerSelectPanel::DisplayName() const {
     const PlayerSelectScreen* screen = Screen();
     if (type == PlayerType::Click && screen != nullptr && screen->offerLocalInputs) {
-        return screen->TypeIsInUse(PlayerType::Keyboard) ? POINTER_NAME : POINTER_AND_KEYBOARD_NAME;
+        return Translate(screen->TypeIsInUse(PlayerType::Keyboard) ? POINTER_NAME
+                                                                   : POINTER_AND_KEYBOARD_NAME);
     }
     return GetTypeName(type);
 }

@@ -313,10 +313,19 @@ TEST_P(KeysAndGamepad, SettingsAreChangedStoredAndAppliedFromTheirScreen) {
         Do(Press::Down);
     }
     ASSERT_EQ(screen->Rows()[static_cast<size_t>(screen->FocusIndex())]->setting, "Quality");
+    const SettingRow& quality = *screen->Rows()[static_cast<size_t>(screen->FocusIndex())];
+    EXPECT_EQ(quality.valueText->GetText(), "Automatic") << "the driver's choice at first";
+    Do(Press::Left);  // Automatic to High
+    EXPECT_EQ(quality.valueText->GetText(), "High");
     Do(Press::Left);  // High to Medium
     EXPECT_EQ(PlayerPrefs::GetInt(UserSettings::QUALITY_KEY),
               static_cast<int>(RenderQuality::Medium));
     EXPECT_EQ(Renderer::Current()->Quality(), RenderQuality::Medium);
+    for (int i = 0; i < 2; ++i) {
+        Do(Press::Right);  // Medium to High, then round to Automatic
+    }
+    EXPECT_EQ(quality.valueText->GetText(), "Automatic");
+    EXPECT_EQ(PlayerPrefs::GetInt(UserSettings::QUALITY_KEY), UserSettings::AUTOMATIC_QUALITY);
     Do(Press::Back);
     ASSERT_TRUE(WaitForPanel(MenuPanelType::Menu)) << "back from the settings";
 }

@@ -4,6 +4,8 @@
 #include <optional>
 #include <variant>
 
+#include <fmt/format.h>
+
 #include "platform/app/CommandLine.h"
 #include "platform/app/StopSignals.h"
 #include "platform/core/Engine.h"
@@ -13,6 +15,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Renderer.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/setup/Platform.h"
 
@@ -81,6 +84,20 @@ void ApplyLanguageChoice() {
     }
 }
 
+// What the run shows in, once the stored settings and the command line are both applied.
+void LogDisplay() {
+    const Renderer* renderer = Renderer::Current();
+    if (renderer == nullptr) {
+        return;
+    }
+    const RenderOptions& display = renderer->Display();
+    Log::Info("Display: {} x {} {}, graphics quality {}", display.windowWidth, display.windowHeight,
+              display.fullscreen ? "fullscreen" : "windowed",
+              display.quality
+                  ? fmt::format("{} (set by {})", EnumName(*display.quality), display.qualityFrom)
+                  : std::string("automatic"));
+}
+
 // The player's stored settings, with what the command line asked for in this run on top.
 void ApplySettings(const AppOptions& options) {
     UserSettings settings = UserSettings::Load();
@@ -95,7 +112,8 @@ void ApplySettings(const AppOptions& options) {
     if (options.qualityGiven) {
         settings.quality = asked.quality;
     }
-    settings.Apply();
+    settings.Apply(options.qualityGiven ? asked.qualityFrom : "the settings");
+    LogDisplay();
 }
 
 }  // namespace

@@ -88,6 +88,10 @@ bool UserSettings::StoredShowFrameRate() {
     return stored == 1 || (stored != 0 && DefaultShowFrameRate());
 }
 
+void UserSettings::StoreMuted(bool muted) {
+    PlayerPrefs::SetInt(MUTE_KEY, muted ? 1 : 0);
+}
+
 UserSettings UserSettings::Load() {
     UserSettings s;
     SettingsReader read;
@@ -102,9 +106,11 @@ UserSettings UserSettings::Load() {
         s.windowHeight = 0;
     }
     s.vsync = read.Bool(VSYNC_KEY, s.vsync);
-    s.quality = static_cast<RenderQuality>(read.Int(QUALITY_KEY, static_cast<int>(s.quality),
-                                                    static_cast<int>(RenderQuality::Low),
-                                                    static_cast<int>(RenderQuality::High)));
+    if (const int quality = read.Int(QUALITY_KEY, AUTOMATIC_QUALITY, AUTOMATIC_QUALITY,
+                                     static_cast<int>(RenderQuality::High));
+        quality != AUTOMATIC_QUALITY) {
+        s.quality = static_cast<RenderQuality>(quality);
+    }
     s.showFrameRate = read.Bool(SHOW_FRAME_RATE_KEY, s.showFrameRate);
     s.keyUp = read.Key(KEY_UP_KEY, s.keyUp);
     s.keyDown = read.Key(KEY_DOWN_KEY, s.keyDown);
@@ -124,7 +130,7 @@ void UserSettings::Save() const {
         PlayerPrefs::SetInt(WINDOW_HEIGHT_KEY, windowHeight);
     }
     PlayerPrefs::SetInt(VSYNC_KEY, vsync ? 1 : 0);
-    PlayerPrefs::SetInt(QUALITY_KEY, static_cast<int>(quality));
+    PlayerPrefs::SetInt(QUALITY_KEY, quality ? static_cast<int>(*quality) : AUTOMATIC_QUALITY);
     PlayerPrefs::SetInt(SHOW_FRAME_RATE_KEY, showFrameRate ? 1 : 0);
     PlayerPrefs::SetInt(KEY_UP_KEY, static_cast<int>(keyUp));
     PlayerPrefs::SetInt(KEY_DOWN_KEY, static_cast<int>(keyDown));
@@ -132,7 +138,7 @@ void UserSettings::Save() const {
     transaction.Commit();
 }
 
-void UserSettings::Apply() const {
+void UserSettings::Apply(std::string_view qualityFrom) const {
     if (AudioSystem* audio = AudioSystem::Find()) {
         audio->SetMusicVolume(static_cast<float>(musicVolume) / 100.0f);
         audio->SetEffectsVolume(static_cast<float>(effectsVolume) / 100.0f);
@@ -146,14 +152,13 @@ void UserSettings::Apply() const {
             display.windowHeight = windowHeight;
         }
         display.vsync = vsync;
-        display.quality = quality;
         if (!(display.fullscreen == renderer->Display().fullscreen &&
               display.windowWidth == renderer->Display().windowWidth &&
               display.windowHeight == renderer->Display().windowHeight &&
-              display.vsync == renderer->Display().vsync &&
-              display.quality == renderer->Display().quality)) {
+              display.vsync == renderer->Display().vsync)) {
             renderer->ApplyDisplay(display);
         }
+        renderer->SetQuality(quality, qualityFrom);
     }
     ApplyKeys(*this);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "platform/input/KeyCode.h"
@@ -27,6 +28,8 @@ struct UserSettings {
     static constexpr int MIN_WINDOW_WIDTH = 320;
     static constexpr int MIN_WINDOW_HEIGHT = 200;
     static constexpr int MAX_WINDOW_SIDE = 16384;
+    // The stored quality that leaves the tier to the GL driver, as a missing one does.
+    static constexpr int AUTOMATIC_QUALITY = -1;
 
     // Percent, 0 to 100.
     int musicVolume = 100;
@@ -37,7 +40,8 @@ struct UserSettings {
     int windowWidth = 0;
     int windowHeight = 0;
     bool vsync = true;
-    RenderQuality quality = RenderQuality::High;
+    // Empty: the tier the GL driver suits.
+    std::optional<RenderQuality> quality;
     bool showFrameRate = DefaultShowFrameRate();
     // The keyboard racer's keys; the defaults keep every key of the shipped bindings.
     KeyCode keyUp = KeyCode::UpArrow;
@@ -47,13 +51,16 @@ struct UserSettings {
     static bool DefaultShowFrameRate();
     // The one setting the race reads for itself, when its frame-rate display starts.
     static bool StoredShowFrameRate();
+    // The mute that a key toggles outside the settings screen, kept for the next start.
+    static void StoreMuted(bool muted);
 
     // From the preference store.
     static UserSettings Load();
     // Every value into the store.
     void Save() const;
-    // Sound, window and graphics, and the keys, into the running services (those present).
-    void Apply() const;
+    // Sound, window and graphics, and the keys, into the running services (those present);
+    // `qualityFrom` names where the quality came from, for the log.
+    void Apply(std::string_view qualityFrom = "the settings") const;
 
     bool operator==(const UserSettings&) const = default;
 };

@@ -4,8 +4,6 @@
 #include <optional>
 #include <variant>
 
-#include <fmt/format.h>
-
 #include "platform/app/CommandLine.h"
 #include "platform/app/StopSignals.h"
 #include "platform/core/Engine.h"
@@ -91,11 +89,10 @@ void LogDisplay() {
         return;
     }
     const RenderOptions& display = renderer->Display();
-    Log::Info("Display: {} x {} {}, graphics quality {}", display.windowWidth, display.windowHeight,
-              display.fullscreen ? "fullscreen" : "windowed",
-              display.quality
-                  ? fmt::format("{} (set by {})", EnumName(*display.quality), display.qualityFrom)
-                  : std::string("automatic"));
+    Log::Info("Display: {} x {} {}, graphics quality {} ({})", display.windowWidth,
+              display.windowHeight, display.fullscreen ? "fullscreen" : "windowed",
+              EnumName(renderer->Quality()),
+              display.quality ? "set by " + display.qualityFrom : std::string("automatic"));
 }
 
 // The player's stored settings, with what the command line asked for in this run on top.

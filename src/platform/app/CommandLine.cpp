@@ -179,8 +179,8 @@ std::variant<AppOptions, CommandLine::Exit> CommandLine::Parse(int argc, char** 
                                       ->type_name("N");
     auto* volumeOption = app.add_option("--volume", volume, "Volume 0..100")->type_name("N");
     app.add_option("--quality", quality,
-                   "Graphics quality low | medium | high (default: low on a software renderer, "
-                   "else high)")
+                   "Graphics quality low | medium | high for this run (default: the one chosen "
+                   "in Settings, else low on a software renderer and high otherwise)")
         ->check(CLI::IsMember({"low", "medium", "high"}));
     // One line per usage error: the message names the option, --help tells the rest.
     app.failure_message([](const CLI::App*, const CLI::Error& e) {

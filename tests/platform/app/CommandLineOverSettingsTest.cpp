@@ -22,14 +22,18 @@ UserSettings StoredIn(const std::filesystem::path& prefs) {
 TEST(CommandLineOverSettings, WinsForTheRunAndLeavesTheStoredValues) {
     struct Case {
         const char* arguments;
+        bool stored;  // false: a store of nothing
         const char* display;
     };
+    // A headless run has no GL driver to choose by: automatic is High.
     const Case cases[] = {
-        {"", "Display: 1024 x 768 windowed, graphics quality medium (set by the settings)"},
-        {"--window 800x600", "Display: 800 x 600 windowed, graphics quality medium"},
-        {"--fullscreen", "Display: 1024 x 768 fullscreen, graphics quality medium"},
-        {"--quality low", "Display: 1024 x 768 windowed, graphics quality low (set by --quality)"},
-        {"--window 640x480 --fullscreen --quality high",
+        {"", false, "Display: 1280 x 720 windowed, graphics quality high (automatic)"},
+        {"", true, "Display: 1024 x 768 windowed, graphics quality medium (set by the settings)"},
+        {"--window 800x600", true, "Display: 800 x 600 windowed, graphics quality medium"},
+        {"--fullscreen", true, "Display: 1024 x 768 fullscreen, graphics quality medium"},
+        {"--quality low", true,
+         "Display: 1024 x 768 windowed, graphics quality low (set by --quality)"},
+        {"--window 640x480 --fullscreen --quality high", true,
          "Display: 640 x 480 fullscreen, graphics quality high (set by --quality)"},
     };
     const std::filesystem::path prefs =
@@ -43,8 +47,9 @@ TEST(CommandLineOverSettings, WinsForTheRunAndLeavesTheStoredValues) {
     stored.Save();
     PlayerPrefs::Close();
     for (const Case& c : cases) {
-        const GameRun run = RunGameBinary("--headless --scene MainMenu --frames 2 --prefs " +
-                                          prefs.string() + " " + c.arguments);
+        const std::string store = c.stored ? " --prefs " + prefs.string() : std::string();
+        const GameRun run =
+            RunGameBinary("--headless --scene MainMenu --frames 2" + store + " " + c.arguments);
         EXPECT_EQ(run.exitCode, 0) << c.arguments << "\n" << run.output;
         EXPECT_NE(run.output.find(c.display), std::string::npos)
             << c.arguments << " shows as \"" << c.display << "\":\n"

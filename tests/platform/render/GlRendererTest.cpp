@@ -278,6 +278,13 @@ TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
         const glm::vec3 shadowed = picture.At(228, 120);
         EXPECT_LT(shadowed.r, lit.r - 40) << EnumName(quality);
     }
+    // Asking for no tier of its own goes back to the driver's choice, with its reason.
+    gl.SetQuality(RenderQuality::High, "the test");
+    Log::Capture log;
+    gl.SetQuality(std::nullopt, "the settings");
+    EXPECT_EQ(gl.Quality(), RenderQuality::Low);
+    EXPECT_FALSE(gl.Display().quality.has_value());
+    EXPECT_TRUE(log.Contains("Graphics quality: Low (software renderer ")) << log.Text();
     engine.Shutdown();
     std::filesystem::remove_all(dir);
 }

@@ -96,6 +96,7 @@ void SettingsScreen::Awake() {
 
 void SettingsScreen::OnEnable() {
     settings_ = UserSettings::Load();
+    applied_ = settings_;
     capturing_ = false;
     captureEnded_ = false;
     Refresh();
@@ -255,7 +256,8 @@ void SettingsScreen::ChangeWindowSize(int step) {
 
 void SettingsScreen::StoreAndApply() {
     settings_.Save();
-    settings_.Apply();
+    settings_.ApplyChangedFrom(applied_);
+    applied_ = settings_;
     Refresh();
 }
 

@@ -58,6 +58,7 @@ private:
 
     std::vector<Ref<SettingRow>> rows_;
     UserSettings settings_;
+    UserSettings applied_;  // what the services were last given from here
     MenuNavigation navigation_;
     int focusIndex_ = 0;
     Ref<SettingRow> capturingRow_;

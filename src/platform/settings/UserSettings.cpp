@@ -139,28 +139,48 @@ void UserSettings::Save() const {
 }
 
 void UserSettings::Apply(std::string_view qualityFrom) const {
+    ApplyToServices(nullptr, qualityFrom);
+}
+
+void UserSettings::ApplyChangedFrom(const UserSettings& before) const {
+    ApplyToServices(&before, "the settings");
+}
+
+void UserSettings::ApplyToServices(const UserSettings* before, std::string_view qualityFrom) const {
     if (AudioSystem* audio = AudioSystem::Find()) {
         audio->SetMusicVolume(static_cast<float>(musicVolume) / 100.0f);
         audio->SetEffectsVolume(static_cast<float>(effectsVolume) / 100.0f);
         audio->SetMuted(muted);
     }
     if (Renderer* renderer = Renderer::Current()) {
-        RenderOptions display = renderer->Display();
-        display.fullscreen = fullscreen;
-        if (windowWidth > 0 && windowHeight > 0) {
-            display.windowWidth = windowWidth;
-            display.windowHeight = windowHeight;
-        }
-        display.vsync = vsync;
-        if (!(display.fullscreen == renderer->Display().fullscreen &&
-              display.windowWidth == renderer->Display().windowWidth &&
-              display.windowHeight == renderer->Display().windowHeight &&
-              display.vsync == renderer->Display().vsync)) {
-            renderer->ApplyDisplay(display);
-        }
-        renderer->SetQuality(quality, qualityFrom);
+        ApplyToRenderer(*renderer, before, qualityFrom);
     }
     ApplyKeys(*this);
+}
+
+void UserSettings::ApplyToRenderer(Renderer& renderer, const UserSettings* before,
+                                   std::string_view qualityFrom) const {
+    const bool all = before == nullptr;
+    const RenderOptions& current = renderer.Display();
+    RenderOptions display = current;
+    if (all || before->fullscreen != fullscreen) {
+        display.fullscreen = fullscreen;
+    }
+    if (windowWidth > 0 && windowHeight > 0 &&
+        (all || before->windowWidth != windowWidth || before->windowHeight != windowHeight)) {
+        display.windowWidth = windowWidth;
+        display.windowHeight = windowHeight;
+    }
+    if (all || before->vsync != vsync) {
+        display.vsync = vsync;
+    }
+    if (!(display.fullscreen == current.fullscreen && display.windowWidth == current.windowWidth &&
+          display.windowHeight == current.windowHeight && display.vsync == current.vsync)) {
+        renderer.ApplyDisplay(display);
+    }
+    if (all || before->quality != quality) {
+        renderer.SetQuality(quality, qualityFrom);
+    }
 }
 
 }  // namespace orbrace

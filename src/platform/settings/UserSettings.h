@@ -8,6 +8,8 @@
 
 namespace orbrace {
 
+class Renderer;
+
 // The player's settings of the desktop game, kept in the preference store under keys of
 // their own, read at start, applied at once to the running services. A stored value that is
 // damaged or out of its range reads as its default, with one warning for the whole set.
@@ -61,8 +63,17 @@ struct UserSettings {
     // Sound, window and graphics, and the keys, into the running services (those present);
     // `qualityFrom` names where the quality came from, for the log.
     void Apply(std::string_view qualityFrom = "the settings") const;
+    // Only what differs from `before` (the values applied last), so that one change on the
+    // settings screen leaves what the command line set for this run as it is.
+    void ApplyChangedFrom(const UserSettings& before) const;
 
     bool operator==(const UserSettings&) const = default;
+
+private:
+    // `before` null: everything.
+    void ApplyToServices(const UserSettings* before, std::string_view qualityFrom) const;
+    void ApplyToRenderer(Renderer& renderer, const UserSettings* before,
+                         std::string_view qualityFrom) const;
 };
 
 }  // namespace orbrace

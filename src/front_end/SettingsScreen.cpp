@@ -23,8 +23,11 @@ std::string OnOff(bool on) {
     return Translate(on ? SettingsScreen::ON_TEXT : SettingsScreen::OFF_TEXT);
 }
 
-std::string QualityText(RenderQuality quality) {
-    switch (quality) {
+std::string QualityText(std::optional<RenderQuality> quality) {
+    if (!quality) {
+        return Translate(SettingsScreen::AUTOMATIC_TEXT);
+    }
+    switch (*quality) {
         case RenderQuality::Low:
             return Translate("Low");
         case RenderQuality::Medium:
@@ -80,6 +83,17 @@ std::string LanguageText(int choice) {
         return std::string(languages[static_cast<size_t>(choice - 1)].name);
     }
     return Translate(SettingsScreen::SYSTEM_LANGUAGE_TEXT);
+}
+
+// Automatic, then Low, Medium and High, round.
+std::optional<RenderQuality> NextQuality(std::optional<RenderQuality> quality, int step) {
+    constexpr int COUNT = 4;
+    const int index = quality ? static_cast<int>(*quality) + 1 : 0;
+    const int next = ((index + step) % COUNT + COUNT) % COUNT;
+    if (next == 0) {
+        return std::nullopt;
+    }
+    return static_cast<RenderQuality>(next - 1);
 }
 
 // Keys that keep their own meaning and cannot drive the racer.
@@ -139,6 +153,7 @@ void SettingsScreen::Awake() {
 
 void SettingsScreen::OnEnable() {
     settings_ = UserSettings::Load();
+    applied_ = settings_;
     capturing_ = false;
     captureEnded_ = false;
     Refresh();
@@ -268,8 +283,7 @@ void SettingsScreen::Change(SettingRow& row, int step) {
     } else if (s == "FrameRate") {
         settings_.showFrameRate = !settings_.showFrameRate;
     } else if (s == "Quality") {
-        settings_.quality =
-            static_cast<RenderQuality>((static_cast<int>(settings_.quality) + step + 3) % 3);
+        settings_.quality = NextQuality(settings_.quality, step);
     } else if (s == "WindowSize") {
         ChangeWindowSize(step);
     } else if (s == "Language") {
@@ -325,7 +339,8 @@ void SettingsScreen::ChangeWindowSize(int step) {
 
 void SettingsScreen::StoreAndApply() {
     settings_.Save();
-    settings_.Apply();
+    settings_.ApplyChangedFrom(applied_);
+    applied_ = settings_;
     Refresh();
 }
 

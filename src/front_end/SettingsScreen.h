@@ -29,6 +29,7 @@ public:
     static constexpr const char* WAITING_FOR_KEY_TEXT = TextKey("Press a key...");
     // The language row's first choice: the session's language.
     static constexpr const char* SYSTEM_LANGUAGE_TEXT = TextKey("System");
+    static constexpr const char* AUTOMATIC_TEXT = TextKey("Automatic");
     static constexpr int VOLUME_STEP = 10;
 
     static void Reflect(TypeBuilder<SettingsScreen>& t);
@@ -65,6 +66,7 @@ private:
 
     std::vector<Ref<SettingRow>> rows_;
     UserSettings settings_;
+    UserSettings applied_;  // what the services were last given from here
     MenuNavigation navigation_;
     int focusIndex_ = 0;
     Ref<SettingRow> capturingRow_;

@@ -13,6 +13,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Renderer.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/setup/Platform.h"
 
@@ -74,6 +75,19 @@ void OpenLogFile(const AppOptions& options) {
     }
 }
 
+// What the run shows in, once the stored settings and the command line are both applied.
+void LogDisplay() {
+    const Renderer* renderer = Renderer::Current();
+    if (renderer == nullptr) {
+        return;
+    }
+    const RenderOptions& display = renderer->Display();
+    Log::Info("Display: {} x {} {}, graphics quality {} ({})", display.windowWidth,
+              display.windowHeight, display.fullscreen ? "fullscreen" : "windowed",
+              EnumName(renderer->Quality()),
+              display.quality ? "set by " + display.qualityFrom : std::string("automatic"));
+}
+
 // The player's stored settings, with what the command line asked for in this run on top; the
 // language chosen in them wins over the environment's.
 void ApplySettings(const AppOptions& options) {
@@ -89,7 +103,8 @@ void ApplySettings(const AppOptions& options) {
     if (options.qualityGiven) {
         settings.quality = asked.quality;
     }
-    settings.Apply();
+    settings.Apply(options.qualityGiven ? asked.qualityFrom : "the settings");
+    LogDisplay();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/settings/UserSettings.h"
 
 namespace orbrace {
 
@@ -77,6 +78,7 @@ void AudioSystem::PollInput() {
     // The input manager has read this frame's keys already (it is installed first).
     if (Input::GetKeyDown(KeyCode::M)) {
         SetMuted(!Muted());
+        UserSettings::StoreMuted(Muted());
         Log::Info("{}", Muted() ? "Sound muted" : "Sound on");
         if (UiRenderer* ui = UiRenderer::Find()) {
             ui->ShowNotice(Translate(Muted() ? SOUND_OFF_NOTICE : SOUND_ON_NOTICE));

@@ -2,6 +2,7 @@
 // service it is for; damaged stored values fall back with one warning; the command line wins
 // for its run.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -112,7 +113,7 @@ TEST(UserSettingsStore, DamagedValuesFallBackToTheirDefaultsWithOneWarning) {
     test::TestEngine t;
     PlayerPrefs::SetInt(UserSettings::MUSIC_VOLUME_KEY, 250);
     PlayerPrefs::SetInt(UserSettings::MUTE_KEY, 7);
-    PlayerPrefs::SetInt(UserSettings::QUALITY_KEY, -1);
+    PlayerPrefs::SetInt(UserSettings::QUALITY_KEY, 3);
     PlayerPrefs::SetInt(UserSettings::WINDOW_WIDTH_KEY, 5);
     PlayerPrefs::SetInt(UserSettings::KEY_UP_KEY, static_cast<int>(KeyCode::Mouse0));
     PlayerPrefs::SetInt(UserSettings::LANGUAGE_KEY, 9);
@@ -127,6 +128,40 @@ TEST(UserSettingsStore, DamagedValuesFallBackToTheirDefaultsWithOneWarning) {
          {UserSettings::MUSIC_VOLUME_KEY, UserSettings::MUTE_KEY, UserSettings::QUALITY_KEY,
           UserSettings::WINDOW_WIDTH_KEY, UserSettings::KEY_UP_KEY, UserSettings::LANGUAGE_KEY}) {
         EXPECT_TRUE(log.Contains(key)) << key << " is named: " << log.Text();
+    }
+    PlayerPrefs::DeleteAll();
+}
+
+// The stored quality is a tier, or automatic (-1 or no value: the GL driver's choice);
+// anything else reads as automatic with the warning.
+TEST(UserSettingsStore, QualityIsATierOrAutomatic) {
+    struct Case {
+        std::optional<int> stored;
+        std::optional<RenderQuality> read;
+        bool warned;
+    };
+    const Case cases[] = {{std::nullopt, std::nullopt, false},
+                          {UserSettings::AUTOMATIC_QUALITY, std::nullopt, false},
+                          {0, RenderQuality::Low, false},
+                          {1, RenderQuality::Medium, false},
+                          {2, RenderQuality::High, false},
+                          {3, std::nullopt, true},
+                          {-2, std::nullopt, true}};
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        test::TestEngine t;
+        if (c.stored) {
+            PlayerPrefs::SetInt(UserSettings::QUALITY_KEY, *c.stored);
+        }
+        Log::Capture log;
+        const UserSettings read = UserSettings::Load();
+        const std::string stored = c.stored ? std::to_string(*c.stored) : "none";
+        EXPECT_EQ(read.quality, c.read) << stored;
+        EXPECT_EQ(log.Count(Log::Level::Warning), c.warned ? 1 : 0) << stored << log.Text();
+        read.Save();
+        EXPECT_EQ(UserSettings::Load().quality, c.read) << stored << " saved and read again";
+        read.Apply();
+        EXPECT_EQ(Renderer::Current()->Display().quality, c.read) << stored;
     }
     PlayerPrefs::DeleteAll();
 }
@@ -197,6 +232,27 @@ TEST(UserSettingsStore, TheMuteNoticeIsInThePlayersLanguage) {
         t.Frames(2);
         EXPECT_EQ(UiRenderer::Find()->CurrentNotice(), notice);
     }
+}
+
+// The key's mute is the settings screen's: stored at once, so a restart keeps it.
+TEST(UserSettingsStore, TheMuteKeyIsStoredForTheNextStart) {
+    PlayerPrefs::DeleteAll();
+    for (const bool muted : {true, false}) {
+        {
+            test::TestEngine t;
+            UserSettings::Load().Apply();
+            ASSERT_EQ(AudioSystem::Find()->Muted(), !muted);
+            t.Script().TapKey(KeyCode::M);
+            t.Frames(2);
+            EXPECT_EQ(UiRenderer::Find()->CurrentNotice(), muted ? "Sound off" : "Sound on");
+        }
+        test::TestEngine restarted;
+        const UserSettings read = UserSettings::Load();
+        EXPECT_EQ(read.muted, muted);
+        read.Apply();
+        EXPECT_EQ(AudioSystem::Find()->Muted(), muted) << "after a restart";
+    }
+    PlayerPrefs::DeleteAll();
 }
 
 }  // namespace

@@ -170,7 +170,7 @@ void PlayerSelectPanel::Refresh() {
     }
     std::string name = DisplayName();
     if (IsJoystick(type) && !InputIsConnected(type)) {
-        name += "\n" + Translate("(off)");
+        name.append("\n").append(Translate("(off)"));
     }
     text->SetText(name);
 }

@@ -1,7 +1,10 @@
 // Cost of one physics step of a race: 4 balls rolling along a track of box segments, each
 // segment carrying a trigger volume, as the race scene has. BM_RawBulletStep builds the same
 // scene straight in Bullet, set up as a careful Bullet user would, and is the baseline for
-// what the engine's wrapping costs.
+// what the engine's wrapping costs. BM_RawBulletSameWork does in plain Bullet exactly what
+// the engine does: trigger pairs skipped in the step and tested after it with the sphere/box
+// overlap test; its Balanced form also rebuilds the tree of resting objects once the track
+// has settled into it, as BM_PhysicsStepBalanced does.
 #include <memory>
 #include <vector>
 
@@ -29,7 +32,7 @@ struct Track {
     std::vector<Rigidbody*> balls;
     float end = 0.0f;
 
-    explicit Track(int segments) {
+    Track(int segments, bool balanced) {
         RegisterPlatformComponents(engine.Registry());
         PlatformOptions options;
         options.headless = true;
@@ -38,6 +41,7 @@ struct Track {
         engine.ApplySceneSwitch();
         Scene& scene = *engine.Scenes().ActiveScene();
         world = engine.GetSystem<PhysicsWorld>();
+        world->SetBalancesRestingColliders(balanced);
         for (int i = 0; i < segments; ++i) {
             GameObject& segment = scene.CreateObject("Segment");
             segment.GetTransform().SetPosition(
@@ -64,7 +68,8 @@ struct Track {
         }
     }
 
-    void Step() {
+    // Not inlined, so that callgrind can count one step's instructions.
+    [[gnu::noinline]] void Step() {
         world->FixedStep(Time::FIXED_DELTA_TIME);
         // Balls that reach the end start over, so the run can last any number of steps.
         for (Rigidbody* ball : balls) {
@@ -77,12 +82,21 @@ struct Track {
     }
 };
 
-void BM_PhysicsStep(benchmark::State& state) {
-    Track track(static_cast<int>(state.range(0)));
+void RunTrack(benchmark::State& state, bool balanced) {
+    Track track(static_cast<int>(state.range(0)), balanced);
     for (auto _ : state) {
         track.Step();
     }
     state.counters["segments"] = static_cast<double>(state.range(0));
+    state.counters["treeDepth"] = static_cast<double>(track.world->StaticTreeDepth());
+}
+
+void BM_PhysicsStep(benchmark::State& state) {
+    RunTrack(state, false);
+}
+
+void BM_PhysicsStepBalanced(benchmark::State& state) {
+    RunTrack(state, true);
 }
 
 // The same track in Bullet alone: static boxes, trigger boxes that push nothing, four
@@ -90,9 +104,16 @@ void BM_PhysicsStep(benchmark::State& state) {
 // from the step's contact manifolds, which is how a plain Bullet program learns of them.
 // Without trigger detection the trigger pairs are dropped in the broadphase: what is left is
 // the bare cost of rolling four balls on the track.
+// Counts trigger overlaps while gathering them after the step.
+struct RawDispatcher final : btCollisionDispatcher {
+    using btCollisionDispatcher::btCollisionDispatcher;
+    bool gathering = false;
+    int overlaps = 0;
+};
+
 struct RawTrack {
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    RawDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
@@ -103,7 +124,8 @@ struct RawTrack {
     std::vector<std::unique_ptr<btRigidBody>> balls;
     float end = 0.0f;
     int overlaps = 0;
-    bool detectTriggers = true;
+    enum class Triggers { FromManifolds, None, OverlapTest };
+    Triggers triggers = Triggers::FromManifolds;
 
     struct NoTriggerPairs final : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
@@ -115,11 +137,14 @@ struct RawTrack {
         }
     } noTriggerPairs;
 
-    RawTrack(int segments, bool triggers) : detectTriggers(triggers) {
+    RawTrack(int segments, Triggers mode, bool balanced) : triggers(mode) {
         world.setGravity(btVector3(0.0f, PhysicsWorld::GRAVITY, 0.0f));
         world.setForceUpdateAllAabbs(false);
-        if (!detectTriggers) {
+        if (triggers == Triggers::None) {
             world.getPairCache()->setOverlapFilterCallback(&noTriggerPairs);
+        }
+        if (triggers == Triggers::OverlapTest) {
+            dispatcher.setNearCallback(&RawTrack::NearCallback);
         }
         for (int i = 0; i < segments; ++i) {
             const float z = SEGMENT_LENGTH * static_cast<float>(i);
@@ -147,6 +172,10 @@ struct RawTrack {
         for (int i = 0; i < 25; ++i) {
             Step();
         }
+        // By now Bullet has moved the resting track into its tree of resting objects.
+        if (balanced) {
+            broadphase.m_sets[btDbvtBroadphase::FIXED_SET].optimizeTopDown();
+        }
     }
 
     ~RawTrack() {
@@ -173,10 +202,51 @@ struct RawTrack {
         statics.push_back(std::move(object));
     }
 
-    void Step() {
+    // Contacts in the step; trigger pairs only while gathering overlaps after it, with the
+    // sphere/box test.
+    static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                             const btDispatcherInfo& info) {
+        const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+        const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+        const bool trigger = !a->hasContactResponse() || !b->hasContactResponse();
+        auto& self = static_cast<RawDispatcher&>(dispatcher);
+        if (!self.gathering) {
+            if (!trigger) {
+                btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+            }
+            return;
+        }
+        if (trigger && dispatcher.needsCollision(a, b) && SphereInBox(*a, *b)) {
+            ++self.overlaps;
+        }
+    }
+
+    static bool SphereInBox(const btCollisionObject& a, const btCollisionObject& b) {
+        const bool aSphere = a.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE;
+        const btCollisionObject& sphere = aSphere ? a : b;
+        const btCollisionObject& box = aSphere ? b : a;
+        const btVector3 half =
+            static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
+        const btVector3 local =
+            box.getWorldTransform().invXform(sphere.getWorldTransform().getOrigin());
+        btVector3 nearest = local;
+        nearest.setMax(-half);
+        nearest.setMin(half);
+        const float r = static_cast<const btSphereShape*>(sphere.getCollisionShape())->getRadius();
+        return (local - nearest).length2() < r * r;
+    }
+
+    // Not inlined, so that callgrind can count one step's instructions.
+    [[gnu::noinline]] void Step() {
         world.stepSimulation(Time::FIXED_DELTA_TIME, 0);
-        if (detectTriggers) {
+        if (triggers == Triggers::FromManifolds) {
             overlaps = CountTriggerOverlaps();
+        } else if (triggers == Triggers::OverlapTest) {
+            dispatcher.overlaps = 0;
+            dispatcher.gathering = true;
+            world.performDiscreteCollisionDetection();
+            dispatcher.gathering = false;
+            overlaps = dispatcher.overlaps;
         }
         for (auto& ball : balls) {
             const btVector3 p = ball->getWorldTransform().getOrigin();
@@ -207,8 +277,8 @@ struct RawTrack {
     }
 };
 
-void RunRawTrack(benchmark::State& state, bool triggers) {
-    RawTrack track(static_cast<int>(state.range(0)), triggers);
+void RunRawTrack(benchmark::State& state, RawTrack::Triggers triggers, bool balanced = false) {
+    RawTrack track(static_cast<int>(state.range(0)), triggers, balanced);
     for (auto _ : state) {
         track.Step();
     }
@@ -217,14 +287,25 @@ void RunRawTrack(benchmark::State& state, bool triggers) {
 }
 
 void BM_RawBulletStep(benchmark::State& state) {
-    RunRawTrack(state, true);
+    RunRawTrack(state, RawTrack::Triggers::FromManifolds);
 }
 
 void BM_RawBulletStepNoTriggers(benchmark::State& state) {
-    RunRawTrack(state, false);
+    RunRawTrack(state, RawTrack::Triggers::None);
+}
+
+void BM_RawBulletSameWork(benchmark::State& state) {
+    RunRawTrack(state, RawTrack::Triggers::OverlapTest);
+}
+
+void BM_RawBulletSameWorkBalanced(benchmark::State& state) {
+    RunRawTrack(state, RawTrack::Triggers::OverlapTest, true);
 }
 
 BENCHMARK(BM_PhysicsStep)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepBalanced)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletSameWork)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletSameWorkBalanced)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletStep)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletStepNoTriggers)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 

@@ -17,6 +17,10 @@ failed=0
 for b in "$BUILD"/bench/bench_*; do
     [ -x "$b" ] || continue
     echo "== $b"
-    "$b" "$@" || { echo "$b failed" >&2; failed=1; }
+    case "$b" in
+    # The windowed race is measured with the software driver on four threads.
+    *bench_window_race) LP_NUM_THREADS=${LP_NUM_THREADS:-4} "$b" "$@" ;;
+    *) "$b" "$@" ;;
+    esac || { echo "$b failed" >&2; failed=1; }
 done
 exit $failed

@@ -61,8 +61,9 @@ SETTINGS = [
     ("KeyUp", "Keyboard racer: up"),
     ("KeyDown", "Keyboard racer: down"),
     ("KeyPlay", "Keyboard racer: play card"),
+    ("Language", "Language"),
 ]
-SETTING_ROW_STEP = 70
+SETTING_ROW_STEP = 64
 
 INFO_TEXT = (
     "Four orbs roll down a track to the goal. Nobody steers: you play cards.\n"
@@ -284,7 +285,8 @@ def settings_panel():
             {"type": "SettingsScreen", "backButton": f"{base}/Back"}, children=[
             obj("Heading", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -20), size=(1200, 110)),
                 label("Settings", 90, TITLE_FONT)),
-            obj("Rows", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -140), size=(1200, 780)),
+            obj("Rows", rect((0.5, 1), pivot=(0.5, 1), pos=(0, -140),
+                             size=(1200, len(SETTINGS) * SETTING_ROW_STEP)),
                 children=[setting_row(*row, i) for i, row in enumerate(SETTINGS)]),
             obj("Back", rect((0.5, 0), pivot=(0.5, 0), pos=(-250, 30), size=(300, 76)),
                 image("#8A3030", 18), {"type": "Button"},

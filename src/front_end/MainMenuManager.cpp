@@ -1,5 +1,6 @@
 #include "front_end/MainMenuManager.h"
 
+#include "front_end/MenuReopen.h"
 #include "front_end/SettingsScreen.h"
 
 #include "platform/core/GameObject.h"
@@ -89,10 +90,46 @@ void MainMenuManager::Start() {
     if (musicController && !musicController->IsPlaying()) {
         musicController->Play();
     }
-    StartRoutine(*this,
-                 EnablePanel(ScoreListMarathonDrawer::lastScore ? MenuPanelType::LocalHighScores
-                                                                : MenuPanelType::Title));
+    StartRoutine(*this, OpenFirstPanel());
     StartRoutine(*this, ClickLoop());
+}
+
+Routine MainMenuManager::OpenFirstPanel() {
+    std::optional<MenuReopen::Note> reopen = MenuReopen::Take();
+    if (!reopen) {
+        co_await Wait::ForRoutine(StartRoutine(
+            *this, EnablePanel(ScoreListMarathonDrawer::lastScore ? MenuPanelType::LocalHighScores
+                                                                  : MenuPanelType::Title)));
+        co_return;
+    }
+    co_await Wait::ForRoutine(StartRoutine(*this, EnablePanel(reopen->panel)));
+    if (SettingsScreen* settings = GetComponentInChildren<SettingsScreen>(true);
+        settings != nullptr && !reopen->focusedSetting.empty()) {
+        settings->FocusSetting(reopen->focusedSetting);
+    }
+}
+
+void MainMenuManager::ReloadOnSettings(const std::string& focusedSetting) {
+    if (reloading) {
+        return;
+    }
+    reloading = true;
+    MenuReopen::Leave({MenuPanelType::Settings, focusedSetting});
+    StartRoutine(*this, Reload());
+}
+
+Routine MainMenuManager::Reload() {
+    if (fader) {
+        co_await Wait::ForTween(fader->FadeOut());
+    }
+    if (!SceneManager::Instance().LoadScene(GetGameObject().GetScene().Name())) {
+        // The refusal is logged; the menu stays as it was, in the language it was read in.
+        MenuReopen::Take();
+        reloading = false;
+        if (fader) {
+            co_await Wait::ForTween(fader->FadeIn());
+        }
+    }
 }
 
 bool MainMenuManager::FadeActive() const {

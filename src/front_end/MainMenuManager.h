@@ -57,6 +57,9 @@ public:
     void OnQuitClick();
     // Back to the menu panel (the settings screen's back button).
     void OnBackClick();
+    // Fades out and reads the menu's scene again, which then opens on the settings screen
+    // with `focusedSetting`'s row focused (after a change of language).
+    void ReloadOnSettings(const std::string& focusedSetting);
     void PlayClickSFX();
 
     void Awake() override;
@@ -66,6 +69,8 @@ public:
 
 private:
     Routine OnPlay(std::unique_ptr<ModeData> modeData);
+    Routine OpenFirstPanel();
+    Routine Reload();
     Routine ClickLoop();
     Routine OnPanelClick();
     void Back();
@@ -89,6 +94,7 @@ private:
     // Index into Options(); -1 while the menu panel is not shown.
     int focusIndex = -1;
     MenuNavigation navigation;
+    bool reloading = false;
 };
 
 }  // namespace orbrace

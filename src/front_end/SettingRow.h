@@ -15,7 +15,7 @@ class RichTextLabel;
 class SettingRow final : public Component {
 public:
     // "MusicVolume", "EffectsVolume", "Mute", "Fullscreen", "WindowSize", "VSync",
-    // "Quality", "FrameRate", "KeyUp", "KeyDown" or "KeyPlay".
+    // "Quality", "FrameRate", "KeyUp", "KeyDown", "KeyPlay" or "Language".
     std::string setting;
     Ref<RichTextLabel> valueText;
     Ref<Button> previousButton;

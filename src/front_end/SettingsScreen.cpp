@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -18,27 +19,81 @@ namespace orbrace {
 
 namespace {
 
-const char* OnOff(bool on) {
-    return on ? SettingsScreen::ON_TEXT : SettingsScreen::OFF_TEXT;
+std::string OnOff(bool on) {
+    return Translate(on ? SettingsScreen::ON_TEXT : SettingsScreen::OFF_TEXT);
 }
 
-std::string QualityText(RenderQuality quality) {
-    switch (quality) {
+std::string QualityText(std::optional<RenderQuality> quality) {
+    if (!quality) {
+        return Translate(SettingsScreen::AUTOMATIC_TEXT);
+    }
+    switch (*quality) {
         case RenderQuality::Low:
-            return "Low";
+            return Translate("Low");
         case RenderQuality::Medium:
-            return "Medium";
+            return Translate("Medium");
         default:
-            return "High";
+            return Translate("High");
     }
 }
 
+// The keys whose names are words the player reads in their language; letters, digits,
+// function keys and the keypad's signs stand as they are.
+constexpr std::pair<KeyCode, const char*> KEY_WORDS[] = {
+    {KeyCode::Backspace, TextKey("Backspace")},
+    {KeyCode::Tab, TextKey("Tab")},
+    {KeyCode::Return, TextKey("Enter")},
+    {KeyCode::Pause, TextKey("Pause")},
+    {KeyCode::Space, TextKey("Space")},
+    {KeyCode::Delete, TextKey("Delete")},
+    {KeyCode::KeypadEnter, TextKey("Keypad Enter")},
+    {KeyCode::UpArrow, TextKey("Up")},
+    {KeyCode::DownArrow, TextKey("Down")},
+    {KeyCode::RightArrow, TextKey("Right")},
+    {KeyCode::LeftArrow, TextKey("Left")},
+    {KeyCode::Insert, TextKey("Insert")},
+    {KeyCode::Home, TextKey("Home")},
+    {KeyCode::End, TextKey("End")},
+    {KeyCode::PageUp, TextKey("Page up")},
+    {KeyCode::PageDown, TextKey("Page down")},
+    {KeyCode::RightShift, TextKey("Right Shift")},
+    {KeyCode::LeftShift, TextKey("Left Shift")},
+    {KeyCode::RightControl, TextKey("Right Ctrl")},
+    {KeyCode::LeftControl, TextKey("Left Ctrl")},
+    {KeyCode::RightAlt, TextKey("Right Alt")},
+    {KeyCode::LeftAlt, TextKey("Left Alt")},
+};
+
 std::string KeyText(KeyCode key) {
+    for (const auto& [named, word] : KEY_WORDS) {
+        if (named == key) {
+            return Translate(word);
+        }
+    }
     std::string name = KeyCodeName(key);
     if (!name.empty()) {
         name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
     }
     return name;
+}
+
+std::string LanguageText(int choice) {
+    const auto& languages = Translation::Languages();
+    if (choice >= 1 && choice <= static_cast<int>(languages.size())) {
+        return std::string(languages[static_cast<size_t>(choice - 1)].name);
+    }
+    return Translate(SettingsScreen::SYSTEM_LANGUAGE_TEXT);
+}
+
+// Automatic, then Low, Medium and High, round.
+std::optional<RenderQuality> NextQuality(std::optional<RenderQuality> quality, int step) {
+    constexpr int COUNT = 4;
+    const int index = quality ? static_cast<int>(*quality) + 1 : 0;
+    const int next = ((index + step) % COUNT + COUNT) % COUNT;
+    if (next == 0) {
+        return std::nullopt;
+    }
+    return static_cast<RenderQuality>(next - 1);
 }
 
 // Keys that keep their own meaning and cannot drive the racer.
@@ -48,6 +103,22 @@ bool Bindable(KeyCode key) {
 }
 
 }  // namespace
+
+std::vector<std::string> SettingsScreen::ValueWords() {
+    std::vector<std::string> words = {OnOff(true),
+                                      OnOff(false),
+                                      Translate(WAITING_FOR_KEY_TEXT),
+                                      QualityText(RenderQuality::Low),
+                                      QualityText(RenderQuality::Medium),
+                                      QualityText(RenderQuality::High)};
+    for (int choice = 0; choice <= static_cast<int>(Translation::Languages().size()); ++choice) {
+        words.push_back(LanguageText(choice));
+    }
+    for (const auto& [key, word] : KEY_WORDS) {
+        words.push_back(Translate(word));
+    }
+    return words;
+}
 
 void SettingsScreen::Reflect(TypeBuilder<SettingsScreen>& t) {
     t.Field("backButton", &SettingsScreen::backButton);
@@ -82,6 +153,7 @@ void SettingsScreen::Awake() {
 
 void SettingsScreen::OnEnable() {
     settings_ = UserSettings::Load();
+    applied_ = settings_;
     capturing_ = false;
     captureEnded_ = false;
     Refresh();
@@ -102,9 +174,21 @@ void SettingsScreen::SetFocus(int index) {
     FocusOutline::Move(from, FocusedObject());
 }
 
+void SettingsScreen::FocusSetting(const std::string& setting) {
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (rows_[i] && rows_[i]->setting == setting) {
+            SetFocus(static_cast<int>(i));
+        }
+    }
+}
+
 void SettingsScreen::Update() {
     captureEnded_ = false;
     navigation_.Update();
+    // Nothing changes while the screen fades in or out (a new language reads the menu again).
+    if (const MainMenuManager* menu = MainMenuManager::I(); menu != nullptr && menu->FadeActive()) {
+        return;
+    }
     if (capturing_) {
         TakeCapturedKey();
         return;
@@ -199,12 +283,25 @@ void SettingsScreen::Change(SettingRow& row, int step) {
     } else if (s == "FrameRate") {
         settings_.showFrameRate = !settings_.showFrameRate;
     } else if (s == "Quality") {
-        settings_.quality =
-            static_cast<RenderQuality>((static_cast<int>(settings_.quality) + step + 3) % 3);
+        settings_.quality = NextQuality(settings_.quality, step);
     } else if (s == "WindowSize") {
         ChangeWindowSize(step);
+    } else if (s == "Language") {
+        ChangeLanguage(row, step);
+        return;
     }
     StoreAndApply();
+}
+
+void SettingsScreen::ChangeLanguage(const SettingRow& row, int step) {
+    // "System" and then each language.
+    const int count = static_cast<int>(Translation::Languages().size()) + 1;
+    settings_.language = (settings_.language + step + count) % count;
+    StoreAndApply();
+    // The scene's texts were translated as it was read: read it again, back on this row.
+    if (MainMenuManager* menu = MainMenuManager::I()) {
+        menu->ReloadOnSettings(row.setting);
+    }
 }
 
 void SettingsScreen::ChangeWindowSize(int step) {
@@ -242,14 +339,15 @@ void SettingsScreen::ChangeWindowSize(int step) {
 
 void SettingsScreen::StoreAndApply() {
     settings_.Save();
-    settings_.Apply();
+    settings_.ApplyChangedFrom(applied_);
+    applied_ = settings_;
     Refresh();
 }
 
 std::string SettingsScreen::ValueText(const SettingRow& row) const {
     const std::string& s = row.setting;
     if (capturing_ && capturingRow_.Get() == &row) {
-        return WAITING_FOR_KEY_TEXT;
+        return Translate(WAITING_FOR_KEY_TEXT);
     }
     if (s == "MusicVolume") {
         return fmt::format("{} %", settings_.musicVolume);
@@ -290,6 +388,9 @@ std::string SettingsScreen::ValueText(const SettingRow& row) const {
     }
     if (s == "KeyPlay") {
         return KeyText(settings_.keyPlay);
+    }
+    if (s == "Language") {
+        return LanguageText(settings_.language);
     }
     return "?";
 }

@@ -170,7 +170,7 @@ void PlayerSelectPanel::Refresh() {
     }
     std::string name = DisplayName();
     if (IsJoystick(type) && !InputIsConnected(type)) {
-        name += "\n" + Translate("(off)");
+        name.append("\n").append(Translate("(off)"));
     }
     text->SetText(name);
 }
@@ -178,7 +178,8 @@ void PlayerSelectPanel::Refresh() {
 std::string PlayerSelectPanel::DisplayName() const {
     const PlayerSelectScreen* screen = Screen();
     if (type == PlayerType::Click && screen != nullptr && screen->offerLocalInputs) {
-        return screen->TypeIsInUse(PlayerType::Keyboard) ? POINTER_NAME : POINTER_AND_KEYBOARD_NAME;
+        return Translate(screen->TypeIsInUse(PlayerType::Keyboard) ? POINTER_NAME
+                                                                   : POINTER_AND_KEYBOARD_NAME);
     }
     return GetTypeName(type);
 }

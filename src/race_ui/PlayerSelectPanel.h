@@ -7,6 +7,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
+#include "platform/i18n/Translation.h"
 #include "race/Element.h"
 #include "race/PlayerType.h"
 
@@ -52,8 +53,8 @@ public:
     static std::string GetTypeName(PlayerType type);
     // What the pointer player is called where the keyboard and gamepads are offered too: the
     // mouse, which also takes the keyboard while no panel is set to it.
-    static constexpr const char* POINTER_NAME = "Mouse";
-    static constexpr const char* POINTER_AND_KEYBOARD_NAME = "Mouse +\nKeyboard";
+    static constexpr const char* POINTER_NAME = TextKey("Mouse");
+    static constexpr const char* POINTER_AND_KEYBOARD_NAME = TextKey("Mouse +\nKeyboard");
     // The label's text for the current choice.
     std::string DisplayName() const;
 

@@ -67,6 +67,7 @@ public:
         : setup_(setup), engine_(AssetPaths::Discover(setup.executable), true) {
         RegisterPlatformComponents(engine_.Registry());
         GameSetup::RegisterComponents(engine_.Registry());
+        engine_.GetAssets().ShareParsedFiles(setup.parsedFiles);
         PlatformOptions options;
         options.headless = true;
         if (Status installed = InstallPlatform(engine_, options); !installed) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/core/ParsedFiles.h"
 #include "race/GameState.h"
 #include "race/PlayerType.h"
 #include "simulate/RaceResult.h"
@@ -18,6 +20,9 @@ struct RaceSetup {
     // Above 0: a marathon race at this level, a bot playing the human's orb.
     int marathonLevel = 0;
     std::string executable;
+    // The scene, template and material files as the first race of a process parsed them,
+    // for every later one to build from (none: each race parses them itself).
+    std::shared_ptr<ParsedFiles> parsedFiles;
 };
 
 // Plays one race of the race scene headless, through the frame loop, as a player would:

@@ -27,7 +27,9 @@ namespace orbrace {
 namespace {
 
 RaceSetup SetupOf(const SimulateOptions& options) {
-    return {options.panels, options.marathonLevel, options.executable};
+    // One per process: a worker parses the files once for all the races it runs.
+    return {options.panels, options.marathonLevel, options.executable,
+            std::make_shared<ParsedFiles>()};
 }
 
 // Prints race lines to `out` in race order as soon as every earlier race is in, with a

@@ -42,7 +42,9 @@ inline glm::ivec2 PngSize(const std::filesystem::path& file) {
 
 // Single quotes around a path for the shell.
 inline std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    std::string quoted = "'";
+    quoted.append(path.string()).append("'");
+    return quoted;
 }
 
 }  // namespace orbrace::test

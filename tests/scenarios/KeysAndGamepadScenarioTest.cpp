@@ -296,6 +296,12 @@ TEST_P(KeysAndGamepad, BackOnThePlayerSelectionReturnsToTheMenuAndKeepsTheStored
 
 TEST_P(KeysAndGamepad, SettingsAreChangedStoredAndAppliedFromTheirScreen) {
     OpenTheMenu();
+    // As --window 800x600 --quality low would: for this run, not stored.
+    RenderOptions asked = Renderer::Current()->Display();
+    asked.windowWidth = 800;
+    asked.windowHeight = 600;
+    Renderer::Current()->ApplyDisplay(asked);
+    Renderer::Current()->SetQuality(RenderQuality::Low, "--quality");
     for (int i = 0; i < 4; ++i) {
         Do(Press::Down);
     }
@@ -309,14 +315,25 @@ TEST_P(KeysAndGamepad, SettingsAreChangedStoredAndAppliedFromTheirScreen) {
     EXPECT_EQ(PlayerPrefs::GetInt(UserSettings::MUSIC_VOLUME_KEY), 90);
     EXPECT_FLOAT_EQ(AudioSystem::Find()->MusicVolume(), 0.9f) << "applied at once";
     EXPECT_EQ(screen->Rows()[0]->valueText->GetText(), "90 %");
+    EXPECT_EQ(Renderer::Current()->Display().windowWidth, 800) << "the run's window stays";
+    EXPECT_EQ(Renderer::Current()->Quality(), RenderQuality::Low) << "the run's quality stays";
     for (int i = 0; i < 6; ++i) {
         Do(Press::Down);
     }
     ASSERT_EQ(screen->Rows()[static_cast<size_t>(screen->FocusIndex())]->setting, "Quality");
+    const SettingRow& quality = *screen->Rows()[static_cast<size_t>(screen->FocusIndex())];
+    EXPECT_EQ(quality.valueText->GetText(), "Automatic") << "the driver's choice at first";
+    Do(Press::Left);  // Automatic to High
+    EXPECT_EQ(quality.valueText->GetText(), "High");
     Do(Press::Left);  // High to Medium
     EXPECT_EQ(PlayerPrefs::GetInt(UserSettings::QUALITY_KEY),
               static_cast<int>(RenderQuality::Medium));
     EXPECT_EQ(Renderer::Current()->Quality(), RenderQuality::Medium);
+    for (int i = 0; i < 2; ++i) {
+        Do(Press::Right);  // Medium to High, then round to Automatic
+    }
+    EXPECT_EQ(quality.valueText->GetText(), "Automatic");
+    EXPECT_EQ(PlayerPrefs::GetInt(UserSettings::QUALITY_KEY), UserSettings::AUTOMATIC_QUALITY);
     Do(Press::Back);
     ASSERT_TRUE(WaitForPanel(MenuPanelType::Menu)) << "back from the settings";
 }

@@ -12,6 +12,7 @@
 
 #include "support/GameBinary.h"
 #include "support/Processes.h"
+#include "support/TestEngine.h"
 
 namespace orbrace::test {
 namespace {
@@ -104,6 +105,41 @@ TEST(SimulateCommand, RaceLinesAreTheSameForAnyNumberOfWorkers) {
         << summary[0];
     // Not a terminal: no progress bar.
     EXPECT_EQ(one.output.find('\r'), std::string::npos);
+}
+
+struct RecordedRun {
+    std::string arguments;
+    std::vector<std::string> lines;
+};
+
+// "> ARGUMENTS" opens a run, the race lines follow; '#' lines are comments.
+std::vector<RecordedRun> ReadFixture(const std::filesystem::path& file) {
+    std::vector<RecordedRun> runs;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("> ", 0) == 0) {
+            runs.push_back({line.substr(2), {}});
+        } else if (!line.empty() && line[0] != '#' && !runs.empty()) {
+            runs.back().lines.push_back(line);
+        }
+    }
+    return runs;
+}
+
+// Speed work must never change a race: quick and marathon races end line for line as they
+// were recorded, however many workers share them.
+TEST(SimulateCommand, RaceLinesMatchTheRecordedFixture) {
+    const auto runs = ReadFixture(TestData() / "simulate" / "fixture_lines.txt");
+    ASSERT_EQ(runs.size(), 2u);
+    for (const RecordedRun& recorded : runs) {
+        ASSERT_FALSE(recorded.lines.empty()) << recorded.arguments;
+        for (const char* jobs : {"1", "3", "7"}) {
+            const std::string arguments = "simulate " + recorded.arguments + " --jobs " + jobs;
+            const GameRun run = RunGameBinary(arguments, "timeout 600");
+            ASSERT_EQ(run.exitCode, 0) << arguments << "\n" << run.output;
+            EXPECT_EQ(LinesStartingWith(run.output, "race "), recorded.lines) << arguments;
+        }
+    }
 }
 
 // A marathon run: three computer racers at the level asked for and the bot on the human's

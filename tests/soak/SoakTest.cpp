@@ -81,7 +81,8 @@ TEST(Soak, AThousandSimulatedRacesAllFinishAndHoldTheirMemory) {
     const RaceSetup setup{
         {PlayerType::CPUEasy, PlayerType::CPUNormal, PlayerType::CPUHard, PlayerType::CPUHard},
         0,
-        ORBRACE_BINARY};
+        ORBRACE_BINARY,
+        std::make_shared<ParsedFiles>()};
     QuietLog quiet;
     MemoryWatch memory("simulated races", 100, RACES);
     int unfinished = 0;

@@ -13,6 +13,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/render/Renderer.h"
 #include "platform/settings/UserSettings.h"
 #include "platform/setup/Platform.h"
 
@@ -74,14 +75,21 @@ void OpenLogFile(const AppOptions& options) {
     }
 }
 
-// The language chosen in the game's settings wins over the environment's.
-void ApplyLanguageChoice() {
-    if (const int choice = PlayerPrefs::GetInt(Translation::PREFERENCE_KEY, 0); choice != 0) {
-        Translation::SetLanguageChoice(choice);
+// What the run shows in, once the stored settings and the command line are both applied.
+void LogDisplay() {
+    const Renderer* renderer = Renderer::Current();
+    if (renderer == nullptr) {
+        return;
     }
+    const RenderOptions& display = renderer->Display();
+    Log::Info("Display: {} x {} {}, graphics quality {} ({})", display.windowWidth,
+              display.windowHeight, display.fullscreen ? "fullscreen" : "windowed",
+              EnumName(renderer->Quality()),
+              display.quality ? "set by " + display.qualityFrom : std::string("automatic"));
 }
 
-// The player's stored settings, with what the command line asked for in this run on top.
+// The player's stored settings, with what the command line asked for in this run on top; the
+// language chosen in them wins over the environment's.
 void ApplySettings(const AppOptions& options) {
     UserSettings settings = UserSettings::Load();
     const RenderOptions& asked = options.platform.render;
@@ -95,7 +103,8 @@ void ApplySettings(const AppOptions& options) {
     if (options.qualityGiven) {
         settings.quality = asked.quality;
     }
-    settings.Apply();
+    settings.Apply(options.qualityGiven ? asked.qualityFrom : "the settings");
+    LogDisplay();
 }
 
 }  // namespace
@@ -127,7 +136,6 @@ int App::Run(const AppOptions& options, const GameHooks& hooks) {
     // Only once the services stand, so that a start that cannot open its window leaves no
     // store behind; nothing reads preferences before the first scene.
     OpenPreferences(options);
-    ApplyLanguageChoice();
     ApplySettings(options);
     if (options.mode && hooks.applyMode) {
         hooks.applyMode(*options.mode);

@@ -149,6 +149,7 @@ std::variant<AppOptions, CommandLine::Exit> CommandLine::Parse(int argc, char** 
     std::string seed;
     std::string screenshotFrame;
     std::string volume;
+    std::string quality;
     app.add_flag("--headless", options.platform.headless,
                  "Run with no window and no audio device, on a virtual clock of 1/60 s frames");
     auto* sceneOption =
@@ -177,6 +178,10 @@ std::variant<AppOptions, CommandLine::Exit> CommandLine::Parse(int argc, char** 
                                                  "Frame to save with --screenshot (default 60)")
                                       ->type_name("N");
     auto* volumeOption = app.add_option("--volume", volume, "Volume 0..100")->type_name("N");
+    app.add_option("--quality", quality,
+                   "Graphics quality low | medium | high for this run (default: the one chosen "
+                   "in Settings, else low on a software renderer and high otherwise)")
+        ->check(CLI::IsMember({"low", "medium", "high"}));
     // One line per usage error: the message names the option, --help tells the rest.
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
         return std::string(e.what()) + " (see --help)\n";
@@ -224,6 +229,10 @@ std::variant<AppOptions, CommandLine::Exit> CommandLine::Parse(int argc, char** 
         }
         if (volumeOption->count() > 0) {
             options.platform.volume = ParseWholeOption<int>("--volume", volume, 0, 100);
+        }
+        if (!quality.empty()) {
+            options.platform.render.quality = EnumFromName<RenderQuality>(quality);
+            options.qualityGiven = true;
         }
         CheckCombinations(options, sceneOption->count() > 0);
     } catch (const CLI::ParseError& e) {

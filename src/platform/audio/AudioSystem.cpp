@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/settings/UserSettings.h"
 
 namespace orbrace {
 
@@ -77,9 +78,10 @@ void AudioSystem::PollInput() {
     // The input manager has read this frame's keys already (it is installed first).
     if (Input::GetKeyDown(KeyCode::M)) {
         SetMuted(!Muted());
+        UserSettings::StoreMuted(Muted());
         Log::Info("{}", Muted() ? "Sound muted" : "Sound on");
         if (UiRenderer* ui = UiRenderer::Find()) {
-            ui->ShowNotice(Muted() ? SOUND_OFF_NOTICE : SOUND_ON_NOTICE);
+            ui->ShowNotice(Translate(Muted() ? SOUND_OFF_NOTICE : SOUND_ON_NOTICE));
         }
     }
     // Nothing plays before the device is open, so there is nothing to advance yet.

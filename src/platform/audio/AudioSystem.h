@@ -5,6 +5,7 @@
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/i18n/Translation.h"
 
 namespace orbrace {
 
@@ -25,8 +26,8 @@ public:
     const AudioBackend& Backend() const { return Opened(); }
 
     // What the M key shows on the screen.
-    static constexpr const char* SOUND_OFF_NOTICE = "Sound off";
-    static constexpr const char* SOUND_ON_NOTICE = "Sound on";
+    static constexpr const char* SOUND_OFF_NOTICE = TextKey("Sound off");
+    static constexpr const char* SOUND_ON_NOTICE = TextKey("Sound on");
 
     void SetMuted(bool muted);
     bool Muted() const { return muted_; }

@@ -1,8 +1,22 @@
 #include "platform/core/Assets.h"
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/SceneReader.h"
 #include "platform/log/Log.h"
 
 namespace orbrace {
+
+Result<ParsedFiles::Document> Assets::ParseJson(const std::filesystem::path& file) {
+    if (parsedFiles_) {
+        return parsedFiles_->Parse(file);
+    }
+    auto parsed = SceneReader::ParseFile(file);
+    if (!parsed) {
+        return Result<ParsedFiles::Document>::Failure(parsed.ErrorMessage());
+    }
+    return ParsedFiles::Document(std::make_shared<const nlohmann::json>(std::move(parsed.Value())));
+}
 
 void Assets::WarnMissing(const std::string& relativePath, const std::string& message) {
     if (warnedMissing_.insert(relativePath).second) {

@@ -7,6 +7,7 @@
 #include <unordered_set>
 
 #include "platform/core/AssetPaths.h"
+#include "platform/core/ParsedFiles.h"
 #include "platform/core/Result.h"
 
 namespace orbrace {
@@ -24,6 +25,12 @@ public:
     explicit Assets(AssetPaths paths) : paths_(std::move(paths)) {}
 
     const AssetPaths& Paths() const { return paths_; }
+
+    // A JSON asset file, parsed afresh unless a store of parsed files is shared in.
+    Result<ParsedFiles::Document> ParseJson(const std::filesystem::path& file);
+    void ShareParsedFiles(std::shared_ptr<ParsedFiles> files) { parsedFiles_ = std::move(files); }
+    // The shared store, or nullptr.
+    ParsedFiles* SharedParsedFiles() const { return parsedFiles_.get(); }
 
     template <class T>
     Result<std::shared_ptr<T>> Load(const std::string& relativePath) {
@@ -49,6 +56,7 @@ public:
 
 private:
     AssetPaths paths_;
+    std::shared_ptr<ParsedFiles> parsedFiles_;
     std::unordered_map<std::string, std::shared_ptr<void>> cache_;
     std::unordered_set<std::string> warnedMissing_;
 };

@@ -16,6 +16,8 @@ namespace orbrace {
 class ObjectTemplate {
 public:
     ObjectTemplate(std::string name, std::string file, nlohmann::json root);
+    // A parsed document kept elsewhere too (never changed).
+    ObjectTemplate(std::string name, std::string file, std::shared_ptr<const nlohmann::json> root);
     ~ObjectTemplate();
 
     const std::string& Name() const { return name_; }
@@ -30,7 +32,7 @@ private:
     std::string name_;
     std::string file_;
     // Held by pointer so that this header needs only the JSON library's declarations.
-    std::unique_ptr<nlohmann::json> root_;
+    std::shared_ptr<const nlohmann::json> root_;
     bool checked_ = false;
     bool checking_ = false;
     mutable bool faultReported_ = false;

@@ -147,12 +147,12 @@ bool SceneManager::LoadScene(const std::string& name) {
         return false;
     }
     const auto path = *assets_.Paths().Resolve(ScenePath(name));
-    auto parsed = SceneReader::ParseFile(path);
+    auto parsed = assets_.ParseJson(path);
     if (!parsed) {
         Log::Error("{}", parsed.ErrorMessage());
         return false;
     }
-    auto scene = Build(name, parsed.Value(), path.string());
+    auto scene = Build(name, *parsed.Value(), path.string());
     if (!scene) {
         Log::Error("{}", scene.ErrorMessage());
         return false;

@@ -141,11 +141,11 @@ struct AssetLoader<ObjectTemplate> {
             return Result<std::shared_ptr<ObjectTemplate>>::Failure(
                 fmt::format("no template \"{}\" ({} not found)", name, relative));
         }
-        auto parsed = SceneReader::ParseFile(*path);
+        auto parsed = assets.ParseJson(*path);
         if (!parsed) {
             return Result<std::shared_ptr<ObjectTemplate>>::Failure(parsed.ErrorMessage());
         }
-        return std::make_shared<ObjectTemplate>(name, path->string(), std::move(parsed.Value()));
+        return std::make_shared<ObjectTemplate>(name, path->string(), parsed.Value());
     }
 };
 
@@ -549,6 +549,13 @@ bool SceneReader::CheckTemplate(ObjectTemplate& objectTemplate, ReadContext& out
     if (objectTemplate.checking_) {
         return outer.Fail(fmt::format("template \"{}\" contains itself", objectTemplate.Name()));
     }
+    ParsedFiles* shared = outer.GetAssets().SharedParsedFiles();
+    if (const auto count =
+            shared != nullptr ? shared->CheckedTemplate(objectTemplate.File()) : std::nullopt) {
+        objectTemplate.objectCount_ = *count;
+        objectTemplate.checked_ = true;
+        return true;
+    }
     objectTemplate.checking_ = true;
     Scene scratch("(template check)", -1);
     ReadContext ctx(objectTemplate.File(), scratch, outer.GetAssets(), outer.Registry());
@@ -570,6 +577,9 @@ bool SceneReader::CheckTemplate(ObjectTemplate& objectTemplate, ReadContext& out
             fmt::format("in template \"{}\": {}", objectTemplate.Name(), ctx.Error()));
     }
     objectTemplate.checked_ = true;
+    if (shared != nullptr) {
+        shared->NoteCheckedTemplate(objectTemplate.File(), objectTemplate.objectCount_);
+    }
     return true;
 }
 

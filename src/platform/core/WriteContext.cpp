@@ -26,12 +26,12 @@ std::string EscapeKey(std::string_view key) {
 
 WriteContext::Scope::Scope(WriteContext& context, std::string_view key)
     : context_(context), previousLength_(context.pointer_.size()) {
-    context_.pointer_ += "/" + EscapeKey(key);
+    context_.pointer_.append("/").append(EscapeKey(key));
 }
 
 WriteContext::Scope::Scope(WriteContext& context, size_t index)
     : context_(context), previousLength_(context.pointer_.size()) {
-    context_.pointer_ += "/" + std::to_string(index);
+    context_.pointer_.append("/").append(std::to_string(index));
 }
 
 WriteContext::Scope::~Scope() {

@@ -68,6 +68,9 @@ void InputManager::Advance(float realDeltaSeconds) {
     UpdateJoystickSlots(raw.joysticks);
     UpdateTouches(raw.touches);
     mousePosition_ = primaryTouchSeen_ ? primaryTouchPosition_ : raw.mousePosition;
+    pointerSeen_ =
+        pointerSeen_ || mousePosition_ != glm::vec2(0.0f) || !raw.touches.empty() ||
+        std::find(raw.mouseButtons.begin(), raw.mouseButtons.end(), true) != raw.mouseButtons.end();
     UpdateHeldKeys(raw);
     UpdateAxes(realDeltaSeconds);
 }
@@ -356,6 +359,7 @@ glm::vec2 InputManager::MousePosition() const {
 
 PointerState InputManager::Pointer() const {
     PointerState pointer;
+    pointer.present = pointerSeen_;
     pointer.position = mousePosition_;
     pointer.held = GetKey(KeyCode::Mouse0);
     pointer.pressedThisFrame = GetKeyDown(KeyCode::Mouse0);

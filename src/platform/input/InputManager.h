@@ -114,6 +114,7 @@ private:
     glm::vec2 primaryTouchPosition_{0.0f};
     bool primaryTouchSeen_ = false;
     glm::vec2 mousePosition_{0.0f};
+    bool pointerSeen_ = false;
     mutable std::set<std::string, std::less<>> reported_;
 };
 

@@ -11,6 +11,9 @@ struct PointerState {
     bool pressedThisFrame = false;
     bool held = false;
     bool releasedThisFrame = false;
+    // False while no mouse or finger has moved or pressed yet: there is nothing to hit-test
+    // (a headless run that never touches the pointer).
+    bool present = true;
 };
 
 }  // namespace orbrace

@@ -7,6 +7,13 @@
 
 namespace orbrace {
 
+void Collider::MarkShapeDirty() {
+    shapeDirty_ = true;
+    if (proxy_ && proxy_->worldWantsBuild != nullptr) {
+        *proxy_->worldWantsBuild = true;
+    }
+}
+
 Collider::Collider() : proxy_(std::make_unique<ColliderProxy>()) {}
 
 Collider::~Collider() {

@@ -53,7 +53,7 @@ protected:
     static constexpr float MAX_SIZE = SceneReader::MAX_COORDINATE;
 
     // Shape parameters changed: the backend rebuilds the shape before the next step.
-    void MarkShapeDirty() { shapeDirty_ = true; }
+    void MarkShapeDirty();
 
 private:
     // The physics world reaches the Bullet side through this, and nothing else does.

@@ -49,12 +49,12 @@ Result<std::shared_ptr<PhysicMaterial>> AssetLoader<PhysicMaterial>::Load(Assets
     if (!path) {
         return R::Failure(fmt::format("no physic material \"{}\" ({} not found)", name, relative));
     }
-    auto parsed = SceneReader::ParseFile(*path);
+    auto parsed = assets.ParseJson(*path);
     if (!parsed) {
         return R::Failure(parsed.ErrorMessage());
     }
     auto material = std::make_shared<PhysicMaterial>(0.6f, 0.0f, name);
-    if (std::string error = ReadMaterialObject(parsed.Value(), *material); !error.empty()) {
+    if (std::string error = ReadMaterialObject(*parsed.Value(), *material); !error.empty()) {
         return R::Failure(path->string() + ": " + error);
     }
     return material;

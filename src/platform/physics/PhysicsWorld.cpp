@@ -31,6 +31,7 @@ PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : state_->colliders) {
         state_->TearDown(*c);
         PhysicsAccess::Proxy(*c).registered = false;
+        PhysicsAccess::Proxy(*c).worldWantsBuild = nullptr;
     }
     for (Rigidbody* b : state_->bodies) {
         state_->DetachBody(*b);
@@ -51,7 +52,10 @@ void PhysicsWorld::Add(Collider& collider) {
         PhysicsAccess::SetSerial(collider, state_->nextSerial++);
     }
     cp.registered = true;
+    cp.worldWantsBuild = &state_->wantsBuild;
     state_->colliders.push_back(&collider);
+    state_->sortedOut = false;
+    state_->wantsBuild = true;
 }
 
 void PhysicsWorld::Remove(Collider& collider) {
@@ -61,6 +65,7 @@ void PhysicsWorld::Remove(Collider& collider) {
     }
     state_->TearDown(collider);
     cp.registered = false;
+    cp.worldWantsBuild = nullptr;
     std::erase(state_->colliders, &collider);
     state_->DropPairsOf(collider);
 }
@@ -111,12 +116,16 @@ void PhysicsWorld::SyncStructure() {
         s.structureDirty = false;
     }
     int built = 0;
-    for (Collider* c : s.colliders) {
-        if (!PhysicsAccess::Proxy(*c).built || PhysicsAccess::ShapeDirty(*c)) {
-            s.TearDown(*c);
-            s.Build(*c);
-            ++built;
+    if (s.wantsBuild) {
+        for (Collider* c : s.colliders) {
+            if (!PhysicsAccess::Proxy(*c).built || PhysicsAccess::ShapeDirty(*c)) {
+                s.TearDown(*c);
+                s.Build(*c);
+                ++built;
+            }
         }
+        // Building tears down first, which raises the flag again.
+        s.wantsBuild = false;
     }
     // Bullet inserts bounds one by one into an unbalanced tree and rebalances it only a
     // little each step; once a scene's track is in, balance it at once.
@@ -143,10 +152,11 @@ void PhysicsWorld::SyncBeforeStep() {
         rb.setAngularVelocity(ToBt(b->AngularVelocity()));
         rb.applyCentralForce(ToBt(PhysicsAccess::TakeForce(*b)));
     }
-    for (Collider* c : s.colliders) {
-        const ColliderProxy& cp = PhysicsAccess::Proxy(*c);
-        if (cp.object && cp.triggerOwner == nullptr) {
-            s.SyncStandalone(*c);
+    s.SortOutStandalone();
+    // Rebuilding one (a new scale) only marks the lists stale: it stays where it stands.
+    for (const PhysicsWorldState::Standing& entry : s.standing) {
+        if (entry.transform->WorldStamp() != *entry.syncedStamp) {
+            s.SyncStandalone(*entry.collider);
         }
     }
 }
@@ -173,10 +183,9 @@ void PhysicsWorld::SyncAfterStep() {
             b->onStepped();
         }
     }
-    for (Collider* c : s.colliders) {
-        if (PhysicsAccess::Proxy(*c).triggerOwner != nullptr) {
-            s.SyncStandalone(*c);
-        }
+    s.SortOutStandalone();
+    for (Collider* c : s.riding) {
+        s.SyncStandalone(*c);
     }
 }
 
@@ -187,6 +196,15 @@ void PhysicsWorld::FixedStep(float stepSeconds) {
     ++stepCount_;
     SyncAfterStep();
     ReportTriggers();
+    state_->BalanceSettledStatics();
+}
+
+void PhysicsWorld::SetBalancesRestingColliders(bool on) {
+    state_->balanceRestingColliders = on;
+}
+
+int PhysicsWorld::StaticTreeDepth() const {
+    return state_->StaticTreeDepth();
 }
 
 void PhysicsWorld::ReportTriggers() {
@@ -273,6 +291,7 @@ void PhysicsWorld::SceneUnloading(Scene& scene) {
         if (inScene(*c)) {
             s.TearDown(*c);
             PhysicsAccess::Proxy(*c).registered = false;
+            PhysicsAccess::Proxy(*c).worldWantsBuild = nullptr;
         }
     }
     std::erase_if(s.colliders, [](Collider* c) { return !PhysicsAccess::Proxy(*c).registered; });

@@ -95,11 +95,11 @@ Result<std::shared_ptr<Material>> AssetLoader<Material>::Load(Assets& assets,
         return Result<std::shared_ptr<Material>>::Failure(
             fmt::format("no material \"{}\" ({} not found)", name, relative));
     }
-    auto parsed = SceneReader::ParseFile(*path);
+    auto parsed = assets.ParseJson(*path);
     if (!parsed) {
         return Result<std::shared_ptr<Material>>::Failure(parsed.ErrorMessage());
     }
-    const nlohmann::json& j = parsed.Value();
+    const nlohmann::json& j = *parsed.Value();
     const std::string file = path->string();
     if (!j.is_object()) {
         return Fail(file, "/: expected an object");

@@ -1,6 +1,16 @@
 #include "platform/render/MeshRenderer.h"
 
+#include "platform/core/SceneManager.h"
+
 namespace orbrace {
+
+void MeshRenderer::OnEnable() {
+    SceneManager::ListEnabled(*this, true);
+}
+
+void MeshRenderer::OnDisable() {
+    SceneManager::ListEnabled(*this, false);
+}
 
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
     t.Field("mesh", &MeshRenderer::mesh_)

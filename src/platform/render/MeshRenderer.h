@@ -15,6 +15,9 @@ namespace orbrace {
 class MeshRenderer final : public Component {
 public:
     static void Reflect(TypeBuilder<MeshRenderer>& t);
+    // Keep the list the renderer draws from.
+    void OnEnable() override;
+    void OnDisable() override;
 
     PrimitiveMesh Shape() const { return mesh_; }
     void SetShape(PrimitiveMesh shape) { mesh_ = shape; }

@@ -7,8 +7,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ReadContext.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 
 namespace orbrace {
@@ -65,11 +67,13 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
         .Field("maxParticles", &ParticleSystem::maxParticles, 0, MAX_PARTICLES)
         .Field("additive", &ParticleSystem::additive)
         .Field("material", &ParticleSystem::material)
+        .Field("simulateHeadless", &ParticleSystem::simulateHeadless)
         .Method("Play", &ParticleSystem::Play)
         .Method("Stop", &ParticleSystem::Stop);
 }
 
 void ParticleSystem::Awake() {
+    drawn_ = !Engine::HasCurrent() || !Engine::Current().Headless();
     if (preset_ != ParticlePreset::None) {
         ApplyPreset(preset_);
     }
@@ -233,11 +237,33 @@ void ParticleSystem::SpawnOne() {
                           startLifetime * (0.8f + 0.4f * UnitDraw()), startSize * variation});
 }
 
+void ParticleSystem::OnEnable() {
+    SceneManager::ListEnabled(*this, true);
+}
+
+void ParticleSystem::OnDisable() {
+    SceneManager::ListEnabled(*this, false);
+}
+
 void ParticleSystem::Update() {
     const float dt = Time::deltaTime();
     if (dt <= 0.0f) {
         return;
     }
+    // Where nothing draws them and nothing reads them, particles would only cost time: the
+    // emission clock still runs, so IsPlaying() reads as it would with a window.
+    const bool simulated = drawn_ || simulateHeadless;
+    if (simulated) {
+        AgeParticles(dt);
+    } else {
+        particles_.clear();
+    }
+    if (playing_) {
+        AdvanceEmission(dt, simulated);
+    }
+}
+
+void ParticleSystem::AgeParticles(float dt) {
     const glm::vec3 gravity{0.0f, -9.81f * gravityModifier, 0.0f};
     const float keep = std::max(0.0f, 1.0f - drag * dt);
     const glm::vec3 pivot = GetTransform().Position();
@@ -258,12 +284,14 @@ void ParticleSystem::Update() {
         }
         ++i;
     }
-    if (!playing_) {
-        return;
-    }
+}
+
+void ParticleSystem::AdvanceEmission(float dt, bool emit) {
     playTime_ += dt;
     while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= playTime_) {
-        Emit(bursts[nextBurst_].count);
+        if (emit) {
+            Emit(bursts[nextBurst_].count);
+        }
         ++nextBurst_;
     }
     // Never more due than a full system holds, so that the count fits an int whatever rate
@@ -272,7 +300,9 @@ void ParticleSystem::Update() {
         std::fmin(std::fmax(emitDebt_ + emissionRate * dt, 0.0f), static_cast<float>(Capacity()));
     const int due = static_cast<int>(emitDebt_);
     emitDebt_ -= static_cast<float>(due);
-    Emit(due);
+    if (emit) {
+        Emit(due);
+    }
     if (playTime_ >= duration) {
         if (looping) {
             playTime_ -= duration;

@@ -75,6 +75,9 @@ public:
 
     void Awake() override;
     void Update() override;
+    // Keep the list the renderer draws from.
+    void OnEnable() override;
+    void OnDisable() override;
 
     void Play();
     // Stops emitting; live particles finish their lives.
@@ -114,6 +117,9 @@ public:
     bool additive = true;
     // Optional look (a texture in "_MainTex"); a soft round dot without it.
     MaterialRef material;
+    // Where nothing is drawn (headless runs) particles are not simulated: only the emission
+    // clock runs and Particles() stays empty. Set this where code reads the particles.
+    bool simulateHeadless = false;
 
 private:
     void SpawnOne();
@@ -121,6 +127,9 @@ private:
     void DrawStart(glm::vec3& offset, glm::vec3& direction);
     // Uniform in [0, 1).
     float UnitDraw();
+    void AgeParticles(float dt);
+    // Runs the emission clock (bursts, rate, the end of a cycle), spawning when `emit`.
+    void AdvanceEmission(float dt, bool emit);
     // maxParticles within 0..MAX_PARTICLES, whatever code set it to.
     int Capacity() const { return std::clamp(maxParticles, 0, MAX_PARTICLES); }
 
@@ -131,6 +140,7 @@ private:
     float emitDebt_ = 0.0f;
     size_t nextBurst_ = 0;
     bool playing_ = false;
+    bool drawn_ = true;
 };
 
 }  // namespace orbrace

@@ -36,6 +36,7 @@ Status InstallRender(Engine& engine, bool headless, const RenderOptions& options
         }
         auto renderer = std::make_unique<NullRenderer>();
         renderer->ApplyDisplay(options);
+        renderer->SetQuality(options.quality, options.qualityFrom);
         engine.AddSystem(std::move(renderer));
         return {};
     }

@@ -4,13 +4,16 @@
 // player changes while the game runs.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/core/EnumTraits.h"
 
 namespace orbrace {
 
-// How much the renderer draws: the graphics tiers, from the cheapest picture to the full one.
+// How much the window's renderer spends on smoothing: Low draws without multisampling and
+// with one shadow-map lookup per pixel, for software drivers; High is the full look. The
+// values are stored in the settings.
 enum class RenderQuality : int32_t { Low = 0, Medium = 1, High = 2 };
 
 ORBRACE_ENUM_NAMES(RenderQuality, {"low", RenderQuality::Low}, {"medium", RenderQuality::Medium},
@@ -25,10 +28,13 @@ struct RenderOptions {
     bool fitToDisplay = false;
     // The swap waits for the display (off: frames as fast as the machine draws them).
     bool vsync = true;
-    RenderQuality quality = RenderQuality::High;
     // A frame to save as PNG (empty: none) and its number, counted from 1.
     std::string screenshotPath;
     long screenshotFrame = -1;
+    // Empty: chosen from the GL driver. qualityFrom names where an asked tier came from, for
+    // the log.
+    std::optional<RenderQuality> quality;
+    std::string qualityFrom = "--quality";
 };
 
 }  // namespace orbrace

@@ -24,6 +24,24 @@ std::vector<glm::ivec2> Renderer::WindowSizesThatFit() const {
     return CommonWindowSizes();
 }
 
+void Renderer::SetQuality(std::optional<RenderQuality> asked, std::string_view from) {
+    KeepAskedQuality(asked, from);
+    quality_ = asked.value_or(RenderQuality::High);
+}
+
+void Renderer::KeepDisplay(const RenderOptions& display) {
+    const std::optional<RenderQuality> asked = display_.quality;
+    std::string from = display_.qualityFrom;
+    display_ = display;
+    display_.quality = asked;
+    display_.qualityFrom = std::move(from);
+}
+
+void Renderer::KeepAskedQuality(std::optional<RenderQuality> asked, std::string_view from) {
+    display_.quality = asked;
+    display_.qualityFrom = from;
+}
+
 bool NullRenderer::RequestScreenshot(const std::string& path) {
     Log::Error("No screenshot {}: nothing is drawn without a window", path);
     return false;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,6 +22,7 @@ struct RenderStats {
     double driverMs = 0.0;
     double presentMs = 0.0;  // waiting for the driver to finish and swap
     int drawCalls = 0;
+    long trianglesDrawn = 0;  // shadow map and overlay included
     int meshesDrawn = 0;
     int particlesDrawn = 0;
 };
@@ -36,13 +39,18 @@ public:
     virtual bool HasWindow() const = 0;
     // Saves the next drawn frame as PNG; false when there is nothing to save from.
     virtual bool RequestScreenshot(const std::string& path) = 0;
+    // The quality tier drawn at.
+    RenderQuality Quality() const { return quality_; }
+    // Draws at `asked`, or with none at the tier the GL driver suits (High without a window).
+    // A window changes tiers at once and logs it with `from` (as "the settings"); nothing is
+    // drawn without one, so only the value is kept. Display() keeps what was asked.
+    virtual void SetQuality(std::optional<RenderQuality> asked, std::string_view from);
 
-    // The window's size, fullscreen, vsync and graphics quality as the player set them last
-    // (the screenshot fields are not used). A renderer without a window only keeps them.
-    virtual void ApplyDisplay(const RenderOptions& display) { display_ = display; }
+    // The window's size, fullscreen and vsync as the player set them last, and the quality
+    // asked for last (SetQuality changes it; here it and the screenshot fields are not used).
+    // A renderer without a window only keeps them.
+    virtual void ApplyDisplay(const RenderOptions& display) { KeepDisplay(display); }
     const RenderOptions& Display() const { return display_; }
-    // The graphics tier the passes draw at.
-    RenderQuality Quality() const { return display_.quality; }
     // Window sizes offered to the player, smallest first: the common sizes that fit the
     // display the window is on (all of them without a display).
     virtual std::vector<glm::ivec2> WindowSizesThatFit() const;
@@ -51,9 +59,13 @@ public:
     void SceneActivating(Scene& scene) override;
 
 protected:
+    void KeepDisplay(const RenderOptions& display);
+    void KeepAskedQuality(std::optional<RenderQuality> asked, std::string_view from);
+
     Overlay overlay_;
     RenderStats stats_;
     RenderOptions display_;
+    RenderQuality quality_ = RenderQuality::High;
 };
 
 class NullRenderer final : public Renderer {

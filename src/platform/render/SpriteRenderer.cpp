@@ -1,6 +1,16 @@
 #include "platform/render/SpriteRenderer.h"
 
+#include "platform/core/SceneManager.h"
+
 namespace orbrace {
+
+void SpriteRenderer::OnEnable() {
+    SceneManager::ListEnabled(*this, true);
+}
+
+void SpriteRenderer::OnDisable() {
+    SceneManager::ListEnabled(*this, false);
+}
 
 void SpriteRenderer::Reflect(TypeBuilder<SpriteRenderer>& t) {
     t.Field("sprite", &SpriteRenderer::sprite_)

@@ -13,6 +13,9 @@ namespace orbrace {
 class SpriteRenderer final : public Component {
 public:
     static void Reflect(TypeBuilder<SpriteRenderer>& t);
+    // Keep the list the renderer draws from.
+    void OnEnable() override;
+    void OnDisable() override;
 
     const glm::vec4& Color() const { return color_; }
     void SetColor(const glm::vec4& color) { color_ = color; }

@@ -88,6 +88,10 @@ bool UserSettings::StoredShowFrameRate() {
     return stored == 1 || (stored != 0 && DefaultShowFrameRate());
 }
 
+void UserSettings::StoreMuted(bool muted) {
+    PlayerPrefs::SetInt(MUTE_KEY, muted ? 1 : 0);
+}
+
 UserSettings UserSettings::Load() {
     UserSettings s;
     SettingsReader read;
@@ -102,13 +106,17 @@ UserSettings UserSettings::Load() {
         s.windowHeight = 0;
     }
     s.vsync = read.Bool(VSYNC_KEY, s.vsync);
-    s.quality = static_cast<RenderQuality>(read.Int(QUALITY_KEY, static_cast<int>(s.quality),
-                                                    static_cast<int>(RenderQuality::Low),
-                                                    static_cast<int>(RenderQuality::High)));
+    if (const int quality = read.Int(QUALITY_KEY, AUTOMATIC_QUALITY, AUTOMATIC_QUALITY,
+                                     static_cast<int>(RenderQuality::High));
+        quality != AUTOMATIC_QUALITY) {
+        s.quality = static_cast<RenderQuality>(quality);
+    }
     s.showFrameRate = read.Bool(SHOW_FRAME_RATE_KEY, s.showFrameRate);
     s.keyUp = read.Key(KEY_UP_KEY, s.keyUp);
     s.keyDown = read.Key(KEY_DOWN_KEY, s.keyDown);
     s.keyPlay = read.Key(KEY_PLAY_KEY, s.keyPlay);
+    s.language =
+        read.Int(LANGUAGE_KEY, s.language, 0, static_cast<int>(Translation::Languages().size()));
     read.Report();
     return s;
 }
@@ -124,38 +132,59 @@ void UserSettings::Save() const {
         PlayerPrefs::SetInt(WINDOW_HEIGHT_KEY, windowHeight);
     }
     PlayerPrefs::SetInt(VSYNC_KEY, vsync ? 1 : 0);
-    PlayerPrefs::SetInt(QUALITY_KEY, static_cast<int>(quality));
+    PlayerPrefs::SetInt(QUALITY_KEY, quality ? static_cast<int>(*quality) : AUTOMATIC_QUALITY);
     PlayerPrefs::SetInt(SHOW_FRAME_RATE_KEY, showFrameRate ? 1 : 0);
     PlayerPrefs::SetInt(KEY_UP_KEY, static_cast<int>(keyUp));
     PlayerPrefs::SetInt(KEY_DOWN_KEY, static_cast<int>(keyDown));
     PlayerPrefs::SetInt(KEY_PLAY_KEY, static_cast<int>(keyPlay));
+    PlayerPrefs::SetInt(LANGUAGE_KEY, language);
     transaction.Commit();
 }
 
-void UserSettings::Apply() const {
+void UserSettings::Apply(std::string_view qualityFrom) const {
+    ApplyToServices(nullptr, qualityFrom);
+}
+
+void UserSettings::ApplyChangedFrom(const UserSettings& before) const {
+    ApplyToServices(&before, "the settings");
+}
+
+void UserSettings::ApplyToServices(const UserSettings* before, std::string_view qualityFrom) const {
     if (AudioSystem* audio = AudioSystem::Find()) {
         audio->SetMusicVolume(static_cast<float>(musicVolume) / 100.0f);
         audio->SetEffectsVolume(static_cast<float>(effectsVolume) / 100.0f);
         audio->SetMuted(muted);
     }
     if (Renderer* renderer = Renderer::Current()) {
-        RenderOptions display = renderer->Display();
-        display.fullscreen = fullscreen;
-        if (windowWidth > 0 && windowHeight > 0) {
-            display.windowWidth = windowWidth;
-            display.windowHeight = windowHeight;
-        }
-        display.vsync = vsync;
-        display.quality = quality;
-        if (!(display.fullscreen == renderer->Display().fullscreen &&
-              display.windowWidth == renderer->Display().windowWidth &&
-              display.windowHeight == renderer->Display().windowHeight &&
-              display.vsync == renderer->Display().vsync &&
-              display.quality == renderer->Display().quality)) {
-            renderer->ApplyDisplay(display);
-        }
+        ApplyToRenderer(*renderer, before, qualityFrom);
     }
     ApplyKeys(*this);
+    Translation::SetLanguageChoice(language);
+}
+
+void UserSettings::ApplyToRenderer(Renderer& renderer, const UserSettings* before,
+                                   std::string_view qualityFrom) const {
+    const bool all = before == nullptr;
+    const RenderOptions& current = renderer.Display();
+    RenderOptions display = current;
+    if (all || before->fullscreen != fullscreen) {
+        display.fullscreen = fullscreen;
+    }
+    if (windowWidth > 0 && windowHeight > 0 &&
+        (all || before->windowWidth != windowWidth || before->windowHeight != windowHeight)) {
+        display.windowWidth = windowWidth;
+        display.windowHeight = windowHeight;
+    }
+    if (all || before->vsync != vsync) {
+        display.vsync = vsync;
+    }
+    if (!(display.fullscreen == current.fullscreen && display.windowWidth == current.windowWidth &&
+          display.windowHeight == current.windowHeight && display.vsync == current.vsync)) {
+        renderer.ApplyDisplay(display);
+    }
+    if (all || before->quality != quality) {
+        renderer.SetQuality(quality, qualityFrom);
+    }
 }
 
 }  // namespace orbrace

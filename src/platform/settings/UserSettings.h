@@ -1,11 +1,15 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
+#include "platform/i18n/Translation.h"
 #include "platform/input/KeyCode.h"
 #include "platform/render/RenderOptions.h"
 
 namespace orbrace {
+
+class Renderer;
 
 // The player's settings of the desktop game, kept in the preference store under keys of
 // their own, read at start, applied at once to the running services. A stored value that is
@@ -23,10 +27,13 @@ struct UserSettings {
     static constexpr std::string_view KEY_UP_KEY = "Settings.KeyUp";
     static constexpr std::string_view KEY_DOWN_KEY = "Settings.KeyDown";
     static constexpr std::string_view KEY_PLAY_KEY = "Settings.KeyPlay";
+    static constexpr std::string_view LANGUAGE_KEY = Translation::PREFERENCE_KEY;
 
     static constexpr int MIN_WINDOW_WIDTH = 320;
     static constexpr int MIN_WINDOW_HEIGHT = 200;
     static constexpr int MAX_WINDOW_SIDE = 16384;
+    // The stored quality that leaves the tier to the GL driver, as a missing one does.
+    static constexpr int AUTOMATIC_QUALITY = -1;
 
     // Percent, 0 to 100.
     int musicVolume = 100;
@@ -37,25 +44,41 @@ struct UserSettings {
     int windowWidth = 0;
     int windowHeight = 0;
     bool vsync = true;
-    RenderQuality quality = RenderQuality::High;
+    // Empty: the tier the GL driver suits.
+    std::optional<RenderQuality> quality;
     bool showFrameRate = DefaultShowFrameRate();
     // The keyboard racer's keys; the defaults keep every key of the shipped bindings.
     KeyCode keyUp = KeyCode::UpArrow;
     KeyCode keyDown = KeyCode::DownArrow;
     KeyCode keyPlay = KeyCode::Return;
+    // 0 follows the session's language, n >= 1 is Translation::Languages()[n - 1].
+    int language = 0;
 
     static bool DefaultShowFrameRate();
     // The one setting the race reads for itself, when its frame-rate display starts.
     static bool StoredShowFrameRate();
+    // The mute that a key toggles outside the settings screen, kept for the next start.
+    static void StoreMuted(bool muted);
 
     // From the preference store.
     static UserSettings Load();
     // Every value into the store.
     void Save() const;
-    // Sound, window and graphics, and the keys, into the running services (those present).
-    void Apply() const;
+    // Sound, window and graphics, the keys and the language, into the running services (those
+    // present); `qualityFrom` names where the quality came from, for the log. A scene shows a
+    // new language once it is loaded again.
+    void Apply(std::string_view qualityFrom = "the settings") const;
+    // Only what differs from `before` (the values applied last), so that one change on the
+    // settings screen leaves what the command line set for this run as it is.
+    void ApplyChangedFrom(const UserSettings& before) const;
 
     bool operator==(const UserSettings&) const = default;
+
+private:
+    // `before` null: everything.
+    void ApplyToServices(const UserSettings* before, std::string_view qualityFrom) const;
+    void ApplyToRenderer(Renderer& renderer, const UserSettings* before,
+                         std::string_view qualityFrom) const;
 };
 
 }  // namespace orbrace

@@ -104,6 +104,9 @@ void EventSystem::PointerEvents() {
         return;
     }
     const PointerState pointer = source_();
+    if (!pointer.present) {
+        return;
+    }
     Graphic* graphic = Raycast(pointer.position);
     GameObject* hit = graphic != nullptr ? &graphic->GetGameObject() : nullptr;
     UpdateHover(hit, pointer.position);

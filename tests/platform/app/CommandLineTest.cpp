@@ -93,6 +93,8 @@ TEST(GameBinary, UsageErrorsExitWithTwoAndOneShortLineNamingTheOption) {
         {"--headless --window 12by7", "--window", ""},
         {"--headless --volume 101", "--volume", "0 to 100"},
         {"--headless --volume -1", "--volume", "0 to 100"},
+        {"--headless --quality ultra", "--quality", "ultra"},
+        {"--headless --quality Low", "--quality", "Low"},
         {"--headless --seed -1", "--seed", "0 to 18446744073709551615"},
         {"--headless --seed 99999999999999999999999", "--seed", "0 to 18446744073709551615"},
         {"--headless --seed 12x", "--seed", "0 to 18446744073709551615"},
@@ -167,6 +169,21 @@ TEST(CommandLineParse, TakesTheEndsOfEveryRange) {
     const auto lastFrame = Parse({"--screenshot", "a.png", "--frames", "60"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(lastFrame));
     EXPECT_EQ(std::get<AppOptions>(lastFrame).platform.render.screenshotFrame, 60);
+}
+
+// Without --quality the window chooses from its driver; with it, the named tier.
+TEST(CommandLineParse, QualityNamesATierOrLeavesTheChoiceToTheDriver) {
+    const std::pair<std::vector<std::string>, std::optional<RenderQuality>> cases[] = {
+        {{}, std::nullopt},
+        {{"--quality", "low"}, RenderQuality::Low},
+        {{"--quality", "medium"}, RenderQuality::Medium},
+        {{"--quality", "high"}, RenderQuality::High},
+    };
+    for (const auto& [arguments, expected] : cases) {
+        const auto parsed = Parse(arguments);
+        ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
+        EXPECT_EQ(std::get<AppOptions>(parsed).platform.render.quality, expected);
+    }
 }
 
 TEST(GameBinary, AMissingSceneExitsWithOne) {

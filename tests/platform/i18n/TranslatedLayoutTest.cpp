@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "front_end/SettingsScreen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/i18n/Translation.h"
@@ -66,6 +67,12 @@ std::map<std::string, LaidOut> LayOutScene(const std::string& scene, const std::
     }
     t.LoadScene(scene);
     t.Frames(2);
+    // The settings screen writes its values as it opens.
+    if (GameObject* settings =
+            SceneManager::Instance().ActiveScene()->Find("Canvas/Settings Panel")) {
+        settings->SetActive(true);
+        t.Frames(1);
+    }
     std::map<std::string, LaidOut> labels = LayOut();
     GameManager::modeData.reset();
     return labels;
@@ -78,6 +85,10 @@ TEST(TranslatedLayout, EveryTranslationFitsWhereItsEnglishFits) {
     for (const std::string scene : {"MainMenu", "Game"}) {
         const std::map<std::string, LaidOut> english = LayOutScene(scene, "C");
         ASSERT_GT(english.size(), 5u) << scene;
+        if (scene == "MainMenu") {
+            ASSERT_EQ(english.count("Canvas/Settings Panel/Plate/Rows/Language/Value"), 1u)
+                << "the settings values are laid out too";
+        }
         for (const std::string language : {"de", "fr", "es"}) {
             for (const auto& [path, laid] : LayOutScene(scene, language)) {
                 const auto found = english.find(path);
@@ -90,6 +101,42 @@ TEST(TranslatedLayout, EveryTranslationFitsWhereItsEnglishFits) {
                     << language << ": \"" << laid.text << "\" at " << path << " is " << laid.widest
                     << " px wide in a label of " << laid.width;
             }
+        }
+    }
+}
+
+// Every value the settings screen can show (a key's name, "Press a key...") fits its place in
+// every language as its English does, whether or not it is shown as the screen opens.
+TEST(TranslatedLayout, EverySettingsValueFitsItsPlace) {
+    const test::LanguageEnvironment environment;
+    ASSERT_TRUE(Translation::BindCatalogues(ORBRACE_LOCALE_DIR_FOR_TESTS));
+    const std::string value = "Canvas/Settings Panel/Plate/Rows/Language/Value";
+    const auto layOutValues = [&](const std::string& language) {
+        Translation::SetLanguage(language);
+        test::TestEngine t;
+        t.LoadScene("MainMenu");
+        t.Frames(1);
+        GameObject* found = SceneManager::Instance().ActiveScene()->Find(value);
+        EXPECT_NE(found, nullptr) << value;
+        std::vector<LaidOut> laid;
+        for (const std::string& word : SettingsScreen::ValueWords()) {
+            found->GetComponent<RichTextLabel>()->SetText(word);
+            laid.push_back(LayOut().at(value));
+        }
+        return laid;
+    };
+    const std::vector<LaidOut> english = layOutValues("C");
+    ASSERT_GT(english.size(), 20u);
+    for (const std::string language : {"de", "fr", "es"}) {
+        const std::vector<LaidOut> translated = layOutValues(language);
+        ASSERT_EQ(translated.size(), english.size());
+        for (size_t i = 0; i < english.size(); ++i) {
+            const LaidOut& laid = translated[i];
+            EXPECT_LE(laid.lines, std::max<size_t>(english[i].lines, 1))
+                << language << ": \"" << laid.text << "\" takes " << laid.lines << " lines";
+            EXPECT_LE(laid.widest, std::max(laid.width, english[i].widest) + 0.5f)
+                << language << ": \"" << laid.text << "\" is " << laid.widest
+                << " px wide in a value of " << laid.width;
         }
     }
 }

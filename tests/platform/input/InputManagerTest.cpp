@@ -140,6 +140,21 @@ TEST_F(InputManagerTest, JoystickAxisReadsPastItsDeadZoneOnItsOwnJoystick) {
     EXPECT_FLOAT_EQ(manager.GetAxis("AnyStick"), 1.0f);  // the stronger joystick wins
 }
 
+// No mouse or finger has shown up until one moves, presses or touches: the event system has
+// nothing to hit-test before that, and everything after it.
+TEST_F(InputManagerTest, ThePointerIsPresentFromItsFirstMovePressOrTouch) {
+    Use(R"({"buttons": {}})");
+    script.At(2).PressKey(KeyCode::Space);
+    script.At(3).MovePointer({0.0f, 0.0f});
+    script.At(4).PressKey(KeyCode::Mouse1);
+    script.At(6).MovePointer({0.0f, 0.0f});
+    const bool expected[] = {false, false, false, false, true, true, true};
+    for (size_t frame = 0; frame < std::size(expected); ++frame) {
+        Frame();
+        EXPECT_EQ(manager.Pointer().present, expected[frame]) << "frame " << frame;
+    }
+}
+
 TEST_F(InputManagerTest, ClickAndFirstFingerDriveThePointer) {
     Use(R"({"buttons": {"Click": ["mouse 0"]}})");
     script.At(1).Click({100.0f, 50.0f});

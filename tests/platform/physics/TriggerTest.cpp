@@ -33,6 +33,36 @@ TEST(Trigger, RollingSphereEntersAndExitsOnce) {
                           "Ball exit Volume"}));
 }
 
+// A collider whose shape changes while the world runs is rebuilt before the next step: a
+// volume grown onto a resting ball, and a resting ball grown into a volume (its body is
+// rebuilt around it).
+TEST(Trigger, CollidersReshapedWhileTheWorldRunsAreRebuiltForTheNextStep) {
+    struct Change {
+        const char* what;
+        void (*apply)(GameObject& ball, GameObject& volume);
+    };
+    const Change changes[] = {
+        {"volume grown",
+         [](GameObject&, GameObject& v) {
+             v.GetComponent<BoxCollider>()->SetSize(glm::vec3(4.0f));
+         }},
+        {"ball grown",
+         [](GameObject& b, GameObject&) { b.GetComponent<SphereCollider>()->SetRadius(2.0f); }},
+    };
+    for (const Change& change : changes) {
+        PhysicsScene p;
+        GameObject& ball = p.Ball("Ball", {0.0f, 0.0f, 0.0f}, 0.25f);
+        PhysicsScene::Body(ball).SetUseGravity(false);
+        GameObject& volume = p.Box("Volume", {0.0f, 0.0f, 1.5f}, glm::vec3(1.0f), true);
+        p.Probe(volume);
+        p.Steps(3);
+        EXPECT_EQ(p.log, Log{}) << change.what;
+        change.apply(ball, volume);
+        p.Steps(1);
+        EXPECT_EQ(p.log, Log{"Volume enter Ball"}) << change.what;
+    }
+}
+
 TEST(Trigger, OverlappingVolumesReportEnterBEnterAExitOrder) {
     GlideScene p;
     p.Probe(p.Box("A", {0.0f, 0.0f, 2.0f}, {2.0f, 2.0f, 4.0f}, true));  // z 0..4

@@ -5,17 +5,22 @@
 #include <fstream>
 #include <string>
 
+#include <fmt/format.h>
+#include <glm/gtc/quaternion.hpp>
+
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderModule.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/sdl/SdlWindow.h"
 #include "platform/ui/Screen.h"
+#include "support/PictureCheck.h"
 #include "support/Processes.h"
 #include "support/TestEngine.h"
 
@@ -37,7 +42,7 @@ TEST(GlRenderer, ReuploadsMaterialsAndTexturesWhenTheyChange) {
          {"ChangedColoursAndPixelsShowInTheNextFrame",
           "ResizedWindowIsTheScreenSizeFromTheNextFrame",
           "ScreenshotIntoAMissingFolderMakesTheFolder", "ScreenshotThatCannotBeWrittenFailsTheRun",
-          "ScreenshotOnAFullDiskFailsTheRun"}) {
+          "ScreenshotOnAFullDiskFailsTheRun", "EveryQualityTierDrawsTheShadowedScene"}) {
         const std::string command =
             std::string(IN_XVFB) + "=1 " + xvfb.string() + " -a -s \"-screen 0 640x480x24\" " +
             self + " --gtest_filter='GlRendererInXvfb." + inner + "' > /dev/null 2>&1";
@@ -221,6 +226,67 @@ TEST_F(GlRendererInXvfb, ScreenshotThatCannotBeWrittenFailsTheRun) {
 // A full disk used to be logged as saved, leave an empty file and end the run with 0.
 TEST_F(GlRendererInXvfb, ScreenshotOnAFullDiskFailsTheRun) {
     ExpectScreenshotFailsTheRun("/dev/full", "No space left on device");
+}
+
+// Under Xvfb the driver is Mesa's software one, so the window starts at Low by itself; each
+// tier, switched to while the game runs, builds its programs and still draws the lit wall
+// with the box's shadow on it.
+TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
+    const std::filesystem::path dir = FreshTempFolder("orbrace-gl-quality");
+    Engine engine(AssetPaths(test::GameAssets()), false);
+    RenderOptions options;
+    options.windowWidth = 320;
+    options.windowHeight = 240;
+    WindowEngine(engine, options);
+    Renderer& gl = *Renderer::Current();
+    EXPECT_EQ(gl.Quality(), RenderQuality::Low);
+    Scene& scene = *engine.Scenes().ActiveScene();
+    // The bluish sky is drawn after the meshes, only where they left the picture empty: the
+    // wall covers it all.
+    scene.CreateObject("Camera").AddComponent<Camera>().clear = CameraClear::Skybox;
+    // The light shines along +z turned 30 degrees to the right, so the box's shadow falls
+    // on the wall right of the box (world +x is the screen's right).
+    GameObject& sun = scene.CreateObject("Sun");
+    sun.GetTransform().SetRotation(glm::angleAxis(glm::radians(30.0f), glm::vec3(0, 1, 0)));
+    sun.AddComponent<Light>().shadowStrength = 1.0f;
+    auto material = std::make_shared<Material>("Standard", "Wall");
+    material->SetFloat("_Glossiness", 0.0f);
+    material->SetColor({0.6f, 0.6f, 0.6f, 1.0f});
+    const auto place = [&](const char* name, glm::vec3 at, glm::vec3 scale) {
+        GameObject& object = scene.CreateObject(name);
+        object.GetTransform().SetPosition(at);
+        object.GetTransform().SetLocalScale(scale);
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.SetShape(PrimitiveMesh::Box);
+        renderer.SetSharedMaterial(material);
+    };
+    place("Wall", {0, 0, 12}, {40, 40, 1});
+    place("Box", {0, 0, 6}, {2, 2, 2});
+    int step = 0;
+    for (RenderQuality quality :
+         {RenderQuality::Low, RenderQuality::Medium, RenderQuality::High, RenderQuality::Low}) {
+        gl.SetQuality(quality, "the test");
+        EXPECT_EQ(gl.Quality(), quality);
+        const std::filesystem::path shot = dir / fmt::format("{}{}.png", ++step, EnumName(quality));
+        gl.RequestScreenshot(shot.string());
+        engine.Step(1.0 / 60.0);
+        // The wall far left of the box is lit, the part right of the box in its shadow.
+        const test::PictureCheck picture(shot);
+        const glm::vec3 lit = picture.At(20, 120);
+        EXPECT_GT(lit.r, 90) << EnumName(quality);
+        EXPECT_GT(lit.r, lit.b) << EnumName(quality) << ": sky over the wall";
+        const glm::vec3 shadowed = picture.At(228, 120);
+        EXPECT_LT(shadowed.r, lit.r - 40) << EnumName(quality);
+    }
+    // Asking for no tier of its own goes back to the driver's choice, with its reason.
+    gl.SetQuality(RenderQuality::High, "the test");
+    Log::Capture log;
+    gl.SetQuality(std::nullopt, "the settings");
+    EXPECT_EQ(gl.Quality(), RenderQuality::Low);
+    EXPECT_FALSE(gl.Display().quality.has_value());
+    EXPECT_TRUE(log.Contains("Graphics quality: Low (software renderer ")) << log.Text();
+    engine.Shutdown();
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ class Particles : public ::testing::Test {
 protected:
     Particles() : scene(t.EmptyScene()) {
         system = &scene.CreateObject("Effect").AddComponent<ParticleSystem>();
+        // These runs have no window: the particles are read here, so they are simulated.
+        system->simulateHeadless = true;
         system->emissionRate = 0.0f;
         system->looping = false;
         system->duration = 1.0f;
@@ -61,6 +63,32 @@ TEST_F(Particles, AHugeEmissionRateSetInCodeFillsUpToTheCapacity) {
     EXPECT_EQ(system->Particles().size(), 40u);
     t.Frame();
     EXPECT_EQ(system->Particles().size(), 40u);
+}
+
+// Headless, a system nobody reads spawns nothing, but its emission clock runs as a
+// simulated one's does: it plays, loops and ends at the same frames.
+TEST_F(Particles, UnreadSystemsWithoutAWindowKeepOnlyTheirClock) {
+    ParticleSystem& unread = scene.CreateObject("Unread").AddComponent<ParticleSystem>();
+    ParticleSystem& looping = scene.CreateObject("Looping").AddComponent<ParticleSystem>();
+    for (ParticleSystem* s : {&unread, &looping}) {
+        s->duration = system->duration;
+        s->bursts = system->bursts;
+        s->emissionRate = 30.0f;
+    }
+    unread.looping = false;
+    unread.Play();
+    for (int frame = 0; frame < 90; ++frame) {
+        t.Frame();
+        EXPECT_TRUE(unread.Particles().empty()) << frame;
+        EXPECT_EQ(unread.IsPlaying(), system->IsPlaying()) << frame;
+        EXPECT_TRUE(looping.IsPlaying()) << frame;
+    }
+    EXPECT_FALSE(unread.IsPlaying());
+    EXPECT_FALSE(unread.IsAlive());
+    unread.Emit(5);
+    EXPECT_EQ(unread.Particles().size(), 5u) << "code that emits by hand gets its particles";
+    t.Frame();
+    EXPECT_TRUE(unread.Particles().empty());
 }
 
 TEST_F(Particles, ColourAndSizeBlendOverLife) {

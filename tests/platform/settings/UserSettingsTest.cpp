@@ -2,6 +2,7 @@
 // service it is for; damaged stored values fall back with one warning; the command line wins
 // for its run.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/null/NullAudioBackend.h"
+#include "platform/i18n/Translation.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputManager.h"
 #include "platform/log/Log.h"
@@ -16,6 +18,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/UiRenderer.h"
 #include "platform/settings/UserSettings.h"
+#include "support/LanguageEnvironment.h"
 #include "support/TestEngine.h"
 
 namespace orbrace {
@@ -38,6 +41,9 @@ class UserSettingsTest : public ::testing::TestWithParam<SettingCase> {
 protected:
     void SetUp() override { PlayerPrefs::DeleteAll(); }
     void TearDown() override { PlayerPrefs::DeleteAll(); }
+
+    // The language case sets the process's language; it goes back to English after.
+    const test::LanguageEnvironment environment;
 };
 
 TEST_P(UserSettingsTest, IsStoredReadBackByAFreshEngineAndApplied) {
@@ -97,7 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
                                   [] {
                                       return Bindings().FindButton("Fire1")->keys ==
                                              std::vector<KeyCode>{KeyCode::L};
-                                  }}),
+                                  }},
+                      SettingCase{"Language", [](UserSettings& s) { s.language = 2; },
+                                  [] { return Translation::CurrentLanguages() == "de"; }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UserSettingsStore, DamagedValuesFallBackToTheirDefaultsWithOneWarning) {
@@ -105,9 +113,10 @@ TEST(UserSettingsStore, DamagedValuesFallBackToTheirDefaultsWithOneWarning) {
     test::TestEngine t;
     PlayerPrefs::SetInt(UserSettings::MUSIC_VOLUME_KEY, 250);
     PlayerPrefs::SetInt(UserSettings::MUTE_KEY, 7);
-    PlayerPrefs::SetInt(UserSettings::QUALITY_KEY, -1);
+    PlayerPrefs::SetInt(UserSettings::QUALITY_KEY, 3);
     PlayerPrefs::SetInt(UserSettings::WINDOW_WIDTH_KEY, 5);
     PlayerPrefs::SetInt(UserSettings::KEY_UP_KEY, static_cast<int>(KeyCode::Mouse0));
+    PlayerPrefs::SetInt(UserSettings::LANGUAGE_KEY, 9);
     PlayerPrefs::SetInt(UserSettings::EFFECTS_VOLUME_KEY, 40);  // a good one stays
     Log::Capture log;
     const UserSettings read = UserSettings::Load();
@@ -117,8 +126,42 @@ TEST(UserSettingsStore, DamagedValuesFallBackToTheirDefaultsWithOneWarning) {
     EXPECT_EQ(log.Count(Log::Level::Warning), 1) << log.Text();
     for (const auto key :
          {UserSettings::MUSIC_VOLUME_KEY, UserSettings::MUTE_KEY, UserSettings::QUALITY_KEY,
-          UserSettings::WINDOW_WIDTH_KEY, UserSettings::KEY_UP_KEY}) {
+          UserSettings::WINDOW_WIDTH_KEY, UserSettings::KEY_UP_KEY, UserSettings::LANGUAGE_KEY}) {
         EXPECT_TRUE(log.Contains(key)) << key << " is named: " << log.Text();
+    }
+    PlayerPrefs::DeleteAll();
+}
+
+// The stored quality is a tier, or automatic (-1 or no value: the GL driver's choice);
+// anything else reads as automatic with the warning.
+TEST(UserSettingsStore, QualityIsATierOrAutomatic) {
+    struct Case {
+        std::optional<int> stored;
+        std::optional<RenderQuality> read;
+        bool warned;
+    };
+    const Case cases[] = {{std::nullopt, std::nullopt, false},
+                          {UserSettings::AUTOMATIC_QUALITY, std::nullopt, false},
+                          {0, RenderQuality::Low, false},
+                          {1, RenderQuality::Medium, false},
+                          {2, RenderQuality::High, false},
+                          {3, std::nullopt, true},
+                          {-2, std::nullopt, true}};
+    for (const Case& c : cases) {
+        PlayerPrefs::DeleteAll();
+        test::TestEngine t;
+        if (c.stored) {
+            PlayerPrefs::SetInt(UserSettings::QUALITY_KEY, *c.stored);
+        }
+        Log::Capture log;
+        const UserSettings read = UserSettings::Load();
+        const std::string stored = c.stored ? std::to_string(*c.stored) : "none";
+        EXPECT_EQ(read.quality, c.read) << stored;
+        EXPECT_EQ(log.Count(Log::Level::Warning), c.warned ? 1 : 0) << stored << log.Text();
+        read.Save();
+        EXPECT_EQ(UserSettings::Load().quality, c.read) << stored << " saved and read again";
+        read.Apply();
+        EXPECT_EQ(Renderer::Current()->Display().quality, c.read) << stored;
     }
     PlayerPrefs::DeleteAll();
 }
@@ -176,6 +219,40 @@ TEST(UserSettingsStore, TheMuteKeyShowsWhatItDid) {
     EXPECT_EQ(UiRenderer::Find()->CurrentNotice(), "Sound on");
     t.Frames(static_cast<int>(UiRenderer::NOTICE_SECONDS * 60) + 2);
     EXPECT_EQ(UiRenderer::Find()->CurrentNotice(), "") << "the notice goes after a while";
+}
+
+TEST(UserSettingsStore, TheMuteNoticeIsInThePlayersLanguage) {
+    const test::LanguageEnvironment environment;
+    ASSERT_TRUE(Translation::BindCatalogues(ORBRACE_LOCALE_DIR_FOR_TESTS));
+    Translation::SetLanguage("de");
+    test::TestEngine t;
+    ScriptedInput& script = t.Script();
+    for (const char* notice : {"Ton aus", "Ton an"}) {
+        script.TapKey(KeyCode::M);
+        t.Frames(2);
+        EXPECT_EQ(UiRenderer::Find()->CurrentNotice(), notice);
+    }
+}
+
+// The key's mute is the settings screen's: stored at once, so a restart keeps it.
+TEST(UserSettingsStore, TheMuteKeyIsStoredForTheNextStart) {
+    PlayerPrefs::DeleteAll();
+    for (const bool muted : {true, false}) {
+        {
+            test::TestEngine t;
+            UserSettings::Load().Apply();
+            ASSERT_EQ(AudioSystem::Find()->Muted(), !muted);
+            t.Script().TapKey(KeyCode::M);
+            t.Frames(2);
+            EXPECT_EQ(UiRenderer::Find()->CurrentNotice(), muted ? "Sound off" : "Sound on");
+        }
+        test::TestEngine restarted;
+        const UserSettings read = UserSettings::Load();
+        EXPECT_EQ(read.muted, muted);
+        read.Apply();
+        EXPECT_EQ(AudioSystem::Find()->Muted(), muted) << "after a restart";
+    }
+    PlayerPrefs::DeleteAll();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "UiTestScene.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/PointerEventTrigger.h"
@@ -323,6 +325,45 @@ TEST(UiScreenPoint, ScreenPointOfAnElementHitsIt) {
     EXPECT_NEAR(point.x, 50.0f, 1e-3f);
     EXPECT_NEAR(point.y, 40.0f, 1e-3f);
     EXPECT_EQ(HitAt(EventSystem::ScreenPointOf(corner)), &corner.GetGameObject());
+}
+
+struct PointerArrival {
+    const char* how;
+    void (*script)(ScriptedInput&);
+    Log events;
+};
+
+// Before any mouse or finger has moved or pressed there is no pointer, so nothing is under
+// it, not even the element at the screen's top-left corner where the unset position lies;
+// from its first move, press or touch (even at that corner) it is hit-tested every frame.
+TEST(UiPointer, NothingIsHoveredBeforeAPointerShowsUp) {
+    const PointerArrival arrivals[] = {
+        {"moved", [](ScriptedInput& s) { s.MovePointer(CENTRE); }, {"enter:Screen"}},
+        {"clicked at the corner",
+         [](ScriptedInput& s) {
+             s.Click({0.0f, 0.0f});
+         },
+         {"enter:Screen", "down:Screen"}},
+        {"touched at the corner",
+         [](ScriptedInput& s) {
+             s.TouchDown(1, {0.0f, 0.0f});
+         },
+         {"enter:Screen", "down:Screen"}},
+    };
+    for (const PointerArrival& arrival : arrivals) {
+        UiTestScene ui;
+        ui.events->SetPointerSource([] { return Input::Pointer(); });
+        ScriptedInput& script = ui.engine.Script();
+        Log log;
+        GameObject& screen = ui.AddImage("Screen", ui.CanvasObject(), {1920, 1080}).GetGameObject();
+        screen.AddComponent<PointerRecorder>().log = &log;
+        ui.Frame();
+        ui.Frame();
+        EXPECT_EQ(log, Log{}) << arrival.how;
+        arrival.script(script.At(2));
+        ui.Frame();
+        EXPECT_EQ(log, arrival.events) << arrival.how;
+    }
 }
 
 }  // namespace

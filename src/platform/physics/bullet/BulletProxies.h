@@ -25,6 +25,9 @@ struct ObjectTag {
 struct ColliderProxy {
     bool registered = false;
     bool built = false;
+    // While registered: the world's flag that some collider wants building, raised when
+    // this one's shape changes.
+    bool* worldWantsBuild = nullptr;
     // The body whose compound holds this shape (solid colliders under a Rigidbody).
     Rigidbody* attachedTo = nullptr;
     // The body a trigger rides on, so it never reports its own body.

@@ -71,6 +71,14 @@ void PhysicsWorldState::NoteSceneStructure() {
     }
 }
 
+btDefaultCollisionConstructionInfo PhysicsWorldState::PoolSizes() {
+    constexpr int POOL_SIZE = 512;
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = POOL_SIZE;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = POOL_SIZE;
+    return info;
+}
+
 PhysicsWorldState::PhysicsWorldState() {
     world.setGravity(btVector3(0.0f, PhysicsWorld::GRAVITY, 0.0f));
     world.setForceUpdateAllAabbs(false);
@@ -103,6 +111,8 @@ void PhysicsWorldState::DetachBody(Rigidbody& body) {
 
 void PhysicsWorldState::TearDown(Collider& collider) {
     ColliderProxy& cp = PhysicsAccess::Proxy(collider);
+    sortedOut = false;
+    wantsBuild = true;
     if (cp.object) {
         world.removeCollisionObject(cp.object.get());
         cp.object.reset();
@@ -120,6 +130,7 @@ void PhysicsWorldState::TearDown(Collider& collider) {
 
 void PhysicsWorldState::Build(Collider& collider) {
     ColliderProxy& cp = PhysicsAccess::Proxy(collider);
+    sortedOut = false;
     Rigidbody* owner = FindBody(collider);
     const ColliderShape description = collider.Shape();
     const Pose pose = WorldPoseOf(collider.GetTransform());
@@ -161,7 +172,51 @@ void PhysicsWorldState::Build(Collider& collider) {
         cp.object->setUserIndex(NO_BODY);
         world.addCollisionObject(cp.object.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+        staticsToBalance = true;
+        balanceWaits = 0;
     }
+}
+
+void PhysicsWorldState::BalanceSettledStatics() {
+    // Collision passes run twice a step (the step's own and the trigger pass after it).
+    constexpr int MOST_WAITS = 4;
+    if (!staticsToBalance || !balanceRestingColliders) {
+        return;
+    }
+    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
+    bool settled = true;
+    for (int i = 0; i < objects.size() && settled; ++i) {
+        const auto* proxy = static_cast<const btDbvtProxy*>(objects[i]->getBroadphaseHandle());
+        settled = !objects[i]->isStaticObject() || proxy == nullptr ||
+                  proxy->stage == btDbvtBroadphase::STAGECOUNT;
+    }
+    if (!settled && ++balanceWaits < MOST_WAITS) {
+        return;
+    }
+    broadphase.m_sets[btDbvtBroadphase::FIXED_SET].optimizeTopDown();
+    staticsToBalance = false;
+}
+
+int PhysicsWorldState::StaticTreeDepth() const {
+    const btDbvt& resting = broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
+    return resting.m_root != nullptr ? btDbvt::maxdepth(resting.m_root) : 0;
+}
+
+void PhysicsWorldState::SortOutStandalone() {
+    if (sortedOut) {
+        return;
+    }
+    standing.clear();
+    riding.clear();
+    for (Collider* c : colliders) {
+        const ColliderProxy& cp = PhysicsAccess::Proxy(*c);
+        if (cp.object && cp.triggerOwner == nullptr) {
+            standing.push_back({c, &c->GetTransform(), &cp.syncedStamp});
+        } else if (cp.object) {
+            riding.push_back(c);
+        }
+    }
+    sortedOut = true;
 }
 
 void PhysicsWorldState::SyncStandalone(Collider& collider) {

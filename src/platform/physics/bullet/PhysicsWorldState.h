@@ -17,12 +17,17 @@ namespace orbrace {
 
 class Collider;
 class Rigidbody;
+class Transform;
 
 namespace physics_detail {
 
 // Only PhysicsWorld.cpp and the dispatcher use it.
 struct PhysicsWorldState {
-    btDefaultCollisionConfiguration configuration;
+    // Bullet's default pools hold 4096 contact manifolds and as many collision algorithms:
+    // megabytes made and touched for every fresh world, one per simulated race, where a race
+    // needs a few dozen. Bullet takes more from the heap when a pool runs out.
+    static btDefaultCollisionConstructionInfo PoolSizes();
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     WorldDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -33,6 +38,9 @@ struct PhysicsWorldState {
     std::vector<Collider*> colliders;
     std::vector<Rigidbody*> bodies;
     bool structureDirty = true;
+    // A collider came, was torn down or changed its shape since the last build pass: only
+    // then are all colliders looked at.
+    bool wantsBuild = true;
     // The scenes' structure versions last looked at: a reparented collider changes no
     // enabled state, only these.
     int seenSceneId = -1;
@@ -41,6 +49,25 @@ struct PhysicsWorldState {
     uint64_t nextSerial = 1;
     int nextBodyId = 1;
     std::vector<TriggerPair> pairs;  // overlapping now, sorted
+    // Of `colliders`, in their order: those with a Bullet object of their own, standing
+    // (static) or riding on a body (triggers). Sorted out again after any collider was built
+    // or torn down, so that each step's syncing walks only the colliders it concerns.
+    // A standing collider with what tells whether it moved: its Transform's world stamp
+    // against the one it was last synced at (so that the many that never move cost a
+    // comparison of two numbers each step).
+    struct Standing {
+        Collider* collider;
+        const Transform* transform;
+        const uint64_t* syncedStamp;
+    };
+    std::vector<Standing> standing;
+    std::vector<Collider*> riding;
+    bool sortedOut = false;
+    // See PhysicsWorld::SetBalancesRestingColliders.
+    bool balanceRestingColliders = false;
+    // Static colliders were built since Bullet's tree of resting objects was last balanced.
+    bool staticsToBalance = false;
+    int balanceWaits = 0;
 
     PhysicsWorldState();
 
@@ -53,12 +80,22 @@ struct PhysicsWorldState {
     void Build(Collider& collider);
     // Moves a standalone collider to its Transform; rebuilds it when its scale changed.
     void SyncStandalone(Collider& collider);
+    void SortOutStandalone();
 
     // --- bodies --------------------------------------------------------------------
     void BuildBody(Rigidbody& body);
     // Takes the body's Transform when it was set from outside (a teleport or, for a
     // kinematic body, its movement).
     void SyncBodyPose(Rigidbody& body);
+
+    // --- broadphase ----------------------------------------------------------------
+    // After a step. Bullet moves an object that has not moved for two collision passes from
+    // its tree of moving objects into its tree of resting ones, one insertion at a time,
+    // which leaves a track of statics as a deep, lopsided tree that every moving body's
+    // bounds update then walks. Once the new statics are all in, that tree is rebuilt
+    // balanced (or after a few steps anyway, for a static moved every step).
+    void BalanceSettledStatics();
+    int StaticTreeDepth() const;
 
     // --- identification ------------------------------------------------------------
     // The collider behind a Bullet object; `childIndex` picks a body's compound child.

@@ -26,14 +26,17 @@ void GlBillboardPass::Draw(GlResources& resources, GlFrame& frame) {
     ranges_.clear();
     const Transform& camera = frame.camera->GetTransform();
     const View view{camera.Position(), camera.Forward(), camera.Right(), camera.Up()};
-    for (ParticleSystem* system : SceneManager::Instance().FindObjectsOfType<ParticleSystem>()) {
-        if (system->Enabled() && !system->Particles().empty()) {
-            AddParticles(*system, view, resources, *frame.stats);
+    SceneManager& scenes = SceneManager::Instance();
+    for (Component* member : scenes.Enabled<ParticleSystem>().InSceneOrder()) {
+        const auto& system = static_cast<const ParticleSystem&>(*member);
+        if (!system.Particles().empty()) {
+            AddParticles(system, view, resources, *frame.stats);
         }
     }
-    for (SpriteRenderer* sprite : SceneManager::Instance().FindObjectsOfType<SpriteRenderer>()) {
-        if (sprite->Enabled() && sprite->Color().a > 0.0f) {
-            AddSprite(*sprite, view, resources);
+    for (Component* member : scenes.Enabled<SpriteRenderer>().InSceneOrder()) {
+        const auto& sprite = static_cast<const SpriteRenderer&>(*member);
+        if (sprite.Color().a > 0.0f) {
+            AddSprite(sprite, view, resources);
         }
     }
     if (ranges_.empty()) {
@@ -119,7 +122,7 @@ void GlBillboardPass::Issue(GlResources& resources, GlFrame& frame) {
         glBlendFunc(GL_SRC_ALPHA, range.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
         glUniform1f(program.Uniform("uSoftDot"), range.softDot ? 1.0f : 0.0f);
         glBindTexture(GL_TEXTURE_2D, range.texture);
-        frame.Timed([&] { glDrawArrays(GL_TRIANGLES, range.first, range.count); });
+        frame.Timed(range.count / 3, [&] { glDrawArrays(GL_TRIANGLES, range.first, range.count); });
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);

@@ -31,13 +31,15 @@ struct GlFrame {
         return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
     }
 
-    // Draw calls go through here so the time spent inside the driver is counted apart.
+    // Draw calls go through here so the time spent inside the driver is counted apart,
+    // with the triangles each one draws.
     template <class Call>
-    void Timed(Call&& call) {
+    void Timed(long triangles, Call&& call) {
         const auto start = Clock::now();
         call();
         driverMs += MillisecondsSince(start);
         ++stats->drawCalls;
+        stats->trianglesDrawn += triangles;
     }
 };
 

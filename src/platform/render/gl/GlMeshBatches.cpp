@@ -33,12 +33,11 @@ void GlMeshBatches::Gather(const Camera& camera, GlResources& resources, RenderS
 void GlMeshBatches::Collect(const Camera& camera, GlResources& resources) {
     opaque_.clear();
     transparent_.clear();
+    order_.Clear();
     const glm::vec3 eye = camera.GetTransform().Position();
     const glm::vec3 forward = camera.GetTransform().Forward();
-    for (MeshRenderer* renderer : SceneManager::Instance().FindObjectsOfType<MeshRenderer>()) {
-        if (!renderer->Enabled()) {
-            continue;
-        }
+    for (Component* member : SceneManager::Instance().Enabled<MeshRenderer>().InSceneOrder()) {
+        const auto* renderer = static_cast<const MeshRenderer*>(member);
         const std::shared_ptr<const Mesh> mesh = renderer->GetMesh();
         const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();
         const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);
@@ -47,21 +46,30 @@ void GlMeshBatches::Collect(const Camera& camera, GlResources& resources) {
                 continue;
             }
             const GlResources::GpuMaterial& gpu = resources.MaterialFor(material);
-            DrawItem item{
-                material.get(),          &gpu, mesh.get(), model, depth, renderer->castShadows,
-                renderer->receiveShadows};
-            (gpu.transparent ? transparent_ : opaque_).push_back(item);
+            if (gpu.transparent) {
+                transparent_.push_back({material.get(),
+                                        &gpu,
+                                        mesh.get(),
+                                        model,
+                                        depth,
+                                        renderer->castShadows,
+                                        renderer->receiveShadows,
+                                        {}});
+                continue;
+            }
+            opaque_.push_back({material.get(), &gpu, mesh.get(), model, depth,
+                               renderer->castShadows, renderer->receiveShadows,
+                               order_.KeyOf(gpu.program, &gpu, mesh.get(), renderer->castShadows,
+                                            renderer->receiveShadows)});
         }
     }
 }
 
 void GlMeshBatches::Sort() {
-    std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
-        return std::tie(a.gpu->program, a.gpu, a.mesh, a.castShadows, a.receiveShadows) <
-               std::tie(b.gpu->program, b.gpu, b.mesh, b.castShadows, b.receiveShadows);
-    });
-    std::sort(transparent_.begin(), transparent_.end(),
-              [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    DrawOrder::Sort(opaque_);
+    // Back to front; at equal depth in scene order, for the same reason.
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 }
 
 // One instance buffer for the frame: the opaque batches, then each transparent draw.

@@ -8,6 +8,7 @@
 #include <epoxy/gl.h>
 #include <glm/glm.hpp>
 
+#include "platform/render/DrawOrder.h"
 #include "platform/render/gl/GlResources.h"
 
 namespace orbrace {
@@ -25,6 +26,7 @@ public:
         float depth;
         bool castShadows;
         bool receiveShadows;
+        DrawOrder::Key key;
     };
     struct Batch {
         const GlResources::GpuMaterial* gpu;
@@ -64,6 +66,7 @@ private:
     void BuildInstances();
 
     GLuint instanceBuffer_ = 0;
+    DrawOrder order_;
     // Per-frame work lists, kept to reuse their memory.
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> transparent_;

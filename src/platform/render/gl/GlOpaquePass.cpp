@@ -17,7 +17,7 @@ void GlOpaquePass::Draw(const GlMeshBatches& meshes, GLuint shadowMap, GlResourc
         }
         const GlResources::GpuMesh& mesh = resources.MeshFor(*batch.mesh);
         meshes.BindInstances(mesh, batch.firstInstance);
-        frame.Timed([&] {
+        frame.Timed(static_cast<long>(mesh.indexCount / 3) * batch.count, [&] {
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                     batch.count);
         });

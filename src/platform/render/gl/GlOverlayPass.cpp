@@ -50,7 +50,7 @@ void GlOverlayPass::Draw(const Overlay& overlay, GlResources& resources, GlFrame
             SetTextUniforms(program, *range.command);
         }
         glBindTexture(GL_TEXTURE_2D, range.texture);
-        frame.Timed([&] { glDrawArrays(GL_TRIANGLES, range.first, range.count); });
+        frame.Timed(range.count / 3, [&] { glDrawArrays(GL_TRIANGLES, range.first, range.count); });
     }
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);

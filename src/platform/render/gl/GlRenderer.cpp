@@ -3,6 +3,7 @@
 #include "platform/log/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/RenderQualityChoice.h"
 #include "platform/ui/Screen.h"
 
 namespace orbrace {
@@ -33,7 +34,7 @@ void GlRenderer::ApplyDisplay(const RenderOptions& display) {
         window_->SetWindowedSize(display.windowWidth, display.windowHeight);
     }
     window_->SetFullscreen(display.fullscreen);
-    display_ = display;
+    KeepDisplay(display);
     display_.fullscreen = window_->Fullscreen();
 }
 
@@ -56,15 +57,21 @@ bool GlRenderer::Init() {
         const auto* s = reinterpret_cast<const char*>(glGetString(name));
         return std::string(s != nullptr ? s : "?");
     };
-    Log::Info("OpenGL {} on {}", text(GL_VERSION), text(GL_RENDERER));
-    if (!resources_.Init()) {
+    driverName_ = text(GL_RENDERER);
+    Log::Info("OpenGL {} on {}", text(GL_VERSION), driverName_);
+    const RenderQualityChoice choice =
+        RenderQualityChoice::Choose(options_.quality, options_.qualityFrom, driverName_);
+    Log::Info("{}", choice.LogLine());
+    quality_ = choice.quality;
+    const RenderFeatures features = RenderQualityChoice::FeaturesOf(quality_);
+    if (!resources_.Init(features.shadowLookups)) {
         return false;
     }
     meshes_.Init();
     billboardPass_.Init();
     overlayPass_.Init();
-    shadowPass_.Init();
-    sceneTarget_.Init();
+    shadowPass_.Init(features.shadowMapSize);
+    sceneTarget_.Init(features.samples);
     frameData_.stats = &stats_;
     Screen::SetSize(window_->Width(), window_->Height());
     return true;
@@ -75,6 +82,32 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::RequestScreenshot(const std::string& path) {
     screenshot_.Request(path);
+    return true;
+}
+
+void GlRenderer::SetQuality(std::optional<RenderQuality> asked, std::string_view from) {
+    KeepAskedQuality(asked, from);
+    const RenderQualityChoice choice = RenderQualityChoice::Choose(asked, from, driverName_);
+    if (choice.quality == quality_) {
+        return;
+    }
+    if (!ApplyQuality(choice.quality)) {
+        Log::Warning("Graphics quality {} cannot be drawn here; staying at {}",
+                     RenderQualityChoice::Label(choice.quality),
+                     RenderQualityChoice::Label(quality_));
+        return;
+    }
+    quality_ = choice.quality;
+    Log::Info("{}", choice.LogLine());
+}
+
+bool GlRenderer::ApplyQuality(RenderQuality quality) {
+    const RenderFeatures features = RenderQualityChoice::FeaturesOf(quality);
+    if (!resources_.SetShadowLookups(features.shadowLookups)) {
+        return false;
+    }
+    shadowPass_.Init(features.shadowMapSize);
+    sceneTarget_.Init(features.samples);
     return true;
 }
 
@@ -134,11 +167,11 @@ void GlRenderer::DrawScene(Camera& camera, Light* light, GLuint target, int widt
     const glm::vec4 bg = camera.backgroundColor;
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const GLuint shadowMap = shadowPass_.DepthTexture();
+    opaquePass_.Draw(meshes_, shadowMap, resources_, frameData_);
     if (camera.clear == CameraClear::Skybox) {
         skyPass_.Draw(resources_, frameData_);
     }
-    const GLuint shadowMap = shadowPass_.DepthTexture();
-    opaquePass_.Draw(meshes_, shadowMap, resources_, frameData_);
     transparentPass_.Draw(meshes_, shadowMap, resources_, frameData_);
     billboardPass_.Draw(resources_, frameData_);
     GlSceneTarget::Resolve(target, width, height);

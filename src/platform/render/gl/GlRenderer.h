@@ -36,8 +36,9 @@ class Camera;
 class Light;
 
 // Draws the active scenes each frame by running its passes in order: shadow map of the
-// directional light, sky, opaque meshes batched by material and mesh (instanced),
-// transparent meshes, sprites and particles back to front, then the overlay.
+// directional light, opaque meshes batched by material and mesh (instanced), the sky where
+// they left the picture empty, transparent meshes, sprites and particles back to front, then
+// the overlay.
 class GlRenderer final : public Renderer {
 public:
     static Result<std::unique_ptr<GlRenderer>> Create(const RenderOptions& options);
@@ -47,6 +48,7 @@ public:
     bool RequestScreenshot(const std::string& path) override;
     void ApplyDisplay(const RenderOptions& display) override;
     std::vector<glm::ivec2> WindowSizesThatFit() const override;
+    void SetQuality(std::optional<RenderQuality> asked, std::string_view from) override;
 
     void PollInput() override;
     void Render() override;
@@ -54,14 +56,18 @@ public:
 private:
     GlRenderer(std::unique_ptr<SdlWindow> window, const RenderOptions& options);
     bool Init();
+    // Multisampling, shadow filter and shadow map of the tier; false when the lit program
+    // does not build.
+    bool ApplyQuality(RenderQuality quality);
 
-    // Shadow map, sky, opaque and transparent meshes, billboards, resolved into the window.
+    // Shadow map, opaque meshes, sky, transparent meshes, billboards, resolved into the window.
     void DrawScene(Camera& camera, Light* light, GLuint target, int width, int height);
     void DrawOverlay();
     void TakeScreenshots();
 
     std::unique_ptr<SdlWindow> window_;
     RenderOptions options_;
+    std::string driverName_;  // GL_RENDERER, which the automatic quality is chosen by
     long frame_ = 0;
 
     // Shared by the passes, which own only their own buffers.

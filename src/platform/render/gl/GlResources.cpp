@@ -41,8 +41,8 @@ GlResources::~GlResources() {
     glDeleteTextures(1, &whiteTexture_);
 }
 
-bool GlResources::Init() {
-    if (!BuildPrograms()) {
+bool GlResources::Init(int shadowLookups) {
+    if (!BuildPrograms() || !SetShadowLookups(shadowLookups)) {
         return false;
     }
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -57,19 +57,34 @@ bool GlResources::Init() {
 
 bool GlResources::BuildPrograms() {
     using namespace gl_shaders;
-    standard_ = std::make_unique<GlProgram>("Standard", MESH_VERTEX, STANDARD_FRAGMENT);
     unlit_ = std::make_unique<GlProgram>("Unlit", MESH_VERTEX, UNLIT_FRAGMENT);
     shadow_ = std::make_unique<GlProgram>("Shadow", SHADOW_VERTEX, SHADOW_FRAGMENT);
     sky_ = std::make_unique<GlProgram>("Sky", SKY_VERTEX, SKY_FRAGMENT);
     billboard_ = std::make_unique<GlProgram>("Particles", BILLBOARD_VERTEX, BILLBOARD_FRAGMENT);
     overlay_ = std::make_unique<GlProgram>("Overlay", OVERLAY_VERTEX, OVERLAY_FRAGMENT);
     text_ = std::make_unique<GlProgram>("Text", OVERLAY_VERTEX, TEXT_FRAGMENT);
-    for (GlProgram* p : {standard_.get(), unlit_.get(), shadow_.get(), sky_.get(), billboard_.get(),
-                         overlay_.get(), text_.get()}) {
+    for (GlProgram* p :
+         {unlit_.get(), shadow_.get(), sky_.get(), billboard_.get(), overlay_.get(), text_.get()}) {
         if (!p->Ok()) {
             return false;
         }
     }
+    return true;
+}
+
+bool GlResources::SetShadowLookups(int lookups) {
+    if (standard_ && lookups == shadowLookups_) {
+        return true;
+    }
+    auto standard = std::make_unique<GlProgram>("Standard", gl_shaders::MESH_VERTEX,
+                                                gl_shaders::StandardFragment(lookups).c_str());
+    if (!standard->Ok()) {
+        return false;
+    }
+    standard_ = std::move(standard);
+    shadowLookups_ = lookups;
+    // Their uniform locations belong to the old program.
+    materials_.clear();
     return true;
 }
 

@@ -45,7 +45,10 @@ public:
     GlResources& operator=(const GlResources&) = delete;
 
     // Builds the programs and the fallback objects; false when a program does not build.
-    bool Init();
+    bool Init(int shadowLookups);
+    // Rebuilds the lit program with 1, 4 or 9 shadow-map lookups per pixel; false (and the
+    // old program kept) when it does not build.
+    bool SetShadowLookups(int lookups);
 
     GpuMesh& MeshFor(const Mesh& mesh);
     // The texture's GL name; the white texture for a missing or broken one.
@@ -84,6 +87,7 @@ private:
     std::unique_ptr<GlProgram> billboard_;
     std::unique_ptr<GlProgram> overlay_;
     std::unique_ptr<GlProgram> text_;
+    int shadowLookups_ = 0;
     std::unordered_map<std::string, bool> warnedShaders_;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;

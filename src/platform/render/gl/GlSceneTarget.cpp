@@ -10,10 +10,15 @@ GlSceneTarget::~GlSceneTarget() {
     Delete();
 }
 
-void GlSceneTarget::Init() {
+void GlSceneTarget::Init(int wanted) {
+    Delete();
+    if (wanted < 2) {
+        samples_ = 0;
+        return;
+    }
     GLint most = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &most);
-    samples_ = std::min(WANTED_SAMPLES, static_cast<int>(most));
+    samples_ = std::min(wanted, static_cast<int>(most));
     if (samples_ < 2) {
         samples_ = 0;
         Log::Info("Multisampling is not available here; edges are not smoothed");

@@ -15,8 +15,9 @@ public:
     GlSceneTarget(const GlSceneTarget&) = delete;
     GlSceneTarget& operator=(const GlSceneTarget&) = delete;
 
-    // Picks the sample count the driver allows (logged when there is none).
-    void Init();
+    // Picks the sample count nearest `wanted` that the driver allows (logged when there is
+    // none); 0 draws straight into the window.
+    void Init(int wanted);
     // The framebuffer to draw this frame's scene into (0: the window's own), remade when
     // the window's size changes.
     GLuint Bind(int width, int height);
@@ -24,9 +25,6 @@ public:
     static void Resolve(GLuint target, int width, int height);
 
 private:
-    // Samples per pixel of the scene (edges of orbs and steps); 0 draws straight to the window.
-    static constexpr int WANTED_SAMPLES = 4;
-
     bool Make(int width, int height);
     void Delete();
 

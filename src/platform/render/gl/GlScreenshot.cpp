@@ -12,6 +12,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/device/PicturesFolder.h"
+#include "platform/format/NumberFormat.h"
 #include "platform/log/Log.h"
 #include "platform/render/PngFile.h"
 #include "platform/render/UiRenderer.h"
@@ -58,8 +59,9 @@ void GlScreenshot::SaveRequested(SdlWindow& window) {
     if (!pending_.empty()) {
         if (SaveFramebuffer(window.Width(), window.Height(), pending_)) {
             if (UiRenderer* ui = UiRenderer::Find()) {
-                ui->ShowNotice(fmt::format("{}{}", SAVED_NOTICE,
-                                           std::filesystem::path(pending_).filename().string()));
+                ui->ShowNotice(
+                    FormatComposite(CultureInfo::Invariant(), Translate(SAVED_NOTICE),
+                                    std::filesystem::path(pending_).filename().string()));
             }
         }
         pending_.clear();

@@ -5,14 +5,16 @@
 
 #include <string>
 
+#include "platform/i18n/Translation.h"
+
 namespace orbrace {
 
 class SdlWindow;
 
 class GlScreenshot {
 public:
-    // Shown on the screen before the file's name once an F12 picture is saved.
-    static constexpr const char* SAVED_NOTICE = "Screenshot saved: ";
+    // Shown on the screen once an F12 picture is saved; {0} is the file's name.
+    static constexpr const char* SAVED_NOTICE = TextKey("Screenshot saved: {0}");
     // Saved after the next drawn frame.
     void Request(const std::string& path) { pending_ = path; }
     // The picture a run asked for on its command line; the run then ends, failing without it.

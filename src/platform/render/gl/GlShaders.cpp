@@ -1,5 +1,7 @@
 #include "platform/render/gl/GlShaders.h"
 
+#include <fmt/format.h>
+
 namespace orbrace::gl_shaders {
 
 const char* const MESH_VERTEX = R"(#version 330 core
@@ -24,7 +26,7 @@ void main() {
 }
 )";
 
-const char* const STANDARD_FRAGMENT = R"(#version 330 core
+const char* const STANDARD_FRAGMENT_BODY = R"(
 in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUv;
@@ -47,14 +49,22 @@ float Lit() {
     if (uShadowStrength <= 0.0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) {
         return 1.0;
     }
+    float depth = p.z - 0.0015;
+#if SHADOW_LOOKUPS == 1
+    return mix(1.0, texture(uShadowMap, vec3(p.xy, depth)), uShadowStrength);
+#else
+    // A square of lookups a texel apart around the point: 2x2 or 3x3.
+    const int SIDE = SHADOW_LOOKUPS == 4 ? 2 : 3;
     vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
     float sum = 0.0;
-    for (int y = -1; y <= 1; ++y) {
-        for (int x = -1; x <= 1; ++x) {
-            sum += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - 0.0015));
+    for (int y = 0; y < SIDE; ++y) {
+        for (int x = 0; x < SIDE; ++x) {
+            vec2 offset = vec2(x, y) - 0.5 * float(SIDE - 1);
+            sum += texture(uShadowMap, vec3(p.xy + offset * texel, depth));
         }
     }
-    return mix(1.0, sum / 9.0, uShadowStrength);
+    return mix(1.0, sum / float(SIDE * SIDE), uShadowStrength);
+#endif
 }
 
 void main() {
@@ -75,6 +85,11 @@ void main() {
     fragColor = vec4(color, base.a);
 }
 )";
+
+std::string StandardFragment(int shadowLookups) {
+    return fmt::format("#version 330 core\n#define SHADOW_LOOKUPS {}\n{}", shadowLookups,
+                       STANDARD_FRAGMENT_BODY);
+}
 
 const char* const UNLIT_FRAGMENT = R"(#version 330 core
 in vec3 vWorldPosition;

@@ -2,12 +2,16 @@
 
 // Backend-private: GLSL 3.30 sources of the GL renderer's programs.
 
+#include <string>
+
 namespace orbrace::gl_shaders {
 
 // Lit and unlit meshes: per-vertex position, normal, uv; per-instance model matrix.
 extern const char* const MESH_VERTEX;
-// "Standard": diffuse + Blinn-Phong specular, directional light, PCF shadow, ambient.
-extern const char* const STANDARD_FRAGMENT;
+// "Standard": diffuse + Blinn-Phong specular, directional light, ambient, and a shadow
+// filtered from 1, 4 or 9 lookups of the shadow map.
+extern const char* const STANDARD_FRAGMENT_BODY;
+std::string StandardFragment(int shadowLookups);
 // "Unlit": colour times texture.
 extern const char* const UNLIT_FRAGMENT;
 extern const char* const SHADOW_VERTEX;

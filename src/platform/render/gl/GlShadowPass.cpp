@@ -14,17 +14,28 @@
 namespace orbrace {
 
 GlShadowPass::~GlShadowPass() {
+    Delete();
+}
+
+void GlShadowPass::Delete() {
     glDeleteTextures(1, &depth_);
     if (fbo_ != 0) {
         glDeleteFramebuffers(1, &fbo_);
     }
+    depth_ = 0;
+    fbo_ = 0;
 }
 
-void GlShadowPass::Init() {
+void GlShadowPass::Init(int size) {
+    if (size == size_ && depth_ != 0) {
+        return;
+    }
+    Delete();
+    size_ = size;
     glGenTextures(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, depth_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, SHADOW_SIZE, SHADOW_SIZE, 0,
-                 GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT,
+                 GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -48,7 +59,7 @@ void GlShadowPass::Draw(const Light& light, const Camera& camera, const GlMeshBa
                         GlResources& resources, GlFrame& frame) {
     Project(light, camera, frame);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glViewport(0, 0, SHADOW_SIZE, SHADOW_SIZE);
+    glViewport(0, 0, size_, size_);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -87,7 +98,7 @@ void GlShadowPass::DrawCasters(const GlMeshBatches& meshes, GlResources& resourc
         }
         const GlResources::GpuMesh& mesh = resources.MeshFor(*batch.mesh);
         meshes.BindInstances(mesh, batch.firstInstance);
-        frame.Timed([&] {
+        frame.Timed(static_cast<long>(mesh.indexCount / 3) * batch.count, [&] {
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
                                     batch.count);
         });

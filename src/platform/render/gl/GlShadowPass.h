@@ -18,8 +18,9 @@ public:
     GlShadowPass(const GlShadowPass&) = delete;
     GlShadowPass& operator=(const GlShadowPass&) = delete;
 
-    // Without a complete depth framebuffer (logged) the scene is drawn unshadowed.
-    void Init();
+    // A square map of `size` texels a side; without a complete depth framebuffer (logged)
+    // the scene is drawn unshadowed. Again with another size, the map is remade.
+    void Init(int size);
     bool Available() const { return fbo_ != 0; }
     GLuint DepthTexture() const { return depth_; }
     // Sets the frame's light projection and shadow strength; leaves the window's framebuffer
@@ -28,11 +29,12 @@ public:
               GlResources& resources, GlFrame& frame);
 
 private:
-    static constexpr int SHADOW_SIZE = 2048;
-
     static void Project(const Light& light, const Camera& camera, GlFrame& frame);
     void DrawCasters(const GlMeshBatches& meshes, GlResources& resources, GlFrame& frame);
 
+    void Delete();
+
+    int size_ = 0;
     GLuint fbo_ = 0;
     GLuint depth_ = 0;
 };

@@ -28,12 +28,16 @@ void GlSkyPass::Draw(GlResources& resources, GlFrame& frame) {
     SetColors(program, *sky, light);
     SetShape(program, *sky);
     glBindVertexArray(resources.EmptyVao());
-    frame.Timed([&] { glDrawArrays(GL_TRIANGLES, 0, 3); });
+    frame.Timed(1, [&] { glDrawArrays(GL_TRIANGLES, 0, 3); });
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
+// Drawn after the opaque meshes at the far plane, so that only the pixels they left empty
+// run its shader (a software rasteriser pays for every shaded pixel).
 void GlSkyPass::SetState() {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);

@@ -14,7 +14,7 @@ void GlTransparentPass::Draw(const GlMeshBatches& meshes, GLuint shadowMap, GlRe
         resources.ApplyMaterial(*item.gpu);
         const GlResources::GpuMesh& mesh = resources.MeshFor(*item.mesh);
         meshes.BindInstances(mesh, instance++);
-        frame.Timed([&] {
+        frame.Timed(mesh.indexCount / 3, [&] {
             glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr, 1);
         });
     }

@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <ctime>
 #include <map>
 
 #include "platform/core/Engine.h"
+#include "platform/core/ProcessClock.h"
 #include "platform/device/AppFocus.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderOptions.h"
@@ -237,13 +237,10 @@ int SdlWindow::Height() const {
 void SdlWindow::SwapBuffers() {
     SDL_GL_SwapWindow(window_);
     if (!shownFirstFrame_) {
-        // How much work a start takes, whatever else the machine is busy with; its time stamp
-        // against the program's start is how long it took.
+        // How long the player waited for a picture, from the moment the process started.
         shownFirstFrame_ = true;
-        timespec cpu{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-        Log::Info("First frame shown after {:.0f} ms of processor time",
-                  static_cast<double>(cpu.tv_sec) * 1e3 + static_cast<double>(cpu.tv_nsec) / 1e6);
+        Log::Info("First frame shown {:.0f} ms after the start",
+                  ProcessClock::MillisecondsSinceStart());
     }
     if (pacer_) {
         pacer_->Pace();

@@ -389,23 +389,34 @@ TEST_F(SdlWindowInXvfb, HasTheGameIconAndSmoothedEdges) {
     auto material = std::make_shared<Material>("Unlit", "White");
     material->SetColor({1, 1, 1, 1});
     renderer.SetSharedMaterial(material);
-    Frames(1);
-    const fs::path shot = dir_ / "edges.png";
-    Renderer::Current()->RequestScreenshot(shot.string());
-    Frames(1);
-    Assets pictures{AssetPaths(dir_)};
-    auto picture = pictures.Load<Texture>("edges.png");
-    ASSERT_TRUE(picture.Ok()) << picture.ErrorMessage();
-    const auto& px = picture.Value()->Pixels();
-    int white = 0;
-    int grey = 0;
-    for (size_t i = 0; i < px.size(); i += 4) {
-        white += px[i] > 250 ? 1 : 0;
-        grey += px[i] > 20 && px[i] < 235 ? 1 : 0;
+    // The software driver here starts the window at Low, which does not smooth; the tiers
+    // above it do.
+    const std::pair<RenderQuality, bool> tiers[] = {
+        {RenderQuality::Low, false}, {RenderQuality::Medium, true}, {RenderQuality::High, true}};
+    for (const auto& [quality, smoothed] : tiers) {
+        Renderer::Current()->SetQuality(quality, "the test");
+        Frames(1);
+        const fs::path shot = dir_ / fmt::format("edges{}.png", EnumName(quality));
+        Renderer::Current()->RequestScreenshot(shot.string());
+        Frames(1);
+        Assets pictures{AssetPaths(dir_)};
+        auto picture = pictures.Load<Texture>(shot.filename().string());
+        ASSERT_TRUE(picture.Ok()) << picture.ErrorMessage();
+        const auto& px = picture.Value()->Pixels();
+        int white = 0;
+        int grey = 0;
+        for (size_t i = 0; i < px.size(); i += 4) {
+            white += px[i] > 250 ? 1 : 0;
+            grey += px[i] > 20 && px[i] < 235 ? 1 : 0;
+        }
+        ASSERT_GT(white, 1000) << "the box is not in the picture";
+        // Four edges of well over 50 pixels each, or none at all.
+        if (smoothed) {
+            EXPECT_GT(grey, 200) << EnumName(quality);
+        } else {
+            EXPECT_LT(grey, 20) << EnumName(quality);
+        }
     }
-    ASSERT_GT(white, 1000) << "the box is not in the picture";
-    // Four edges of well over 50 pixels each.
-    EXPECT_GT(grey, 200);
 }
 
 TEST_F(SdlWindowInXvfb, FramesArePacedWithoutVsync) {

@@ -1,0 +1,42 @@
+#include "platform/core/ParsedFiles.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/SceneReader.h"
+
+namespace orbrace {
+
+Result<ParsedFiles::Document> ParsedFiles::Parse(const std::filesystem::path& file) {
+    const std::string key = file.lexically_normal().string();
+    {
+        const std::lock_guard lock(mutex_);
+        if (const auto it = documents_.find(key); it != documents_.end()) {
+            return it->second;
+        }
+    }
+    auto parsed = SceneReader::ParseFile(file);
+    if (!parsed) {
+        return Result<Document>::Failure(parsed.ErrorMessage());
+    }
+    Document document = std::make_shared<const nlohmann::json>(std::move(parsed.Value()));
+    const std::lock_guard lock(mutex_);
+    return documents_.try_emplace(key, std::move(document)).first->second;
+}
+
+std::optional<long long> ParsedFiles::CheckedTemplate(const std::string& file) const {
+    const std::lock_guard lock(mutex_);
+    const auto it = checkedTemplates_.find(file);
+    return it != checkedTemplates_.end() ? std::optional<long long>(it->second) : std::nullopt;
+}
+
+void ParsedFiles::NoteCheckedTemplate(const std::string& file, long long objectCount) {
+    const std::lock_guard lock(mutex_);
+    checkedTemplates_[file] = objectCount;
+}
+
+size_t ParsedFiles::Count() const {
+    const std::lock_guard lock(mutex_);
+    return documents_.size();
+}
+
+}  // namespace orbrace

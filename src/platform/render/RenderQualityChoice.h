@@ -1,0 +1,36 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/render/RenderOptions.h"
+
+namespace orbrace {
+
+// What one quality tier turns on in the window's renderer.
+struct RenderFeatures {
+    int samples;        // multisampling of the scene (0: none)
+    int shadowLookups;  // shadow-map lookups per lit pixel: 1, 4 or 9
+    int shadowMapSize;  // texels along each side of the shadow map
+};
+
+// The quality the window draws at and why: asked for (on the command line or in the
+// settings) or chosen from the GL driver, Low on a software rasteriser, High otherwise.
+class RenderQualityChoice {
+public:
+    static RenderQualityChoice Choose(std::optional<RenderQuality> asked,
+                                      std::string_view askedFrom, std::string_view glRenderer);
+    static RenderFeatures FeaturesOf(RenderQuality quality);
+    // Mesa's llvmpipe, softpipe and swrast draw on the CPU.
+    static bool IsSoftwareRenderer(std::string_view glRenderer);
+    // The tier as the log names it: "Low", "Medium", "High".
+    static std::string Label(RenderQuality quality);
+    // "Graphics quality: Low (software renderer llvmpipe ...)"
+    std::string LogLine() const;
+
+    RenderQuality quality = RenderQuality::High;
+    std::string reason;
+};
+
+}  // namespace orbrace

@@ -147,10 +147,12 @@ void ParticleSystem::ApplyPreset(ParticlePreset preset) {
             additive = true, maxParticles = 400;
             break;
         case ParticlePreset::Streaks:
-            // A sheet of fast drops along the object's +y, shapeRadius to either side.
+            // A sheet of fast drops along the object's +y, shapeRadius to either side. Fast
+            // enough to reach the far end of a segment within a fifth of a second: a close race
+            // camera sees only that end, the back lies below the picture.
             duration = 0.8f, emissionRate = 900.0f, bursts = {{0.0f, 120}};
-            shape = ParticleShape::Line, shapeRadius = 2.0f, coneAngle = 2.0f, startSpeed = 16.0f;
-            startLifetime = 0.6f, startSize = 0.4f, endSize = 1.3f, sizeVariation = 0.2f;
+            shape = ParticleShape::Line, shapeRadius = 2.0f, coneAngle = 2.0f, startSpeed = 60.0f;
+            startLifetime = 0.25f, startSize = 1.0f, endSize = 2.4f, sizeVariation = 0.2f;
             startColor = {0.15f, 0.45f, 1.0f, 0.95f}, endColor = {0.6f, 0.85f, 1.0f, 0.0f};
             additive = false, maxParticles = 1500;
             break;

@@ -1,6 +1,5 @@
 #include "platform/prefs/PreferenceStore.h"
 
-#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -16,6 +15,7 @@
 #include <sqlite3.h>
 
 #include "platform/log/Log.h"
+#include "platform/prefs/StoreLayout.h"
 
 namespace orbrace {
 
@@ -70,72 +70,6 @@ OpenOutcome ClassifyFailure(int rc) {
     return IsCorruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Failed;
 }
 
-// SQLite's rule for the type a declared column type gives its values.
-enum class Affinity { Text, Numeric, Integer, Real, Blob };
-
-Affinity AffinityOf(std::string declared) {
-    for (char& c : declared) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    }
-    const auto has = [&](const char* part) { return declared.find(part) != std::string::npos; };
-    if (has("INT")) {
-        return Affinity::Integer;
-    }
-    if (has("CHAR") || has("CLOB") || has("TEXT")) {
-        return Affinity::Text;
-    }
-    if (declared.empty() || has("BLOB")) {
-        return Affinity::Blob;
-    }
-    if (has("REAL") || has("FLOA") || has("DOUB")) {
-        return Affinity::Real;
-    }
-    return Affinity::Numeric;
-}
-
-enum class Fit { Fits, DoesNotFit, Unread };
-
-// `Fits` when there is no `prefs` yet (it is made), or it is a table of exactly a text primary
-// key `key` and a `value` that keeps each value's own type and may be NULL (a NaN is stored as
-// NULL). Any other layout would refuse writes, or convert what it stores so that reads come
-// back wrong. `Unread` when the layout could not be read (another copy of the game holding a
-// lock, say): that says nothing about the file, which must not be moved aside for it.
-Fit PrefsFit(sqlite3* db) {
-    std::string type;
-    if (Exec(db, "SELECT type FROM sqlite_schema WHERE name = 'prefs'", &type) != SQLITE_OK) {
-        return Fit::Unread;
-    }
-    if (type.empty()) {
-        return Fit::Fits;
-    }
-    if (type != "table") {
-        return Fit::DoesNotFit;
-    }
-    sqlite3_stmt* raw = nullptr;
-    if (sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &raw, nullptr) != SQLITE_OK) {
-        return Fit::Unread;
-    }
-    bool key = false;
-    bool value = false;
-    int columns = 0;
-    while (sqlite3_step(raw) == SQLITE_ROW) {
-        ++columns;
-        const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(raw, 1));
-        const auto* declared = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
-        const Affinity affinity = AffinityOf(declared != nullptr ? declared : "");
-        const bool notNull = sqlite3_column_int(raw, 3) != 0;
-        const int primaryKey = sqlite3_column_int(raw, 5);
-        const std::string column = name != nullptr ? name : "";
-        if (column == "key") {
-            key = primaryKey == 1 && (affinity == Affinity::Text || affinity == Affinity::Blob);
-        } else if (column == "value") {
-            value = primaryKey == 0 && !notNull && affinity == Affinity::Blob;
-        }
-    }
-    sqlite3_finalize(raw);
-    return columns == 2 && key && value ? Fit::Fits : Fit::DoesNotFit;
-}
-
 bool Readable(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     return in.good();
@@ -167,13 +101,14 @@ OpenAttempt Configure(OpenAttempt attempt) {
         attempt.reason = "integrity check: " + check;
         return attempt;
     }
-    const Fit fit = rc == SQLITE_OK ? PrefsFit(attempt.db) : Fit::Unread;
-    if (fit == Fit::DoesNotFit) {
+    const StoreLayout::Fit fit =
+        rc == SQLITE_OK ? StoreLayout::Check(attempt.db) : StoreLayout::Fit::Unread;
+    if (fit == StoreLayout::Fit::DoesNotFit) {
         attempt.outcome = OpenOutcome::OtherShape;
         attempt.reason = "its prefs table has another shape";
         return attempt;
     }
-    if (rc == SQLITE_OK && fit == Fit::Unread) {
+    if (rc == SQLITE_OK && fit == StoreLayout::Fit::Unread) {
         rc = SQLITE_BUSY;  // the log gives SQLite's own message for it
     }
     if (rc == SQLITE_OK) {
@@ -453,7 +388,8 @@ bool PreferenceStore::OpenMemoryCopyOf(sqlite3* source) {
     if (rc == SQLITE_OK) {
         rc = Exec(db.get(), SCHEMA);
     }
-    if (rc == SQLITE_OK && source != nullptr && copied && PrefsFit(db.get()) != Fit::Fits) {
+    if (rc == SQLITE_OK && source != nullptr && copied &&
+        StoreLayout::Check(db.get()) != StoreLayout::Fit::Fits) {
         Log::Error("The preference store read has a prefs table of another shape; starting empty");
         OpenMemory();
         return true;

@@ -29,8 +29,8 @@
 #include "platform/setup/Platform.h"
 #include "race/GameManager.h"
 #include "race/MarathonData.h"
-#include "race/Orb.h"
-#include "race/QuickRaceData.h"
+#include "race_types/QuickRaceData.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 namespace {

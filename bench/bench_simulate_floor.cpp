@@ -21,7 +21,7 @@
 #include "platform/setup/Platform.h"
 #include "platform/ui/Button.h"
 #include "race/GameManager.h"
-#include "race/QuickRaceData.h"
+#include "race_types/QuickRaceData.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "simulate/RaceSimulator.h"

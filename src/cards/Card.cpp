@@ -13,8 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "race/CardType.h"
-#include "race/GameManager.h"
+#include "race_types/CardType.h"
 
 namespace orbrace {
 
@@ -70,11 +69,11 @@ void Card::OnButtonPressed() {
 }
 
 void Card::TryToUse() {
-    GameManager* manager = GameManager::I();
-    if (manager == nullptr || manager->Paused() || !valid) {
+    CardZone* owner = zone.Get();
+    if (!valid || owner == nullptr || !owner->playCard) {
         return;
     }
-    manager->cardHandler.ExecuteCardEffect(this, type, false);
+    owner->playCard(*this);
 }
 
 void Card::Remove() {

@@ -1,18 +1,11 @@
 #include "cards/CardHandler.h"
 
 #include "cards/Card.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
 #include "platform/log/Log.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody.h"
-#include "race/CardType.h"
-#include "race/Element.h"
-#include "race/GameManager.h"
-#include "race/Orb.h"
-#include "race/Segment.h"
-#include "race_ui/CanvasController.h"
+#include "race_types/CardType.h"
+#include "race_types/Element.h"
+#include "track/Orb.h"
+#include "track/Segment.h"
 
 namespace orbrace {
 
@@ -38,8 +31,7 @@ Element CardHandler::GetElement(CardType cardType) {
 void CardHandler::ExecuteCardEffect(Card* card, CardType cardType, bool isCPU) {
     switch (cardType) {
         case CardType::Explode: {
-            GameManager* manager = GameManager::I();
-            Orb* fireOrb = manager != nullptr ? manager->GetOrb(Element::Fire) : nullptr;
+            Orb* fireOrb = orbs.GetOrb(Element::Fire);
             if (fireOrb == nullptr) {
                 Log::Warning("No Fire orb in the race: the explosion card has nowhere to go");
                 return;
@@ -64,31 +56,12 @@ void CardHandler::ExecuteCardEffect(Card* card, CardType cardType, bool isCPU) {
 }
 
 bool CardHandler::ApplyExplosionEffect(Orb& selectedOrb) {
-    const Transform& origin = selectedOrb.GetTransform();
-    const glm::vec3 center = origin.Position();
-    // Pushed once per collider: an orb with two colliders in the sphere gets two pushes.
-    for (Collider* collider : Physics::OverlapSphere(center, EXPLOSION_RADIUS, true)) {
-        Orb* orb = Orb::FromCollider(*collider);
-        if (orb == nullptr || orb == &selectedOrb || !orb->rigidBody) {
-            continue;
-        }
-        orb->rigidBody->AddExplosionForce(EXPLOSION_FORCE, center, EXPLOSION_RADIUS, 0.0f,
-                                          ForceMode::Force);
-    }
-    if (explosionTemplate) {
-        GameObject& explosion = selectedOrb.GetGameObject().GetScene().Instantiate(
-            *explosionTemplate, center, origin.Rotation());
-        Destroy(&explosion, EXPLOSION_LIFETIME);
-    } else {
-        Log::Warning("CardHandler: no explosionTemplate set, the explosion is not shown");
-    }
+    Explosion::Apply(selectedOrb, explosionTemplate);
     return true;
 }
 
 bool CardHandler::ApplySegmentEffect(CardType cardType, bool isCPU) {
-    GameManager* manager = GameManager::I();
-    Orb* orb = manager != nullptr ? manager->GetOrb(GetElement(cardType)) : nullptr;
-    return ApplySegmentEffect(cardType, isCPU, orb);
+    return ApplySegmentEffect(cardType, isCPU, orbs.GetOrb(GetElement(cardType)));
 }
 
 bool CardHandler::ApplySegmentEffect(CardType cardType, bool isCPU, Orb* orb) {
@@ -99,11 +72,8 @@ bool CardHandler::ApplySegmentEffect(CardType cardType, bool isCPU, Orb* orb) {
     }
     Segment* segment = orb->currentSegment.Get();
     if (segment == nullptr) {
-        if (!isCPU) {
-            GameManager* manager = GameManager::I();
-            if (manager != nullptr && manager->canvasController) {
-                manager->canvasController->DisplayOfftrackAlert();
-            }
+        if (!isCPU && showOfftrackAlert) {
+            showOfftrackAlert();
         }
         return false;
     }

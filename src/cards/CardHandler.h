@@ -1,7 +1,11 @@
 #pragma once
 
+#include <functional>
+
+#include "cards/Explosion.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/core/ObjectTemplate.h"
+#include "track/OrbLookup.h"
 
 namespace orbrace {
 
@@ -16,12 +20,9 @@ class Orb;
 //   "cardHandler": {"explosionTemplate": "EffectExplosion"}
 class CardHandler {
 public:
-    // World units around the Fire orb.
-    static constexpr float EXPLOSION_RADIUS = 7.0f;
-    // Newtons at the centre, for one physics step, falling to 0 at the radius.
-    static constexpr float EXPLOSION_FORCE = 700.0f;
-    // Seconds of game time the explosion's effect object lives.
-    static constexpr float EXPLOSION_LIFETIME = 5.0f;
+    static constexpr float EXPLOSION_RADIUS = Explosion::RADIUS;
+    static constexpr float EXPLOSION_FORCE = Explosion::FORCE;
+    static constexpr float EXPLOSION_LIFETIME = Explosion::LIFETIME;
 
     static void Reflect(RecordBuilder<CardHandler>& t);
 
@@ -37,6 +38,10 @@ public:
     static Element GetElement(CardType cardType);
 
     TemplateRef explosionTemplate;
+    // Handed over by the race manager: the racing orbs, and where a human learns that the
+    // card's orb is off the track.
+    OrbLookup orbs;
+    std::function<void()> showOfftrackAlert;
 };
 
 }  // namespace orbrace

@@ -9,7 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichTextLabel.h"
-#include "race/Orb.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 
@@ -24,6 +24,8 @@ void CardZone::Reflect(TypeBuilder<CardZone>& t) {
 
 void CardZone::Initialize(Orb& pOrb) {
     orb = Ref<Orb>(pOrb);
+    pOrb.cardZone = Ref<CardZone>(this);
+    pOrb.CountHandWith([self = Ref<CardZone>(this)] { return self ? self->ValidCardCount() : 0; });
 }
 
 bool CardZone::Active() const {

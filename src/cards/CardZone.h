@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/ComponentRegistry.h"
@@ -25,6 +26,7 @@ public:
 
     // Deals one card made from `cardTemplate`. The hand has no limit.
     void Add(const TemplateRef& cardTemplate);
+    // Links the hand and its orb both ways.
     void Initialize(Orb& pOrb);
 
     // An orb owns the hand.
@@ -39,6 +41,9 @@ public:
     // The spacing between card centres for `count` cards in a range `rangeHeight` tall.
     float CardStep(size_t count, float rangeHeight) const;
 
+    // Handed over by the race manager: carries out a card this hand plays (nothing happens
+    // while the race is paused or over).
+    std::function<void(Card&)> playCard;
     // The zone's slot in the race canvas's array of hands.
     int player = 0;
     Ref<RectTransform> rangeRect;

@@ -5,9 +5,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
-#include "race/Element.h"
-#include "race/GameManager.h"
-#include "race/Orb.h"
+#include "race_types/Element.h"
+#include "track/Orb.h"
 #include "util/MathUtil.h"
 
 namespace orbrace {
@@ -18,8 +17,7 @@ void Cyclone::Reflect(TypeBuilder<Cyclone>& t) {
 
 void Cyclone::Activate() {
     SegmentEffect::Activate();
-    GameManager* manager = GameManager::I();
-    const Orb* airOrb = manager != nullptr ? manager->GetOrb(Element::Air) : nullptr;
+    const Orb* airOrb = orbs.GetOrb(Element::Air);
     if (airOrb == nullptr) {
         return;
     }
@@ -30,12 +28,8 @@ void Cyclone::Activate() {
 }
 
 void Cyclone::FixedUpdate() {
-    const GameManager* manager = GameManager::I();
-    if (manager == nullptr) {
-        return;
-    }
-    const Orb* airOrb = manager->GetOrb(Element::Air);
-    for (const Ref<Orb>& entry : manager->nonNullOrbArray) {
+    const Orb* airOrb = orbs.GetOrb(Element::Air);
+    for (const Ref<Orb>& entry : orbs.Orbs()) {
         Orb* orb = entry.Get();
         if (orb == nullptr || orb == airOrb) {
             continue;

@@ -2,8 +2,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tweens.h"
-#include "race/Segment.h"
-#include "race_ui/CameraShake.h"
+#include "track/Segment.h"
+#include "util/CameraShake.h"
 
 namespace orbrace {
 

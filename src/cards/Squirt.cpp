@@ -1,6 +1,6 @@
 #include "cards/Squirt.h"
 
-#include "race/Segment.h"
+#include "track/Segment.h"
 
 namespace orbrace {
 

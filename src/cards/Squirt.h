@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cards/SegmentEffect.h"
+#include "track/SegmentEffect.h"
 
 namespace orbrace {
 

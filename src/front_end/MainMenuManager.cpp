@@ -14,7 +14,7 @@
 #include "platform/routine/Wait.h"
 #include "race/GameManager.h"
 #include "race/MarathonData.h"
-#include "race/QuickRaceData.h"
+#include "race_types/QuickRaceData.h"
 #include "scores/ScoreListMarathonDrawer.h"
 
 namespace orbrace {

@@ -5,7 +5,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/TweenHandle.h"
-#include "race/Orb.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 

@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/Rigidbody.h"
-#include "race/Orb.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 

@@ -6,7 +6,7 @@
 #include "input/ClickInputHandler.h"
 #include "input/JoystickInputHandler.h"
 #include "input/KeyboardInputHandler.h"
-#include "race/PlayerType.h"
+#include "race_types/PlayerType.h"
 
 namespace orbrace {
 

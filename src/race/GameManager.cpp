@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "ads/AdvertisementHandler.h"
-#include "cards/AI.h"
+#include "cards/Card.h"
 #include "cards/CardZone.h"
 #include "front_end/Fader.h"
 #include "front_end/MusicController.h"
@@ -21,16 +21,18 @@
 #include "platform/input/Input.h"
 #include "platform/routine/Routines.h"
 #include "platform/ui/CanvasGroup.h"
-#include "race/CardType.h"
 #include "race/Goal.h"
 #include "race/MarathonData.h"
-#include "race/Orb.h"
-#include "race/Segment.h"
 #include "race/Stage.h"
+#include "race_types/CardType.h"
 #include "race_ui/CameraController.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
+#include "track/AI.h"
+#include "track/Orb.h"
+#include "track/Segment.h"
+#include "track/SegmentEffect.h"
 #include "util/EnumUtil.h"
 #include "util/WaitMultiple.h"
 
@@ -95,12 +97,51 @@ bool GameManager::Paused() const {
 }
 
 Orb* GameManager::GetOrb(Element element) const {
-    for (const Ref<Orb>& orb : nonNullOrbArray) {
-        if (orb && orb->element == element) {
-            return orb.Get();
+    return OrbLookup::FirstOfElement(nonNullOrbArray, element);
+}
+
+OrbLookup GameManager::Orbs() const {
+    return OrbLookup([manager = Ref<const GameManager>(this)] {
+        return manager ? &manager->nonNullOrbArray : nullptr;
+    });
+}
+
+void GameManager::TakeIntoRace(Orb& orb) {
+    OrbRaceLinks links;
+    links.teleportEffect = teleportEffectTemplate;
+    links.playComputerCard = [manager = Ref<GameManager>(this)](CardType cardType) {
+        if (manager) {
+            manager->cardHandler.ExecuteCardEffect(nullptr, cardType, true);
         }
+    };
+    links.onPicked = [manager = Ref<GameManager>(this)](Orb& picked) {
+        if (manager && manager->state == GameState::SelectPlayer &&
+            ModeData::IsMarathon(modeData.get())) {
+            manager->StartMarathon(picked);
+        }
+    };
+    orb.JoinRace(std::move(links));
+}
+
+void GameManager::WireCards() {
+    cardHandler.orbs = Orbs();
+    cardHandler.showOfftrackAlert = [manager = Ref<GameManager>(this)] {
+        if (manager && manager->canvasController) {
+            manager->canvasController->DisplayOfftrackAlert();
+        }
+    };
+    for (SegmentEffect* effect : SceneManager::Instance().FindObjectsOfType<SegmentEffect>(true)) {
+        effect->orbs = Orbs();
     }
-    return nullptr;
+}
+
+void GameManager::GiveHand(Orb& orb, CardZone& zone) {
+    zone.Initialize(orb);
+    zone.playCard = [manager = Ref<GameManager>(this)](Card& card) {
+        if (manager && !manager->Paused()) {
+            manager->cardHandler.ExecuteCardEffect(&card, card.type, false);
+        }
+    };
 }
 
 int GameManager::OrbReachGoalCount() const {
@@ -136,6 +177,10 @@ void GameManager::Start() {
     if (stage) {
         stage->InstantiateOrbs(orbTemplateArray);
     }
+    for (Orb* orb : SceneOrbs()) {
+        TakeIntoRace(*orb);
+    }
+    WireCards();
     Ref<CameraController> camera = cameraController;
     auto playInitialAnimation = [camera] {
         if (camera) {
@@ -338,8 +383,11 @@ void GameManager::InitializeOrb(int number, Orb& orb, std::unique_ptr<InputHandl
     if (aiLevel != 0) {
         orb.InitializeAsCPU(number, std::move(inputHandler), aiLevel);
     } else {
-        CardZone* zone = canvasController ? canvasController->NextAvailableCardZone() : nullptr;
-        orb.InitializeAsHuman(number, std::move(inputHandler), zone);
+        orb.InitializeAsHuman(number, std::move(inputHandler));
+        if (CardZone* zone =
+                canvasController ? canvasController->NextAvailableCardZone() : nullptr) {
+            GiveHand(orb, *zone);
+        }
     }
 }
 

@@ -11,10 +11,11 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSingleton.h"
 #include "platform/routine/Task.h"
-#include "race/Element.h"
-#include "race/GameState.h"
-#include "race/ModeData.h"
-#include "race/PlayerType.h"
+#include "race_types/Element.h"
+#include "race_types/GameState.h"
+#include "race_types/ModeData.h"
+#include "race_types/PlayerType.h"
+#include "track/OrbLookup.h"
 #include "util/TemplateReference.h"
 
 namespace orbrace {
@@ -22,6 +23,7 @@ namespace orbrace {
 class AudioSource;
 class CameraController;
 class CanvasController;
+class CardZone;
 class InputHandler;
 class MusicController;
 class Orb;
@@ -61,6 +63,13 @@ public:
     bool Paused() const;
     // The first racing orb of that element, or null.
     Orb* GetOrb(Element element) const;
+    // The racing orbs for what acts on them (the card handler, the card effects).
+    OrbLookup Orbs() const;
+    // Takes an orb of the scene into the race: it leaves menu mode and gets what it asks of
+    // the race (the teleport effect, its computer player's card plays, the marathon's pick).
+    void TakeIntoRace(Orb& orb);
+    // Gives a human racer its hand: the two are linked and the hand's cards play in this race.
+    void GiveHand(Orb& orb, CardZone& zone);
 
     void OnCameraInitialAnimationEnd();
     void StartMarathon(Orb& selectedOrb);
@@ -91,6 +100,8 @@ private:
     static std::unique_ptr<InputHandler> QuickRaceHandler(PlayerType type, bool keyboardTaken);
     void InitializeOrb(int number, Orb& orb, std::unique_ptr<InputHandler> inputHandler,
                        int aiLevel);
+    // Hands the card handler and every card effect of the scene the orbs and the alert.
+    void WireCards();
     void ResetOrbArrays();
     void FillNonNullOrbArray();
     void StartGame();

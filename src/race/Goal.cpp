@@ -1,8 +1,8 @@
 #include "race/Goal.h"
 
 #include "race/GameManager.h"
-#include "race/Orb.h"
 #include "race/Stage.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 

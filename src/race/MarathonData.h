@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "platform/core/ModeOption.h"
-#include "race/Element.h"
-#include "race/ModeData.h"
+#include "race_types/Element.h"
+#include "race_types/ModeData.h"
 
 namespace orbrace {
 

@@ -3,11 +3,11 @@
 #include "platform/core/ComponentRegistry.h"
 #include "race/GameManager.h"
 #include "race/Goal.h"
-#include "race/Orb.h"
-#include "race/SafeTeleporter.h"
-#include "race/Segment.h"
-#include "race/SegmentController.h"
 #include "race/Stage.h"
+#include "track/Orb.h"
+#include "track/SafeTeleporter.h"
+#include "track/Segment.h"
+#include "track/SegmentController.h"
 
 namespace orbrace {
 

@@ -5,7 +5,7 @@
 #include "platform/render/RenderSettings.h"
 #include "race/GameManager.h"
 #include "race/MarathonData.h"
-#include "race/Orb.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 

@@ -14,9 +14,9 @@
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Screen.h"
 #include "race/GameManager.h"
-#include "race/Orb.h"
 #include "race/Stage.h"
 #include "race_ui/PackFraming.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 

@@ -14,12 +14,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichTextLabel.h"
-#include "race/Element.h"
 #include "race/GameManager.h"
-#include "race/Orb.h"
+#include "race_types/Element.h"
 #include "race_ui/Alert.h"
 #include "race_ui/HUD.h"
 #include "race_ui/PlayerSelectScreen.h"
+#include "track/Orb.h"
 #include "util/PlatformDependentComponent.h"
 
 namespace orbrace {

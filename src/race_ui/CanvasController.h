@@ -11,7 +11,7 @@
 #include "platform/core/Ref.h"
 #include "platform/format/CultureInfo.h"
 #include "platform/i18n/Translation.h"
-#include "race/Element.h"
+#include "race_types/Element.h"
 #include "race_ui/TextAnimationHandler.h"
 
 namespace orbrace {

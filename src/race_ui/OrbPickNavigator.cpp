@@ -12,7 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "race/GameManager.h"
 #include "race/MarathonData.h"
-#include "race/Orb.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 

@@ -5,10 +5,10 @@
 #include "platform/routine/Routines.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichTextLabel.h"
-#include "race/Element.h"
 #include "race/GameManager.h"
-#include "race/Orb.h"
+#include "race_types/Element.h"
 #include "race_ui/CanvasController.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 

@@ -9,7 +9,7 @@
 #include "platform/core/Ref.h"
 #include "platform/render/Texture.h"
 #include "platform/routine/Routine.h"
-#include "race/Element.h"
+#include "race_types/Element.h"
 
 namespace orbrace {
 

@@ -10,9 +10,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichTextLabel.h"
-#include "race/Element.h"
 #include "race/GameManager.h"
-#include "race/PlayerType.h"
+#include "race_types/Element.h"
+#include "race_types/PlayerType.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/PlayerSelectScreen.h"
 

@@ -8,8 +8,8 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
 #include "platform/i18n/Translation.h"
-#include "race/Element.h"
-#include "race/PlayerType.h"
+#include "race_types/Element.h"
+#include "race_types/PlayerType.h"
 
 namespace orbrace {
 

@@ -8,7 +8,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "race/GameManager.h"
-#include "race/PlayerType.h"
+#include "race_types/PlayerType.h"
 #include "race_ui/PlayerSelectPanel.h"
 
 namespace orbrace {

@@ -5,7 +5,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
-#include "race/PlayerType.h"
+#include "race_types/PlayerType.h"
 
 namespace orbrace {
 

@@ -3,7 +3,6 @@
 #include "platform/core/ComponentRegistry.h"
 #include "race_ui/Alert.h"
 #include "race_ui/CameraController.h"
-#include "race_ui/CameraShake.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/FPSHUD.h"
 #include "race_ui/HUD.h"
@@ -14,6 +13,7 @@
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "race_ui/TextBacking.h"
+#include "util/CameraShake.h"
 
 namespace orbrace {
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "race/Element.h"
-#include "race/MarathonData.h"
+#include "platform/core/ModeOption.h"
+#include "race_types/Element.h"
 #include "scores/ScoreListInt.h"
 
 namespace orbrace {
@@ -15,7 +15,7 @@ class ScoreListMarathon final : public ScoreListInt {
 public:
     // A marathon never goes beyond its top level, so a stored level above it (or below 0) was
     // edited by hand or damaged.
-    static constexpr int MAX_LEVEL = MarathonData::MAX_LEVEL;
+    static constexpr int MAX_LEVEL = ModeOption::MAX_MARATHON_LEVEL;
 
     ScoreListMarathon();
 

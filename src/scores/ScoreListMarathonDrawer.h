@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "platform/render/Material.h"
-#include "race/Element.h"
+#include "race_types/Element.h"
 #include "scores/ScoreListDrawer.h"
 #include "scores/ScoreListMarathon.h"
 

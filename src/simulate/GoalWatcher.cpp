@@ -1,7 +1,7 @@
 #include "simulate/GoalWatcher.h"
 
 #include "race/GameManager.h"
-#include "race/Orb.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 

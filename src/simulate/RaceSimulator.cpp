@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "ads/AdvertisementHandler.h"
-#include "cards/AI.h"
 #include "cards/Card.h"
 #include "cards/CardZone.h"
 #include "game/GameSetup.h"
@@ -19,15 +18,16 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/setup/Platform.h"
 #include "platform/ui/Button.h"
-#include "race/Element.h"
 #include "race/GameManager.h"
 #include "race/Goal.h"
 #include "race/MarathonData.h"
-#include "race/Orb.h"
-#include "race/QuickRaceData.h"
+#include "race_types/Element.h"
+#include "race_types/QuickRaceData.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "simulate/GoalWatcher.h"
+#include "track/AI.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 

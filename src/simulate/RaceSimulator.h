@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/ParsedFiles.h"
-#include "race/GameState.h"
-#include "race/PlayerType.h"
+#include "race_types/GameState.h"
+#include "race_types/PlayerType.h"
 #include "simulate/RaceResult.h"
 
 namespace orbrace {

@@ -17,7 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/Log.h"
-#include "race/PlayerType.h"
+#include "race_types/PlayerType.h"
 #include "simulate/RaceSimulator.h"
 #include "simulate/SimulateOptions.h"
 #include "simulate/SimulationReport.h"

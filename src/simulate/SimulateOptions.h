@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "race/PlayerType.h"
+#include "race_types/PlayerType.h"
 
 namespace orbrace {
 

@@ -6,7 +6,7 @@
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "race/GameManager.h"
-#include "race/QuickRaceData.h"
+#include "race_types/QuickRaceData.h"
 
 namespace orbrace::test {
 namespace {

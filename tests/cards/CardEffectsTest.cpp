@@ -12,8 +12,8 @@
 #include "cards/Cyclone.h"
 #include "cards/Earthquake.h"
 #include "cards/Squirt.h"
-#include "race/CardType.h"
-#include "race/Segment.h"
+#include "race_types/CardType.h"
+#include "track/Segment.h"
 #include "util/AutoColorizer.h"
 
 namespace orbrace {
@@ -43,8 +43,10 @@ protected:
         return effect;
     }
     template <class T>
-    static T& EffectOn(Segment& segment) {
-        return *segment.GetComponentInChildren<T>(true);
+    T& EffectOn(Segment& segment) {
+        T& effect = *segment.GetComponentInChildren<T>(true);
+        effect.orbs = manager->Orbs();
+        return effect;
     }
     // A played card of a human (no hand needed).
     Card& HumanCard(CardType type) {

@@ -8,14 +8,14 @@
 #include "cards/CardsFixture.h"
 #include "cards/Cyclone.h"
 #include "cards/Earthquake.h"
-#include "cards/SegmentEffect.h"
 #include "cards/Squirt.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "race/CardType.h"
+#include "race_types/CardType.h"
+#include "track/SegmentEffect.h"
 
 namespace orbrace {
 namespace {

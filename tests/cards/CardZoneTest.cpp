@@ -12,7 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
-#include "race/CardType.h"
+#include "race_types/CardType.h"
 
 namespace orbrace {
 namespace {
@@ -64,7 +64,7 @@ protected:
     Orb& KeyboardOwner() {
         Orb& owner = AddOrb(Element::Earth, {0.0f, 0.0f, 0.0f});
         owner.inputHandler = std::make_unique<KeyboardInputHandler>();
-        zone->Initialize(owner);
+        manager->GiveHand(owner, *zone);
         return owner;
     }
 
@@ -287,7 +287,7 @@ TEST_F(CardZoneTest, PressingACardPlaysItOnlyForAPointerPlayer) {
         } else {
             owner.inputHandler = std::make_unique<KeyboardInputHandler>();
         }
-        zone->Initialize(owner);
+        manager->GiveHand(owner, *zone);
         Deal(1, "Explode");
         t.Frame();
         Card& card = CardAt(zone->cardList.size() - 1);

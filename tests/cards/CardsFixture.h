@@ -12,12 +12,12 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "race/Element.h"
 #include "race/GameManager.h"
-#include "race/GameState.h"
-#include "race/Orb.h"
-#include "race/QuickRaceData.h"
+#include "race_types/Element.h"
+#include "race_types/GameState.h"
+#include "race_types/QuickRaceData.h"
 #include "support/TestEngine.h"
+#include "track/Orb.h"
 
 namespace orbrace::test {
 
@@ -55,6 +55,7 @@ protected:
         object.AddComponent<SphereCollider>();
         Orb& orb = object.AddComponent<Orb>();
         orb.element = element;
+        manager->TakeIntoRace(orb);
         manager->nonNullOrbArray.emplace_back(&orb);
         return orb;
     }

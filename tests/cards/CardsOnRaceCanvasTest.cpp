@@ -6,17 +6,17 @@
 
 #include <gtest/gtest.h>
 
-#include "cards/AI.h"
 #include "cards/Card.h"
 #include "cards/CardZone.h"
 #include "cards/CardsFixture.h"
 #include "input/InputHandler.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RichTextLabel.h"
-#include "race/CardType.h"
-#include "race/PlayerType.h"
+#include "race_types/CardType.h"
+#include "race_types/PlayerType.h"
 #include "race_ui/Alert.h"
 #include "race_ui/CanvasController.h"
+#include "track/AI.h"
 
 namespace orbrace {
 namespace {
@@ -42,7 +42,8 @@ protected:
             } else {
                 CardZone* zone = canvas->NextAvailableCardZone();
                 ASSERT_NE(zone, nullptr);
-                orb.InitializeAsHuman(number, InputHandler::Factory(types[i]), zone);
+                orb.InitializeAsHuman(number, InputHandler::Factory(types[i]));
+                manager->GiveHand(orb, *zone);
                 zone->GetGameObject().SetActive(true);
             }
         }

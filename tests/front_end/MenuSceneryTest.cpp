@@ -10,9 +10,9 @@
 #include "platform/render/Camera.h"
 #include "platform/routine/Routines.h"
 #include "platform/ui/RectTransform.h"
-#include "race/Orb.h"
 #include "scores/ScoreListMarathonDrawer.h"
 #include "support/TestEngine.h"
+#include "track/Orb.h"
 
 namespace orbrace::test {
 namespace {

@@ -11,7 +11,7 @@
 #include "input/JoystickInputHandler.h"
 #include "input/KeyboardInputHandler.h"
 #include "platform/core/Time.h"
-#include "race/PlayerType.h"
+#include "race_types/PlayerType.h"
 #include "support/TestEngine.h"
 
 namespace orbrace {

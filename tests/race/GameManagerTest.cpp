@@ -7,19 +7,19 @@
 
 #include <gtest/gtest.h>
 
-#include "cards/AI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/PointerEventData.h"
 #include "race/GameManager.h"
 #include "race/MarathonData.h"
-#include "race/Orb.h"
-#include "race/QuickRaceData.h"
 #include "race/Stage.h"
+#include "race_types/QuickRaceData.h"
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"
 #include "support/TestEngine.h"
+#include "track/AI.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "race/GameManager.h"
 #include "race/MarathonData.h"
-#include "race/QuickRaceData.h"
+#include "race_types/QuickRaceData.h"
 #include "race_ui/HUD.h"
 #include "race_ui/PlayerHUD.h"
 

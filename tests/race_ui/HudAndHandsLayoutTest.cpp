@@ -10,8 +10,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "race/GameManager.h"
-#include "race/PlayerType.h"
-#include "race/QuickRaceData.h"
+#include "race_types/PlayerType.h"
+#include "race_types/QuickRaceData.h"
 #include "support/TestEngine.h"
 
 namespace orbrace {

@@ -10,7 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichTextLabel.h"
-#include "race/PlayerType.h"
+#include "race_types/PlayerType.h"
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "race_ui/RaceUiTemplates.h"

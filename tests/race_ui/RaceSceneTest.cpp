@@ -28,9 +28,8 @@
 #include "platform/ui/Screen.h"
 #include "race/GameManager.h"
 #include "race/MarathonData.h"
-#include "race/Orb.h"
-#include "race/PlayerType.h"
-#include "race/QuickRaceData.h"
+#include "race_types/PlayerType.h"
+#include "race_types/QuickRaceData.h"
 #include "race_ui/Alert.h"
 #include "race_ui/CameraController.h"
 #include "race_ui/CanvasController.h"
@@ -40,6 +39,7 @@
 #include "race_ui/PlayerSelectScreen.h"
 #include "race_ui/TextBacking.h"
 #include "support/TestEngine.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 namespace {

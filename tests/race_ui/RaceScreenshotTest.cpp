@@ -20,10 +20,10 @@
 #include "platform/ui/Screen.h"
 #include "race/GameManager.h"
 #include "race/MarathonData.h"
-#include "race/Orb.h"
 #include "support/PictureCheck.h"
 #include "support/Processes.h"
 #include "support/TestEngine.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 namespace {

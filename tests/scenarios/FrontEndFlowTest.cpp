@@ -19,12 +19,12 @@
 #include "platform/video/VideoPlayer.h"
 #include "race/GameManager.h"
 #include "race/MarathonData.h"
-#include "race/Orb.h"
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"
 #include "support/GameBinary.h"
 #include "support/OnScreen.h"
 #include "support/TestEngine.h"
+#include "track/Orb.h"
 
 namespace orbrace::test {
 namespace {

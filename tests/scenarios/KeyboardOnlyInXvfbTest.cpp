@@ -19,7 +19,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/prefs/PreferenceStore.h"
-#include "race/PlayerType.h"
+#include "race_types/PlayerType.h"
 #include "support/PictureCheck.h"
 #include "support/Processes.h"
 

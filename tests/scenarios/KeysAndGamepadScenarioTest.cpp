@@ -23,8 +23,7 @@
 #include "platform/ui/RichTextLabel.h"
 #include "race/GameManager.h"
 #include "race/MarathonData.h"
-#include "race/Orb.h"
-#include "race/QuickRaceData.h"
+#include "race_types/QuickRaceData.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/OrbPickNavigator.h"
 #include "race_ui/PauseMenu.h"
@@ -34,6 +33,7 @@
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"
 #include "support/TestEngine.h"
+#include "track/Orb.h"
 
 namespace orbrace::test {
 namespace {

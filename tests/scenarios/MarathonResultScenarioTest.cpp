@@ -14,11 +14,11 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "race/GameManager.h"
 #include "race/MarathonData.h"
-#include "race/Orb.h"
 #include "race/Stage.h"
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"
 #include "support/TestEngine.h"
+#include "track/Orb.h"
 
 namespace orbrace::test {
 namespace {

@@ -32,13 +32,13 @@
 #include "platform/ui/UiModule.h"
 #include "platform/video/VideoModule.h"
 #include "race/GameManager.h"
-#include "race/Orb.h"
-#include "race/PlayerType.h"
-#include "race/QuickRaceData.h"
+#include "race_types/PlayerType.h"
+#include "race_types/QuickRaceData.h"
 #include "support/Processes.h"
 #include "support/ScopedEnv.h"
 #include "support/TempAssets.h"
 #include "support/TestEngine.h"
+#include "track/Orb.h"
 
 namespace orbrace::test {
 namespace {

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "cards/AI.h"
 #include "cards/Card.h"
 #include "cards/CardZone.h"
 #include "platform/core/Time.h"
@@ -26,9 +25,8 @@
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/Screen.h"
 #include "race/GameManager.h"
-#include "race/Orb.h"
-#include "race/PlayerType.h"
-#include "race/QuickRaceData.h"
+#include "race_types/PlayerType.h"
+#include "race_types/QuickRaceData.h"
 #include "race_ui/Alert.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/HUD.h"
@@ -36,6 +34,8 @@
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "support/TestEngine.h"
+#include "track/AI.h"
+#include "track/Orb.h"
 
 namespace orbrace::test {
 namespace {

@@ -18,9 +18,8 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "race/GameManager.h"
-#include "race/Orb.h"
-#include "race/PlayerType.h"
-#include "race/QuickRaceData.h"
+#include "race_types/PlayerType.h"
+#include "race_types/QuickRaceData.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/HUD.h"
 #include "race_ui/PlayerHUD.h"
@@ -28,6 +27,7 @@
 #include "support/Processes.h"
 #include "support/ScreenBoxes.h"
 #include "support/WindowedEngine.h"
+#include "track/Orb.h"
 
 #include <SDL.h>
 

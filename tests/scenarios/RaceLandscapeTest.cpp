@@ -11,9 +11,9 @@
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
 #include "race/GameManager.h"
-#include "race/QuickRaceData.h"
-#include "race/Segment.h"
+#include "race_types/QuickRaceData.h"
 #include "support/TestEngine.h"
+#include "track/Segment.h"
 
 namespace orbrace {
 namespace {

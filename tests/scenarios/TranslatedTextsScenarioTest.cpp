@@ -26,9 +26,8 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "race/GameManager.h"
-#include "race/Orb.h"
-#include "race/PlayerType.h"
-#include "race/QuickRaceData.h"
+#include "race_types/PlayerType.h"
+#include "race_types/QuickRaceData.h"
 #include "race_ui/CanvasController.h"
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"
@@ -36,6 +35,7 @@
 #include "support/Processes.h"
 #include "support/TestEngine.h"
 #include "texts/TextExtractor.h"
+#include "track/Orb.h"
 
 namespace orbrace::test {
 namespace {

@@ -19,14 +19,14 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Screen.h"
 #include "race/GameManager.h"
-#include "race/Orb.h"
-#include "race/PlayerType.h"
+#include "race_types/PlayerType.h"
 #include "race_ui/PauseMenu.h"
 #include "scores/ScoreListMarathonDrawer.h"
 #include "simulate/RaceSimulator.h"
 #include "soak/ResidentMemory.h"
 #include "support/OnScreen.h"
 #include "support/TestEngine.h"
+#include "track/Orb.h"
 
 namespace orbrace::test {
 namespace {

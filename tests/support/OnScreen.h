@@ -5,7 +5,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Screen.h"
-#include "race/Orb.h"
+#include "track/Orb.h"
 
 namespace orbrace::test {
 

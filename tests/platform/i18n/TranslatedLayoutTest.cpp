@@ -16,7 +16,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichTextLabel.h"
 #include "race/GameManager.h"
-#include "race/QuickRaceData.h"
+#include "race_types/QuickRaceData.h"
 #include "support/LanguageEnvironment.h"
 #include "support/TestEngine.h"
 

@@ -9,7 +9,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
-#include "race/Element.h"
+#include "race_types/Element.h"
+#include "track/OrbRaceLinks.h"
 
 namespace orbrace {
 
@@ -34,7 +35,7 @@ public:
 
     // Racer number from 1; index into the race manager's orbArray.
     int32_t number = 0;
-    // The hand of a human racer; empty for a computer racer.
+    // The hand of a human racer, set by the hand itself; empty for a computer racer.
     Ref<CardZone> cardZone;
     std::unique_ptr<InputHandler> inputHandler;
     Ref<Rigidbody> rigidBody;
@@ -43,13 +44,13 @@ public:
     Ref<Segment> currentSegment;
     Ref<Segment> lastSegment;
     bool reachGoal = false;
-    // True when the scene has no race manager (the menu's endless track).
-    bool menuMode = false;
+    // True until a race manager takes the orb into its race (the menu's endless track has
+    // none).
+    bool menuMode = true;
     // Seconds of game time since the scene was loaded; 0 when never teleported.
     float lastTeleportTime = 0.0f;
-    // The computer player of a computer racer, shared with its card-playing routine; empty
-    // for a human. Only the orb sets it.
-    std::shared_ptr<AI> ai;
+    // The computer player of a computer racer; empty for a human. Only the orb sets it.
+    std::unique_ptr<AI> ai;
 
     bool IsCPU() const { return ai != nullptr; }
     bool Initialized() const;
@@ -62,8 +63,14 @@ public:
     float Velocity() const;
 
     void InitializeAsCPU(int32_t pNumber, std::unique_ptr<InputHandler> pInputHandler, int aiLevel);
-    void InitializeAsHuman(int32_t pNumber, std::unique_ptr<InputHandler> pInputHandler,
-                           CardZone* pCardZone);
+    // The hand links itself to the orb (CardZone::Initialize).
+    void InitializeAsHuman(int32_t pNumber, std::unique_ptr<InputHandler> pInputHandler);
+    // From the race manager: the orb races (menu mode off) with what the race hands it.
+    void JoinRace(OrbRaceLinks links);
+    // Set by the hand: how many of its cards can still be played.
+    void CountHandWith(std::function<int()> validCardCount);
+    // A card of the orb's computer player; nothing happens outside a race.
+    void PlayComputerCard(CardType cardType) const;
     // Puts the orb 0.6 units above its last segment, velocity unchanged.
     void TeleportBackToLastSegment();
     // Adds 1.2 units per second along the current velocity.
@@ -84,6 +91,8 @@ private:
     // simulation, so the orb is put back above its last segment at rest instead.
     void RecoverFromNonFiniteStep();
 
+    OrbRaceLinks raceLinks_;
+    std::function<int()> handCardCount_;
     // Where the orb was after the last sound physics step.
     glm::vec3 lastFinitePosition{0.0f};
 

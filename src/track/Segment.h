@@ -8,7 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
-#include "race/CardType.h"
+#include "race_types/CardType.h"
 
 namespace orbrace {
 

@@ -5,16 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include "cards/SegmentEffect.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "race/CardType.h"
-#include "race/Orb.h"
-#include "race/Segment.h"
-#include "race/SegmentController.h"
+#include "race_types/CardType.h"
 #include "support/TestEngine.h"
+#include "track/Orb.h"
+#include "track/Segment.h"
+#include "track/SegmentController.h"
+#include "track/SegmentEffect.h"
 #include "util/AutoColorizer.h"
 
 namespace orbrace {

@@ -7,19 +7,19 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "cards/AI.h"
 #include "input/CPUInputHandler.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
-#include "race/CardType.h"
 #include "race/GameManager.h"
-#include "race/Orb.h"
-#include "race/SafeTeleporter.h"
-#include "race/Segment.h"
+#include "race_types/CardType.h"
 #include "support/TestEngine.h"
+#include "track/AI.h"
+#include "track/Orb.h"
+#include "track/SafeTeleporter.h"
+#include "track/Segment.h"
 
 namespace orbrace {
 namespace {
@@ -43,7 +43,11 @@ protected:
         object.AddComponent<SphereCollider>().SetRadius(0.5f);
         Rigidbody& body = object.AddComponent<Rigidbody>();
         body.SetUseGravity(false);
-        return object.AddComponent<Orb>();
+        Orb& orb = object.AddComponent<Orb>();
+        if (manager != nullptr) {
+            manager->TakeIntoRace(orb);
+        }
+        return orb;
     }
 
     // A computer racer holding `cards` cards that its computer player never plays: it stops

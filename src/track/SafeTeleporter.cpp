@@ -1,6 +1,6 @@
-#include "race/SafeTeleporter.h"
+#include "track/SafeTeleporter.h"
 
-#include "race/Orb.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 

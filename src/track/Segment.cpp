@@ -1,13 +1,13 @@
-#include "race/Segment.h"
+#include "track/Segment.h"
 
 #include <algorithm>
 
-#include "cards/SegmentEffect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
-#include "race/Orb.h"
+#include "track/Orb.h"
+#include "track/SegmentEffect.h"
 #include "util/AutoColorizer.h"
 
 namespace orbrace {

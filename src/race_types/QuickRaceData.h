@@ -1,6 +1,6 @@
 #pragma once
 
-#include "race/ModeData.h"
+#include "race_types/ModeData.h"
 
 namespace orbrace {
 

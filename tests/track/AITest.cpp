@@ -7,10 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include "cards/AI.h"
 #include "cards/CardsFixture.h"
 #include "platform/core/Random.h"
-#include "race/CardType.h"
+#include "race_types/CardType.h"
+#include "track/AI.h"
 
 namespace orbrace {
 namespace {

@@ -3,8 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
-#include "race_ui/CameraShake.h"
 #include "support/TestEngine.h"
+#include "util/CameraShake.h"
 
 namespace orbrace {
 namespace {

@@ -14,7 +14,7 @@ class Orb;
 
 // The computer player of one racer: it plays the oldest card of its deck, then pauses for a
 // time set by its level (shorter at higher levels), until its orb reaches the goal. Owned by
-// its orb; the routine stops when the object goes.
+// its orb; the routine captures this object, and the destructor stops it first.
 class AI {
 public:
     // Seconds of game time.

@@ -1,4 +1,4 @@
-#include "race_ui/CameraShake.h"
+#include "util/CameraShake.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,9 @@
-#include "race/Orb.h"
+#include "track/Orb.h"
 
 #include <cmath>
 
 #include <glm/gtc/quaternion.hpp>
 
-#include "cards/AI.h"
-#include "cards/CardZone.h"
 #include "input/InputHandler.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -13,9 +11,8 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
-#include "race/GameManager.h"
-#include "race/MarathonData.h"
-#include "race/Segment.h"
+#include "track/AI.h"
+#include "track/Segment.h"
 
 namespace orbrace {
 
@@ -34,7 +31,6 @@ Orb* Orb::FromCollider(const Collider& collider) {
 
 void Orb::Awake() {
     rigidBody = Ref<Rigidbody>(GetComponentInChildren<Rigidbody>(true));
-    menuMode = GameManager::I() == nullptr;
     lastFinitePosition = GetTransform().Position();
     if (rigidBody) {
         rigidBody->onStepped = [self = Ref<Orb>(this)] {
@@ -87,8 +83,8 @@ int Orb::CardCount() const {
     if (ai) {
         return static_cast<int>(ai->cardTypeDeck.size());
     }
-    if (cardZone) {
-        return cardZone->ValidCardCount();
+    if (cardZone && handCardCount_) {
+        return handCardCount_();
     }
     return 0;
 }
@@ -105,16 +101,26 @@ void Orb::InitializeAsCPU(int32_t pNumber, std::unique_ptr<InputHandler> pInputH
                           int aiLevel) {
     inputHandler = std::move(pInputHandler);
     number = pNumber;
-    ai = std::make_shared<AI>(aiLevel, *this);
+    ai = std::make_unique<AI>(aiLevel, *this);
 }
 
-void Orb::InitializeAsHuman(int32_t pNumber, std::unique_ptr<InputHandler> pInputHandler,
-                            CardZone* pCardZone) {
+void Orb::InitializeAsHuman(int32_t pNumber, std::unique_ptr<InputHandler> pInputHandler) {
     number = pNumber;
-    cardZone = Ref<CardZone>(pCardZone);
     inputHandler = std::move(pInputHandler);
-    if (pCardZone != nullptr) {
-        pCardZone->orb = Ref<Orb>(this);
+}
+
+void Orb::JoinRace(OrbRaceLinks links) {
+    raceLinks_ = std::move(links);
+    menuMode = false;
+}
+
+void Orb::CountHandWith(std::function<int()> validCardCount) {
+    handCardCount_ = std::move(validCardCount);
+}
+
+void Orb::PlayComputerCard(CardType cardType) const {
+    if (raceLinks_.playComputerCard) {
+        raceLinks_.playComputerCard(cardType);
     }
 }
 
@@ -155,12 +161,11 @@ void Orb::TeleportBackToLastSegment() {
 }
 
 void Orb::ShowTeleportEffect() const {
-    GameManager* manager = GameManager::I();
-    if (manager == nullptr || !manager->teleportEffectTemplate) {
+    if (!raceLinks_.teleportEffect) {
         return;
     }
     GameObject& effect = GetGameObject().GetScene().Instantiate(
-        *manager->teleportEffectTemplate, GetTransform().Position(), glm::quat(1, 0, 0, 0));
+        *raceLinks_.teleportEffect, GetTransform().Position(), glm::quat(1, 0, 0, 0));
     Destroy(&effect, 4.0f);
 }
 
@@ -176,10 +181,8 @@ void Orb::Boost() {
 }
 
 void Orb::OnPointerDown(const PointerEventData& /*event*/) {
-    GameManager* manager = GameManager::I();
-    if (manager != nullptr && manager->state == GameState::SelectPlayer &&
-        ModeData::IsMarathon(GameManager::modeData.get())) {
-        manager->StartMarathon(*this);
+    if (raceLinks_.onPicked) {
+        raceLinks_.onPicked(*this);
     }
 }
 

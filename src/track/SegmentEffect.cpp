@@ -1,24 +1,12 @@
-#include "cards/SegmentEffect.h"
+#include "track/SegmentEffect.h"
 
-#include "cards/Cyclone.h"
-#include "cards/Earthquake.h"
-#include "cards/Squirt.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
-#include "race/CardType.h"
-#include "race/Segment.h"
+#include "race_types/CardType.h"
+#include "track/Segment.h"
 
 namespace orbrace {
-
-template <class T>
-void SegmentEffect::ReflectBase(TypeBuilder<T>& t) {
-    t.Field("cardType", &SegmentEffect::cardType)
-        .Field("activationSfx", &SegmentEffect::activationSfx);
-}
-template void SegmentEffect::ReflectBase(TypeBuilder<Squirt>& t);
-template void SegmentEffect::ReflectBase(TypeBuilder<Cyclone>& t);
-template void SegmentEffect::ReflectBase(TypeBuilder<Earthquake>& t);
 
 void SegmentEffect::Awake() {
     segment = Ref<Segment>(GetComponentInParent<Segment>(true));

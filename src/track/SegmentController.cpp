@@ -1,11 +1,11 @@
-#include "race/SegmentController.h"
+#include "track/SegmentController.h"
 
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
-#include "race/Orb.h"
-#include "race/Segment.h"
+#include "track/Orb.h"
+#include "track/Segment.h"
 
 namespace orbrace {
 

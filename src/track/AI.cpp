@@ -1,13 +1,12 @@
-#include "cards/AI.h"
+#include "track/AI.h"
 
 #include <fmt/format.h>
 
 #include "platform/core/Random.h"
 #include "platform/routine/Routines.h"
 #include "platform/routine/Wait.h"
-#include "race/CardType.h"
-#include "race/GameManager.h"
-#include "race/Orb.h"
+#include "race_types/CardType.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 
@@ -44,8 +43,8 @@ Task<void> AI::MainLoop() {
     // if the orb reached the goal meanwhile.
     while (player && !player->reachGoal) {
         co_await Wait::Until([this] { return !cardTypeDeck.empty(); });
-        if (GameManager* manager = GameManager::I()) {
-            manager->cardHandler.ExecuteCardEffect(nullptr, cardTypeDeck.front(), true);
+        if (player) {
+            player->PlayComputerCard(cardTypeDeck.front());
         }
         // Lost whether or not it took effect: a computer player gets no second try.
         if (!cardTypeDeck.empty()) {

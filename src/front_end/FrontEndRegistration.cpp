@@ -1,19 +1,19 @@
 #include "front_end/FrontEndRegistration.h"
 
-#include "front_end/Fader.h"
 #include "front_end/IntroManager.h"
 #include "front_end/MainMenuManager.h"
 #include "front_end/MenuCameraController.h"
 #include "front_end/MenuOption.h"
 #include "front_end/MenuPanel.h"
 #include "front_end/MenuTrackDrive.h"
-#include "front_end/MusicController.h"
 #include "front_end/RowStack.h"
 #include "front_end/SceneLoader.h"
 #include "front_end/ScreenAnchoredModel.h"
 #include "front_end/SettingRow.h"
 #include "front_end/SettingsScreen.h"
 #include "platform/core/ComponentRegistry.h"
+#include "util/Fader.h"
+#include "util/MusicController.h"
 
 namespace orbrace {
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "front_end/Fader.h"
-#include "front_end/MusicController.h"
 #include "front_end/SceneLoader.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSingleton.h"
 #include "platform/core/Transform.h"
 #include "platform/routine/Routine.h"
 #include "platform/video/VideoPlayer.h"
+#include "util/Fader.h"
+#include "util/MusicController.h"
 
 namespace orbrace {
 

@@ -4,16 +4,16 @@
 #include <string>
 #include <vector>
 
-#include "front_end/Fader.h"
 #include "front_end/MenuOption.h"
 #include "front_end/MenuPanel.h"
-#include "front_end/MusicController.h"
 #include "input/MenuNavigation.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSingleton.h"
 #include "platform/routine/Routine.h"
 #include "platform/ui/RichTextLabel.h"
+#include "util/Fader.h"
+#include "util/MusicController.h"
 
 namespace orbrace {
 

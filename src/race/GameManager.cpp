@@ -6,8 +6,6 @@
 #include "ads/AdvertisementHandler.h"
 #include "cards/Card.h"
 #include "cards/CardZone.h"
-#include "front_end/Fader.h"
-#include "front_end/MusicController.h"
 #include "input/AnyDeviceInputHandler.h"
 #include "input/CPUInputHandler.h"
 #include "input/InputHandler.h"
@@ -34,6 +32,8 @@
 #include "track/Segment.h"
 #include "track/SegmentEffect.h"
 #include "util/EnumUtil.h"
+#include "util/Fader.h"
+#include "util/MusicController.h"
 #include "util/WaitMultiple.h"
 
 namespace orbrace {

@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 
 #include "cards/CardZone.h"
-#include "front_end/Fader.h"
 #include "platform/core/GameObject.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/log/Log.h"
@@ -20,6 +19,7 @@
 #include "race_ui/HUD.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "track/Orb.h"
+#include "util/Fader.h"
 #include "util/PlatformDependentComponent.h"
 
 namespace orbrace {

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "front_end/Fader.h"
 #include "front_end/IntroManager.h"
 #include "front_end/SceneLoader.h"
 #include "platform/core/SceneManager.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/Image.h"
 #include "support/TempAssets.h"
 #include "support/TestEngine.h"
+#include "util/Fader.h"
 
 namespace orbrace::test {
 namespace {

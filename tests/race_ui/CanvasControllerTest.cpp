@@ -5,7 +5,6 @@
 
 #include "cards/Card.h"
 #include "cards/CardZone.h"
-#include "front_end/Fader.h"
 #include "platform/core/Time.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichTextLabel.h"
@@ -14,6 +13,7 @@
 #include "race_ui/HUD.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "race_ui/RaceUiTemplates.h"
+#include "util/Fader.h"
 
 namespace orbrace {
 namespace {

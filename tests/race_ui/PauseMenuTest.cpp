@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "front_end/Fader.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -8,6 +7,7 @@
 #include "race_ui/CanvasController.h"
 #include "race_ui/PauseMenu.h"
 #include "race_ui/RaceUiTemplates.h"
+#include "util/Fader.h"
 
 namespace orbrace {
 namespace {

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "front_end/Fader.h"
 #include "front_end/IntroManager.h"
 #include "front_end/MainMenuManager.h"
 #include "front_end/SceneLoader.h"
@@ -25,6 +24,7 @@
 #include "support/OnScreen.h"
 #include "support/TestEngine.h"
 #include "track/Orb.h"
+#include "util/Fader.h"
 
 namespace orbrace::test {
 namespace {

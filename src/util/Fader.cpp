@@ -1,4 +1,4 @@
-#include "front_end/Fader.h"
+#include "util/Fader.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/log/Log.h"

@@ -1,4 +1,4 @@
-#include "front_end/MusicController.h"
+#include "util/MusicController.h"
 
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "front_end/Fader.h"
 #include "platform/core/Time.h"
 #include "platform/routine/Routines.h"
 #include "platform/ui/Image.h"
 #include "support/TestEngine.h"
+#include "util/Fader.h"
 
 namespace orbrace {
 namespace {

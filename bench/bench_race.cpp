@@ -20,6 +20,8 @@
 #include <fmt/format.h>
 
 #include "game/GameSetup.h"
+#include "modes/MarathonData.h"
+#include "modes/QuickRaceData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -28,8 +30,6 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/setup/Platform.h"
 #include "race/GameManager.h"
-#include "race/MarathonData.h"
-#include "race_types/QuickRaceData.h"
 #include "track/Orb.h"
 
 namespace orbrace {

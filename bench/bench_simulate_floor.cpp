@@ -12,6 +12,7 @@
 
 #include "ads/AdvertisementHandler.h"
 #include "game/GameSetup.h"
+#include "modes/QuickRaceData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -21,7 +22,6 @@
 #include "platform/setup/Platform.h"
 #include "platform/ui/Button.h"
 #include "race/GameManager.h"
-#include "race_types/QuickRaceData.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "simulate/RaceSimulator.h"

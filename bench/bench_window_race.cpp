@@ -23,13 +23,13 @@
 #include <epoxy/gl.h>
 
 #include "game/GameSetup.h"
+#include "modes/QuickRaceData.h"
 #include "platform/core/Engine.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/setup/Platform.h"
 #include "platform/ui/Button.h"
 #include "race/GameManager.h"
-#include "race_types/QuickRaceData.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/PlayerSelectScreen.h"
 

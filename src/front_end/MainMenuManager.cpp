@@ -3,6 +3,8 @@
 #include "front_end/MenuReopen.h"
 #include "front_end/SettingsScreen.h"
 
+#include "modes/MarathonData.h"
+#include "modes/QuickRaceData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -13,8 +15,6 @@
 #include "platform/routine/Routines.h"
 #include "platform/routine/Wait.h"
 #include "race/GameManager.h"
-#include "race/MarathonData.h"
-#include "race_types/QuickRaceData.h"
 #include "scores/ScoreListMarathonDrawer.h"
 
 namespace orbrace {

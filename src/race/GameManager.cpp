@@ -10,6 +10,7 @@
 #include "input/CPUInputHandler.h"
 #include "input/InputHandler.h"
 #include "input/JoystickInputHandler.h"
+#include "modes/MarathonData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -20,11 +21,15 @@
 #include "platform/routine/Routines.h"
 #include "platform/ui/CanvasGroup.h"
 #include "race/Goal.h"
-#include "race/MarathonData.h"
 #include "race/Stage.h"
 #include "race_types/CardType.h"
 #include "race_ui/CameraController.h"
 #include "race_ui/CanvasController.h"
+#include "race_ui/HUD.h"
+#include "race_ui/OrbPickNavigator.h"
+#include "race_ui/PauseMenu.h"
+#include "race_ui/PlayerHUD.h"
+#include "race_ui/PlayerSelectNavigator.h"
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "track/AI.h"
@@ -100,6 +105,19 @@ Orb* GameManager::GetOrb(Element element) const {
     return OrbLookup::FirstOfElement(nonNullOrbArray, element);
 }
 
+std::optional<glm::vec3> GameManager::StartCenter() const {
+    if (!stage) {
+        return std::nullopt;
+    }
+    return stage->SpawnPointCenter();
+}
+
+bool GameManager::PicksTheMarathonOrb() const {
+    const MarathonData* marathon = modeData ? modeData->AsMarathon() : nullptr;
+    return state == GameState::SelectPlayer && marathon != nullptr &&
+           marathon->element == Element::None;
+}
+
 OrbLookup GameManager::Orbs() const {
     return OrbLookup([manager = Ref<const GameManager>(this)] {
         return manager ? &manager->nonNullOrbArray : nullptr;
@@ -121,6 +139,29 @@ void GameManager::TakeIntoRace(Orb& orb) {
         }
     };
     orb.JoinRace(std::move(links));
+}
+
+namespace {
+
+template <class Screen>
+void HandRaceTo(const Ref<RaceControl>& race) {
+    for (Screen* screen : SceneManager::Instance().FindObjectsOfType<Screen>(true)) {
+        screen->race = race;
+    }
+}
+
+}  // namespace
+
+void GameManager::WireScreens() {
+    const Ref<RaceControl> self(this);
+    HandRaceTo<CameraController>(self);
+    HandRaceTo<CanvasController>(self);
+    HandRaceTo<HUD>(self);
+    HandRaceTo<PlayerHUD>(self);
+    HandRaceTo<PauseMenu>(self);
+    HandRaceTo<OrbPickNavigator>(self);
+    HandRaceTo<PlayerSelectNavigator>(self);
+    HandRaceTo<PlayerSelectScreen>(self);
 }
 
 void GameManager::WireCards() {
@@ -164,6 +205,7 @@ void GameManager::Awake() {
     stage = Ref<Stage>(scenes.FindObjectOfType<Stage>());
     cameraController = Ref<CameraController>(scenes.FindObjectOfType<CameraController>());
     musicController = Ref<MusicController>(scenes.FindObjectOfType<MusicController>());
+    WireScreens();
     if (!modeData) {
         Log::Error("No mode defined!");
     }

@@ -3,18 +3,20 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cards/CardHandler.h"
+#include "modes/ModeData.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSingleton.h"
 #include "platform/routine/Task.h"
 #include "race_types/Element.h"
 #include "race_types/GameState.h"
-#include "race_types/ModeData.h"
 #include "race_types/PlayerType.h"
+#include "race_ui/RaceControl.h"
 #include "track/OrbLookup.h"
 #include "util/TemplateReference.h"
 
@@ -31,7 +33,7 @@ class Stage;
 
 // The manager of the race scene: the race state machine, the racers' set-up, the dealing of
 // cards, the race clock, pause, the end sequence and the choice of the next scene.
-class GameManager final : public SceneSingleton<GameManager> {
+class GameManager final : public SceneSingleton<GameManager>, public RaceControl {
 public:
     GameManager();
     ~GameManager() override;
@@ -40,7 +42,7 @@ public:
 
     // The current mode, set by the main menu (or the command line) and kept across scene
     // loads; empty until then.
-    static inline std::unique_ptr<ModeData> modeData;
+    static inline std::unique_ptr<ModeData>& modeData = ModeData::current;
 
     // Carries out played cards; set in the scene.
     CardHandler cardHandler;
@@ -57,10 +59,15 @@ public:
     GameState state = GameState::None;
 
     // More than one racing orb is not a computer player.
-    bool IsMultiplayer() const;
+    bool IsMultiplayer() const override;
     // The race clock in seconds: game time while Ocurring, the winning time otherwise.
-    float CurrentTime() const;
-    bool Paused() const;
+    float CurrentTime() const override;
+    bool Paused() const override;
+    GameState State() const override { return state; }
+    const std::vector<Ref<Orb>>& OrbArray() const override { return orbArray; }
+    const std::vector<Ref<Orb>>& RacingOrbs() const override { return nonNullOrbArray; }
+    std::optional<glm::vec3> StartCenter() const override;
+    bool PicksTheMarathonOrb() const override;
     // The first racing orb of that element, or null.
     Orb* GetOrb(Element element) const;
     // The racing orbs for what acts on them (the card handler, the card effects).
@@ -71,22 +78,20 @@ public:
     // Gives a human racer its hand: the two are linked and the hand's cards play in this race.
     void GiveHand(Orb& orb, CardZone& zone);
 
-    void OnCameraInitialAnimationEnd();
-    void StartMarathon(Orb& selectedOrb);
-    void StartQuickRace();
+    void OnCameraInitialAnimationEnd() override;
+    void StartMarathon(Orb& selectedOrb) override;
+    void StartQuickRace() override;
     // The first orb in the goal during the race; the end sequence runs in real time.
     void EndGame(Orb& winnerOrb);
     // Fades out and leaves for the main menu, saving a marathon's level.
-    void CancelGame();
-    void BackToMainMenu(bool gameLost);
-    void TogglePause();
+    void CancelGame() override;
+    void BackToMainMenu(bool gameLost) override;
+    void TogglePause() override;
 
     static int GetCPULevelPerType(PlayerType playerType);
 
     static constexpr const char* GAME_SCENE = "Game";
     static constexpr const char* MAIN_MENU_SCENE = "MainMenu";
-    // The input button that pauses and resumes.
-    static constexpr const char* PAUSE_BUTTON = "Pause";
     // Seconds of game time between two deals.
     static constexpr float DEAL_INTERVAL = 5.0f;
 
@@ -102,6 +107,8 @@ private:
                        int aiLevel);
     // Hands the card handler and every card effect of the scene the orbs and the alert.
     void WireCards();
+    // Hands every screen of the race scene (canvas, camera, HUD, menus) this race.
+    void WireScreens();
     void ResetOrbArrays();
     void FillNonNullOrbArray();
     void StartGame();

@@ -1,10 +1,10 @@
 #include "race/Stage.h"
 
+#include "modes/MarathonData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/RenderSettings.h"
 #include "race/GameManager.h"
-#include "race/MarathonData.h"
 #include "track/Orb.h"
 
 namespace orbrace {

@@ -13,8 +13,6 @@
 #include "platform/routine/Routines.h"
 #include "platform/tween/Tweens.h"
 #include "platform/ui/Screen.h"
-#include "race/GameManager.h"
-#include "race/Stage.h"
 #include "race_ui/PackFraming.h"
 #include "track/Orb.h"
 
@@ -43,7 +41,7 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 }  // namespace
 
 void CameraController::Reflect(TypeBuilder<CameraController>& t) {
-    t.Needs<GameManager>("the race manager (GameManager)");
+    t.Needs<RaceControl>("the race manager (GameManager)");
     t.Field("pivotBonusPos", &CameraController::pivotBonusPos)
         .Field("zPerDistanceBetweenOrbs", &CameraController::zPerDistanceBetweenOrbs)
         .Field("distanceLimit", &CameraController::distanceLimit)
@@ -73,9 +71,8 @@ float CameraController::AngleAt(float ratio) const {
 }
 
 void CameraController::SetupInitialAnimationPosRot() {
-    const GameManager* manager = GameManager::I();
-    if (manager != nullptr && manager->stage) {
-        initialAnimationTargetPos = manager->stage->SpawnPointCenter();
+    if (const std::optional<glm::vec3> start = race ? race->StartCenter() : std::nullopt) {
+        initialAnimationTargetPos = *start;
     }
     initialAnimationPos =
         initialAnimationTargetPos + characterSelectionBonusPos + WORLD_UP * initialAnimationYBonus;
@@ -118,8 +115,8 @@ Routine CameraController::InitialAnimation() {
                            .SetUnscaled()
                            .SetLink(*this);
     co_await Wait::ForTween(spin);
-    if (GameManager* manager = GameManager::I()) {
-        manager->OnCameraInitialAnimationEnd();
+    if (race) {
+        race->OnCameraInitialAnimationEnd();
     }
 }
 
@@ -130,8 +127,7 @@ void CameraController::OnGameStart() {
 }
 
 void CameraController::Update() {
-    const GameManager* manager = GameManager::I();
-    if (manager == nullptr || manager->orbArray.empty() || !followingOrbs) {
+    if (!race || race->OrbArray().empty() || !followingOrbs) {
         return;
     }
     GetTransform().SetPosition(GetPos());
@@ -139,8 +135,8 @@ void CameraController::Update() {
 
 std::vector<CameraController::OrbSample> CameraController::RacingOrbs() const {
     std::vector<OrbSample> orbs;
-    if (const GameManager* manager = GameManager::I()) {
-        for (const Ref<Orb>& orb : manager->nonNullOrbArray) {
+    if (race) {
+        for (const Ref<Orb>& orb : race->RacingOrbs()) {
             if (orb) {
                 const glm::vec3 velocity =
                     orb->rigidBody ? orb->rigidBody->Velocity() : glm::vec3(0.0f);

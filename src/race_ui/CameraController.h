@@ -9,6 +9,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/routine/Routine.h"
 #include "platform/tween/AnimationCurve.h"
+#include "race_ui/RaceControl.h"
 
 namespace orbrace {
 
@@ -16,6 +17,8 @@ namespace orbrace {
 // behind the pack (or behind the human orbs once the pack is spread out).
 class CameraController final : public Component {
 public:
+    // The race, handed over by the race manager when it builds the race; empty elsewhere.
+    Ref<RaceControl> race;
     // One racing orb as the follow maths sees it.
     struct OrbSample {
         glm::vec3 position{0.0f};

@@ -13,7 +13,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichTextLabel.h"
-#include "race/GameManager.h"
 #include "race_types/Element.h"
 #include "race_ui/Alert.h"
 #include "race_ui/HUD.h"
@@ -30,7 +29,7 @@ const CultureInfo& CanvasController::US_INFO() {
 }
 
 void CanvasController::Reflect(TypeBuilder<CanvasController>& t) {
-    t.Needs<GameManager>("the race manager (GameManager)");
+    t.Needs<RaceControl>("the race manager (GameManager)");
     t.Field("textAnimationHandler", &CanvasController::textAnimationHandler)
         .Field("pauseButtonParent", &CanvasController::pauseButtonParent)
         .Field("startText", &CanvasController::startText)
@@ -85,9 +84,9 @@ void CanvasController::InitializePauseButton() {
         return;
     }
     if (Button* button = pauseButtonParent->GetComponentInChildren<Button>(true)) {
-        button->AddListener([] {
-            if (GameManager* manager = GameManager::I()) {
-                manager->TogglePause();
+        button->AddListener([self = Ref<CanvasController>(this)] {
+            if (self && self->race) {
+                self->race->TogglePause();
             }
         });
     }
@@ -136,8 +135,7 @@ void CanvasController::OnGameStart() {
         pauseButtonParent->SetActive(true);
     }
     EnableActiveCardZones();
-    GameManager* manager = GameManager::I();
-    const bool multiplayer = manager != nullptr && manager->IsMultiplayer();
+    const bool multiplayer = race && race->IsMultiplayer();
     if (alert) {
         alert->SetEnabled(!multiplayer);
     }

@@ -12,6 +12,7 @@
 #include "platform/format/CultureInfo.h"
 #include "platform/i18n/Translation.h"
 #include "race_types/Element.h"
+#include "race_ui/RaceControl.h"
 #include "race_ui/TextAnimationHandler.h"
 
 namespace orbrace {
@@ -31,6 +32,8 @@ class RichTextLabel;
 // the show and hide animations of the whole race interface (all on real time).
 class CanvasController final : public Component {
 public:
+    // The race, handed over by the race manager when it builds the race; empty elsewhere.
+    Ref<RaceControl> race;
     // In English; shown in the player's language.
     static constexpr const char* HAND_FULL_TEXT =
         TextKey("Your hand is full.\nCards make your orb slower!");

@@ -1,12 +1,11 @@
 #include "race_ui/HUD.h"
 
+#include "modes/MarathonData.h"
 #include "platform/core/GameObject.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/i18n/Translation.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RichTextLabel.h"
-#include "race/GameManager.h"
-#include "race/MarathonData.h"
 #include "race_ui/CanvasController.h"
 
 namespace orbrace {
@@ -30,7 +29,7 @@ std::string HUD::TimeText(float seconds) {
 
 std::string HUD::LevelText() const {
     if (MarathonData* marathon =
-            GameManager::modeData != nullptr ? GameManager::modeData->AsMarathon() : nullptr) {
+            ModeData::current != nullptr ? ModeData::current->AsMarathon() : nullptr) {
         return FormatComposite(CanvasController::US_INFO(), Translate("Level {0}"),
                                marathon->level);
     }
@@ -47,8 +46,7 @@ void HUD::Update() {
     if (!timeText) {
         return;
     }
-    const GameManager* manager = GameManager::I();
-    timeText->SetText(TimeText(manager != nullptr ? manager->CurrentTime() : 0.0f));
+    timeText->SetText(TimeText(race ? race->CurrentTime() : 0.0f));
 }
 
 }  // namespace orbrace

@@ -4,6 +4,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
+#include "race_ui/RaceControl.h"
 
 namespace orbrace {
 
@@ -13,6 +14,8 @@ class RichTextLabel;
 // The race HUD panel: the level or mode name and the race clock.
 class HUD final : public Component {
 public:
+    // The race, handed over by the race manager when it builds the race; empty elsewhere.
+    Ref<RaceControl> race;
     Ref<RichTextLabel> levelText;
     Ref<RichTextLabel> timeText;
     // Name a quick race "Quick Race" instead of leaving the level text empty.

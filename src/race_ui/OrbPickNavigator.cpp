@@ -10,8 +10,6 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FocusOutline.h"
 #include "platform/ui/RectTransform.h"
-#include "race/GameManager.h"
-#include "race/MarathonData.h"
 #include "track/Orb.h"
 
 namespace orbrace {
@@ -32,12 +30,8 @@ void OrbPickNavigator::Awake() {
     }
 }
 
-bool OrbPickNavigator::Picking() {
-    const GameManager* manager = GameManager::I();
-    const MarathonData* marathon =
-        GameManager::modeData ? GameManager::modeData->AsMarathon() : nullptr;
-    return manager != nullptr && manager->state == GameState::SelectPlayer && marathon != nullptr &&
-           marathon->element == Element::None;
+bool OrbPickNavigator::Picking() const {
+    return race && race->PicksTheMarathonOrb();
 }
 
 std::vector<Orb*> OrbPickNavigator::OrbsLeftToRight() {
@@ -109,9 +103,8 @@ void OrbPickNavigator::Update() {
         focused_ = Ref<Orb>(orbs[static_cast<size_t>((index + step + count) % count)]);
     }
     PlaceMarker();
-    GameManager* manager = GameManager::I();
-    if (navigation_.Choose() && focused_) {
-        manager->StartMarathon(*focused_);
+    if (navigation_.Choose() && focused_ && race) {
+        race->StartMarathon(*focused_);
         ShowPicking(false);
     } else if (navigation_.Back()) {
         GoBack();
@@ -123,9 +116,9 @@ void OrbPickNavigator::GoBack() {
         return;
     }
     ShowPicking(false);
-    if (GameManager* manager = GameManager::I()) {
+    if (race) {
         // No race was run: nothing goes into the table.
-        manager->BackToMainMenu(false);
+        race->BackToMainMenu(false);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "input/MenuNavigation.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
+#include "race_ui/RaceControl.h"
 
 namespace orbrace {
 
@@ -18,6 +19,8 @@ class Orb;
 // menu. The focus is a frame drawn over the orb.
 class OrbPickNavigator final : public Component {
 public:
+    // The race, handed over by the race manager when it builds the race; empty elsewhere.
+    Ref<RaceControl> race;
     // Shown only while the player picks; optional.
     Ref<Button> backButton;
     // Canvas units.
@@ -34,7 +37,7 @@ public:
     GameObject* Marker() const { return marker_.Get(); }
 
 private:
-    static bool Picking();
+    bool Picking() const;
     // The orbs from left to right on the screen.
     static std::vector<Orb*> OrbsLeftToRight();
     void ShowPicking(bool picking);

@@ -6,7 +6,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FocusOutline.h"
-#include "race/GameManager.h"
 #include "race_ui/CanvasController.h"
 
 namespace orbrace {
@@ -25,16 +24,16 @@ void PauseMenu::Awake() {
     // The opacity stays as the scene set it (0), only the input is switched off.
     SetActive(false, false);
     if (closeButton) {
-        closeButton->AddListener([] {
-            if (GameManager* manager = GameManager::I()) {
-                manager->TogglePause();
+        closeButton->AddListener([self = Ref<PauseMenu>(this)] {
+            if (self && self->race) {
+                self->race->TogglePause();
             }
         });
     }
     if (exitButton) {
-        exitButton->AddListener([] {
-            if (GameManager* manager = GameManager::I()) {
-                manager->CancelGame();
+        exitButton->AddListener([self = Ref<PauseMenu>(this)] {
+            if (self && self->race) {
+                self->race->CancelGame();
             }
         });
     }
@@ -58,11 +57,7 @@ void PauseMenu::SetActive(bool active, bool playAnimation) {
     if (!playAnimation) {
         return;
     }
-    GameManager* manager = GameManager::I();
-    CanvasController* canvas = manager != nullptr ? manager->canvasController.Get() : nullptr;
-    if (canvas == nullptr) {
-        canvas = GetComponentInParent<CanvasController>(true);
-    }
+    CanvasController* canvas = GetComponentInParent<CanvasController>(true);
     if (canvas == nullptr) {
         group->SetAlpha(active ? 1.0f : 0.0f);
         return;
@@ -98,21 +93,18 @@ void PauseMenu::Update() {
     if (const int step = navigation_.ListStep(); step != 0) {
         SetFocus((focusIndex_ + step + 2) % 2);
     }
-    GameManager* manager = GameManager::I();
     if (navigation_.Choose()) {
         if (Button* focused = FocusedButton()) {
             focused->Press();
         }
-    } else if (navigation_.Back() && !Input::GetButtonDown(GameManager::PAUSE_BUTTON) &&
-               manager != nullptr) {
+    } else if (navigation_.Back() && !Input::GetButtonDown(RaceControl::PAUSE_BUTTON) && race) {
         // Escape is a pause key too: the race manager has resumed already.
-        manager->TogglePause();
+        race->TogglePause();
     }
 }
 
 void PauseMenu::LateUpdate() {
-    const GameManager* manager = GameManager::I();
-    const bool paused = manager != nullptr && manager->Paused();
+    const bool paused = race && race->Paused();
     if (group && paused != Active()) {
         SetActive(!Active(), true);
     }

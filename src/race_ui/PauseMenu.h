@@ -3,6 +3,7 @@
 #include "input/MenuNavigation.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
+#include "race_ui/RaceControl.h"
 
 namespace orbrace {
 
@@ -15,6 +16,8 @@ class CanvasGroup;
 // back resumes.
 class PauseMenu final : public Component {
 public:
+    // The race, handed over by the race manager when it builds the race; empty elsewhere.
+    Ref<RaceControl> race;
     Ref<CanvasGroup> group;
     Ref<Button> closeButton;
     Ref<Button> exitButton;

@@ -5,7 +5,6 @@
 #include "platform/routine/Routines.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichTextLabel.h"
-#include "race/GameManager.h"
 #include "race_types/Element.h"
 #include "race_ui/CanvasController.h"
 #include "track/Orb.h"
@@ -68,12 +67,10 @@ glm::vec4 PlayerHUD::CardTextColor() const {
 }
 
 void PlayerHUD::Initialize() {
-    GameManager* manager = GameManager::I();
-    if (manager == nullptr || playerNumber < 0 ||
-        playerNumber >= static_cast<int>(manager->orbArray.size())) {
+    if (!race || playerNumber < 0 || playerNumber >= static_cast<int>(race->OrbArray().size())) {
         return;
     }
-    player = manager->orbArray[static_cast<size_t>(playerNumber)];
+    player = race->OrbArray()[static_cast<size_t>(playerNumber)];
     if (!player) {
         return;
     }
@@ -111,12 +108,11 @@ void PlayerHUD::Refresh() {
 }
 
 Routine PlayerHUD::UpdateLoop() {
-    co_await Wait::Until([] {
-        const GameManager* manager = GameManager::I();
-        return manager != nullptr && manager->state == GameState::Ocurring;
-    });
+    // The routine runs on this component and ends with it, so it may read `race` directly.
+    const auto racing = [this] { return race && race->State() == GameState::Ocurring; };
+    co_await Wait::Until(racing);
     Initialize();
-    while (GameManager::I() != nullptr && GameManager::I()->state == GameState::Ocurring) {
+    while (racing()) {
         Refresh();
         co_await Wait::Seconds(REFRESH_INTERVAL);
     }

@@ -10,6 +10,7 @@
 #include "platform/render/Texture.h"
 #include "platform/routine/Routine.h"
 #include "race_types/Element.h"
+#include "race_ui/RaceControl.h"
 
 namespace orbrace {
 
@@ -21,6 +22,8 @@ class RichTextLabel;
 // count, with warning colours as the hand grows, on its element's colour.
 class PlayerHUD final : public Component {
 public:
+    // The race, handed over by the race manager when it builds the race; empty elsewhere.
+    Ref<RaceControl> race;
     // From world units per second to the displayed speed.
     static constexpr float BALL_SIZE_MULTIPLIER = 0.02f;
     // Slow-down per held card that the orb applies.

@@ -3,7 +3,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusOutline.h"
-#include "race/GameManager.h"
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
 
@@ -45,10 +44,9 @@ void PlayerSelectNavigator::OnEnable() {
 }
 
 bool PlayerSelectNavigator::AcceptsInput() const {
-    const GameManager* manager = GameManager::I();
     const PlayerSelectScreen* screen = Screen();
     // While the screen fades out after the confirmation the race has started already.
-    return manager != nullptr && manager->state == GameState::SelectPlayer && screen != nullptr &&
+    return race && race->State() == GameState::SelectPlayer && screen != nullptr &&
            screen->confirmButton && screen->confirmButton->IsInteractable();
 }
 

@@ -2,6 +2,7 @@
 
 #include "input/MenuNavigation.h"
 #include "platform/core/ComponentRegistry.h"
+#include "race_ui/RaceControl.h"
 
 namespace orbrace {
 
@@ -14,6 +15,8 @@ class PlayerSelectScreen;
 // button, back goes to the menu. The focus starts on panel 1 each time the screen shows.
 class PlayerSelectNavigator final : public Component {
 public:
+    // The race, handed over by the race manager when it builds the race; empty elsewhere.
+    Ref<RaceControl> race;
     static void Reflect(TypeBuilder<PlayerSelectNavigator>& t);
 
     void OnEnable() override;

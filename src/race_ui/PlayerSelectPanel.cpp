@@ -10,7 +10,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichTextLabel.h"
-#include "race/GameManager.h"
 #include "race_types/Element.h"
 #include "race_types/PlayerType.h"
 #include "race_ui/CanvasController.h"
@@ -125,14 +124,8 @@ std::string PlayerSelectPanel::GetTypeName(PlayerType candidate) {
 }
 
 PlayerSelectScreen* PlayerSelectPanel::Screen() const {
-    if (auto* screen = GetComponentInParent<PlayerSelectScreen>(true)) {
-        return screen;
-    }
-    GameManager* manager = GameManager::I();
-    if (manager != nullptr && manager->canvasController) {
-        return manager->canvasController->playerSelectScreen.Get();
-    }
-    return nullptr;
+    // The screen gathers its panels from its children.
+    return GetComponentInParent<PlayerSelectScreen>(true);
 }
 
 void PlayerSelectPanel::Save() const {

@@ -7,14 +7,13 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
-#include "race/GameManager.h"
 #include "race_types/PlayerType.h"
 #include "race_ui/PlayerSelectPanel.h"
 
 namespace orbrace {
 
 void PlayerSelectScreen::Reflect(TypeBuilder<PlayerSelectScreen>& t) {
-    t.Needs<GameManager>("the race manager (GameManager)");
+    t.Needs<RaceControl>("the race manager (GameManager)");
     t.Field("confirmButton", &PlayerSelectScreen::confirmButton)
         .Field("quitButton", &PlayerSelectScreen::quitButton)
         .Field("offerLocalInputs", &PlayerSelectScreen::offerLocalInputs);
@@ -109,14 +108,14 @@ void PlayerSelectScreen::SaveAll() {
 
 void PlayerSelectScreen::OnConfirm() {
     SaveAll();
-    if (GameManager* manager = GameManager::I()) {
-        manager->StartQuickRace();
+    if (race) {
+        race->StartQuickRace();
     }
 }
 
 void PlayerSelectScreen::OnQuit() {
-    if (GameManager* manager = GameManager::I()) {
-        manager->BackToMainMenu(true);
+    if (race) {
+        race->BackToMainMenu(true);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
 #include "race_types/PlayerType.h"
+#include "race_ui/RaceControl.h"
 
 namespace orbrace {
 
@@ -17,6 +18,8 @@ class PlayerSelectPanel;
 // choices are stored under "PlayerInput{number}" when confirmed.
 class PlayerSelectScreen final : public Component {
 public:
+    // The race, handed over by the race manager when it builds the race; empty elsewhere.
+    Ref<RaceControl> race;
     static constexpr std::string_view INPUT_KEY = "PlayerInput{0}";
 
     // By ascending number (ties in scene order).

@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdvertisementHandler.h"
+#include "modes/QuickRaceData.h"
 #include "platform/ads/AdvertTestEngine.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "race/GameManager.h"
-#include "race_types/QuickRaceData.h"
 
 namespace orbrace::test {
 namespace {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "modes/QuickRaceData.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -15,7 +16,6 @@
 #include "race/GameManager.h"
 #include "race_types/Element.h"
 #include "race_types/GameState.h"
-#include "race_types/QuickRaceData.h"
 #include "support/TestEngine.h"
 #include "track/Orb.h"
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "game/GameSetup.h"
+#include "modes/MarathonData.h"
 #include "race/GameManager.h"
-#include "race/MarathonData.h"
 
 namespace orbrace {
 namespace {

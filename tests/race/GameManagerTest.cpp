@@ -7,14 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include "modes/MarathonData.h"
+#include "modes/QuickRaceData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/PointerEventData.h"
 #include "race/GameManager.h"
-#include "race/MarathonData.h"
 #include "race/Stage.h"
-#include "race_types/QuickRaceData.h"
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"
 #include "support/TestEngine.h"

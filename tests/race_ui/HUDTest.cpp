@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "modes/MarathonData.h"
+#include "modes/QuickRaceData.h"
 #include "race/GameManager.h"
-#include "race/MarathonData.h"
-#include "race_types/QuickRaceData.h"
 #include "race_ui/HUD.h"
 #include "race_ui/PlayerHUD.h"
 

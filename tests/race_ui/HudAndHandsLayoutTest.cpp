@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "modes/QuickRaceData.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "race/GameManager.h"
 #include "race_types/PlayerType.h"
-#include "race_types/QuickRaceData.h"
 #include "support/TestEngine.h"
 
 namespace orbrace {

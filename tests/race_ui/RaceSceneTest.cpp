@@ -14,6 +14,8 @@
 #include "platform/render/Camera.h"
 
 #include "cards/CardZone.h"
+#include "modes/MarathonData.h"
+#include "modes/QuickRaceData.h"
 #include "platform/core/Time.h"
 #include "platform/device/AppFocus.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -27,9 +29,7 @@
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/Screen.h"
 #include "race/GameManager.h"
-#include "race/MarathonData.h"
 #include "race_types/PlayerType.h"
-#include "race_types/QuickRaceData.h"
 #include "race_ui/Alert.h"
 #include "race_ui/CameraController.h"
 #include "race_ui/CanvasController.h"

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "modes/MarathonData.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -19,7 +20,6 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Screen.h"
 #include "race/GameManager.h"
-#include "race/MarathonData.h"
 #include "support/PictureCheck.h"
 #include "support/Processes.h"
 #include "support/TestEngine.h"

@@ -16,6 +16,7 @@
 
 #include "cards/Cyclone.h"
 #include "cards/Earthquake.h"
+#include "modes/QuickRaceData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -29,7 +30,6 @@
 #include "race_types/CardType.h"
 #include "race_types/Element.h"
 #include "race_types/PlayerType.h"
-#include "race_types/QuickRaceData.h"
 #include "race_ui/CameraController.h"
 #include "support/PictureCheck.h"
 #include "support/Processes.h"

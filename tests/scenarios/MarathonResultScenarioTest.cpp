@@ -10,10 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include "modes/MarathonData.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "race/GameManager.h"
-#include "race/MarathonData.h"
 #include "race/Stage.h"
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"

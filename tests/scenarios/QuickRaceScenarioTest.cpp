@@ -11,6 +11,7 @@
 
 #include "cards/Card.h"
 #include "cards/CardZone.h"
+#include "modes/QuickRaceData.h"
 #include "platform/core/Time.h"
 #include "platform/device/AppFocus.h"
 #include "platform/log/Log.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/Screen.h"
 #include "race/GameManager.h"
 #include "race_types/PlayerType.h"
-#include "race_types/QuickRaceData.h"
 #include "race_ui/Alert.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/HUD.h"

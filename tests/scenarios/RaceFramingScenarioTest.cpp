@@ -9,6 +9,7 @@
 
 #include "cards/CardZone.h"
 #include "game/GameSetup.h"
+#include "modes/QuickRaceData.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
@@ -19,7 +20,6 @@
 #include "platform/ui/Screen.h"
 #include "race/GameManager.h"
 #include "race_types/PlayerType.h"
-#include "race_types/QuickRaceData.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/HUD.h"
 #include "race_ui/PlayerHUD.h"

@@ -7,11 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "modes/QuickRaceData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
 #include "race/GameManager.h"
-#include "race_types/QuickRaceData.h"
 #include "support/TestEngine.h"
 #include "track/Segment.h"
 

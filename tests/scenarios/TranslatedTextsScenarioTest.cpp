@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/GameSetup.h"
+#include "modes/QuickRaceData.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/Text.h"
 #include "race/GameManager.h"
 #include "race_types/PlayerType.h"
-#include "race_types/QuickRaceData.h"
 #include "race_ui/CanvasController.h"
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"

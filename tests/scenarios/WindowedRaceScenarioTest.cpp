@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "game/GameSetup.h"
+#include "modes/QuickRaceData.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -27,7 +28,6 @@
 #include "platform/ui/Screen.h"
 #include "race/GameManager.h"
 #include "race_types/PlayerType.h"
-#include "race_types/QuickRaceData.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/HUD.h"
 #include "race_ui/PauseMenu.h"

@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "modes/MarathonData.h"
 #include "platform/prefs/PlayerPrefs.h"
-#include "race/MarathonData.h"
 #include "scores/ScoreListMarathon.h"
 
 namespace orbrace {

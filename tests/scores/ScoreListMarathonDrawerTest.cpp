@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "modes/MarathonData.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/RichTextLabel.h"
-#include "race/MarathonData.h"
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"
 #include "support/TestEngine.h"

@@ -172,9 +172,10 @@ public:
 
     // A component of type N that the scene must hold, active or not, for this one to work (the
     // manager it calls, the objects it drives): without one it would wait for ever, so a
-    // scene without it is refused when it is loaded.
+    // scene without it is refused when it is loaded. N may be an interface that the needed
+    // component implements.
     template <class N>
-    requires std::derived_from<N, Component> TypeBuilder& Needs(std::string what) {
+    requires std::is_polymorphic_v<N> TypeBuilder& Needs(std::string what) {
         info_.needs.push_back({std::move(what), [](Component* candidate) {
                                    return Component::As<N>(candidate) != nullptr;
                                }});

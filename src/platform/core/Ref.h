@@ -23,6 +23,16 @@ public:
         }
     }
     Ref(T& target) : Ref(&target) {}
+    // A weak handle to an interface of an object: empty once the object is destroyed, like
+    // any other Ref.
+    template <class U>
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T> &&
+             std::is_base_of_v<Object, U> && !std::is_base_of_v<Object, T>) explicit Ref(U* target)
+        : ptr_(target) {
+        if (target != nullptr) {
+            anchor_ = static_cast<const Object*>(target)->Anchor();
+        }
+    }
     template <class U>
     requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "front_end/SettingsScreen.h"
+#include "modes/QuickRaceData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/i18n/Translation.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichTextLabel.h"
 #include "race/GameManager.h"
-#include "race_types/QuickRaceData.h"
 #include "support/LanguageEnvironment.h"
 #include "support/TestEngine.h"
 

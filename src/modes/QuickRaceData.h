@@ -1,6 +1,6 @@
 #pragma once
 
-#include "race_types/ModeData.h"
+#include "modes/ModeData.h"
 
 namespace orbrace {
 

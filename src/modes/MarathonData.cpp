@@ -1,4 +1,4 @@
-#include "race/MarathonData.h"
+#include "modes/MarathonData.h"
 
 #include <algorithm>
 

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "modes/ModeData.h"
 #include "platform/core/ModeOption.h"
 #include "race_types/Element.h"
-#include "race_types/ModeData.h"
 
 namespace orbrace {
 

@@ -1,16 +1,21 @@
 #pragma once
 
+#include <memory>
+
 namespace orbrace {
 
 class MarathonData;
 class QuickRaceData;
 
-// What kind of race the race scene runs; only the concrete kind matters. The current mode is
-// GameManager::modeData.
+// What kind of race the race scene runs; only the concrete kind matters.
 class ModeData {
 public:
     ModeData() = default;
     virtual ~ModeData() = default;
+
+    // The process-wide current mode (the race manager's `modeData`), set by the main menu or
+    // the command line and kept across scene loads; empty until then.
+    static std::unique_ptr<ModeData> current;
     ModeData(const ModeData&) = delete;
     ModeData& operator=(const ModeData&) = delete;
 

@@ -7,7 +7,7 @@ namespace orbrace {
 
 void GoalWatcher::OnTriggerEnter(Collider& other) {
     Orb* orb = Orb::FromCollider(other);
-    const GameManager* manager = GameManager::I();
+    const GameManager* manager = race.Get();
     if (winner || orb == nullptr || manager == nullptr || manager->state != GameState::End) {
         return;
     }

@@ -5,6 +5,7 @@
 
 namespace orbrace {
 
+class GameManager;
 class Orb;
 
 // Sits on the goal after the goal's own component and names the winner: the first orb to
@@ -15,6 +16,8 @@ public:
     void OnTriggerEnter(Collider& other) override;
 
     Ref<Orb> winner;
+    // The race whose end it watches for.
+    Ref<GameManager> race;
 };
 
 }  // namespace orbrace

@@ -120,7 +120,7 @@ public:
         while (!engine_.QuitRequested() && engine_.Scenes().ActiveScene() != nullptr &&
                engine_.Scenes().ActiveScene()->Id() == sceneId) {
             WatchGoal();
-            GameManager* manager = GameManager::I();
+            GameManager* manager = Manager();
             if (manager == nullptr) {
                 return;
             }
@@ -153,7 +153,7 @@ public:
         result.race = race;
         result.seed = seed;
         result.failure = failure_;
-        const GameManager* manager = GameManager::I();
+        const GameManager* manager = manager_.Get();
         if (manager == nullptr) {
             return result;
         }
@@ -179,12 +179,21 @@ public:
     }
 
 private:
+    // The race scene's manager, looked up once per race like the goal.
+    GameManager* Manager() {
+        if (!manager_) {
+            manager_ = Ref<GameManager>(engine_.Scenes().FindObjectOfType<GameManager>());
+        }
+        return manager_.Get();
+    }
+
     void WatchGoal() {
         if (watcher_) {
             return;
         }
         if (Goal* goal = engine_.Scenes().FindObjectOfType<Goal>(true)) {
             watcher_ = Ref<GoalWatcher>(&goal->GetGameObject().AddComponent<GoalWatcher>());
+            watcher_->race = Ref<GameManager>(Manager());
         }
     }
 
@@ -233,6 +242,7 @@ private:
     Engine engine_;
     bool installed_ = false;
     Ref<GoalWatcher> watcher_;
+    Ref<GameManager> manager_;
     std::map<int, double> cardSums_;
     long countedFrames_ = 0;
     std::string failure_;

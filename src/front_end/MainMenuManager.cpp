@@ -67,17 +67,23 @@ void MainMenuManager::Awake() {
     if (versionText) {
         versionText->SetText(Version());
     }
-    const auto attach = [](const Ref<MenuOption>& option, auto handler) {
+    // The buttons may outlive the menu within a frame of a scene change: they hold it weakly.
+    const auto attach = [self = Ref<MainMenuManager>(this)](const Ref<MenuOption>& option,
+                                                            void (MainMenuManager::*handler)()) {
         if (option && option->button) {
-            option->button->AddListener(handler);
+            option->button->AddListener([self, handler] {
+                if (self) {
+                    (self.Get()->*handler)();
+                }
+            });
         }
     };
-    attach(marathonOption, [this] { OnMarathonClick(); });
-    attach(quickRaceOption, [this] { OnQuickRaceClick(); });
-    attach(infoOption, [this] { OnInfoClick(); });
-    attach(localHighScoresOption, [this] { OnLocalHighScoresClick(); });
-    attach(settingsOption, [this] { OnSettingsClick(); });
-    attach(quitOption, [this] { OnQuitClick(); });
+    attach(marathonOption, &MainMenuManager::OnMarathonClick);
+    attach(quickRaceOption, &MainMenuManager::OnQuickRaceClick);
+    attach(infoOption, &MainMenuManager::OnInfoClick);
+    attach(localHighScoresOption, &MainMenuManager::OnLocalHighScoresClick);
+    attach(settingsOption, &MainMenuManager::OnSettingsClick);
+    attach(quitOption, &MainMenuManager::OnQuitClick);
     for (const Ref<MenuOption>* desktopOnly : {&settingsOption, &quitOption}) {
         if (*desktopOnly && !DESKTOP) {
             (*desktopOnly)->GetGameObject().SetActive(false);

@@ -58,6 +58,7 @@ Routine SceneLoader::MainRoutine() {
         // load phase alone.
         std::function<void(float)> forwarder;
         if (clearResourcesWeight > 0.0f && onProgressChangeCallback.PersistentCallCount() > 0) {
+            // Called only by the routine below, which runs on this component.
             forwarder = [this](float p) {
                 onProgressChangeCallback.Invoke(clearResourcesWeight * p);
             };

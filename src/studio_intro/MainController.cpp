@@ -77,6 +77,7 @@ Routine MainController::Tween(float start, float end, float duration,
     }
 }
 
+// The tween routines below run on this component and end with it, so they may capture `this`.
 Routine MainController::FadeScreenRoutine(float duration, bool isFadeIn) {
     return Tween(
         isFadeIn ? 1.0f : 0.0f, isFadeIn ? 0.0f : 1.0f, duration,

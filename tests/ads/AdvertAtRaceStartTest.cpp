@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdvertisementHandler.h"
+#include "game/ProcessWideValues.h"
 #include "modes/QuickRaceData.h"
 #include "platform/ads/AdvertTestEngine.h"
 #include "platform/core/Time.h"
@@ -18,8 +19,7 @@ protected:
         AdvertisementHandler::Reset();
     }
     void TearDown() override {
-        GameManager::modeData.reset();
-        AdvertisementHandler::Reset();
+        ProcessWideValues::Reset();
         PlayerPrefs::DeleteAll();
         Time::SetTimeScale(1.0f);
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "game/ProcessWideValues.h"
 #include "modes/QuickRaceData.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Scene.h"
@@ -42,7 +43,7 @@ protected:
     }
     void TearDown() override {
         Time::SetTimeScale(1.0f);
-        GameManager::modeData.reset();
+        ProcessWideValues::Reset();
     }
 
     Orb& AddOrb(Element element, const glm::vec3& position, float mass = 1.0f) {

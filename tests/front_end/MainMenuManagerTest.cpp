@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "front_end/MainMenuManager.h"
+#include "game/ProcessWideValues.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -42,7 +43,7 @@ protected:
         ASSERT_TRUE(Settled(MenuPanelType::Title));
     }
     void TearDown() override {
-        GameManager::modeData.reset();
+        ProcessWideValues::Reset();
         PlayerPrefs::DeleteAll();
         Time::SetTimeScale(1.0f);
     }

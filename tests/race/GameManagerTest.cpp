@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ProcessWideValues.h"
 #include "modes/MarathonData.h"
 #include "modes/QuickRaceData.h"
 #include "platform/core/Engine.h"
@@ -27,9 +28,7 @@ namespace {
 class GameManagerTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        GameManager::modeData.reset();
-        ScoreListMarathonDrawer::ClearLast();
-        PlayerPrefs::Close();
+        ProcessWideValues::Reset();
         Time::SetTimeScale(1.0f);
     }
 

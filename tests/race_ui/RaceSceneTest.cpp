@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ProcessWideValues.h"
 #include "platform/ui/Screen.h"
 
 #include "platform/render/Camera.h"
@@ -48,7 +49,7 @@ class RaceScene : public ::testing::Test {
 protected:
     void SetUp() override { PlayerPrefs::DeleteAll(); }
     void TearDown() override {
-        GameManager::modeData.reset();
+        ProcessWideValues::Reset();
         PlayerPrefs::DeleteAll();
         Time::SetTimeScale(1.0f);
     }

@@ -16,6 +16,7 @@
 
 #include "cards/Cyclone.h"
 #include "cards/Earthquake.h"
+#include "game/ProcessWideValues.h"
 #include "modes/QuickRaceData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -149,7 +150,7 @@ protected:
             windowed_->engine.Shutdown();
             windowed_.reset();
         }
-        GameManager::modeData.reset();
+        ProcessWideValues::Reset();
         PlayerPrefs::DeleteAll();
         if (!kept_ && !dir_.empty()) {
             fs::remove_all(dir_);

@@ -7,6 +7,7 @@
 #include "front_end/IntroManager.h"
 #include "front_end/MainMenuManager.h"
 #include "front_end/SceneLoader.h"
+#include "game/ProcessWideValues.h"
 #include "modes/MarathonData.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -39,9 +40,7 @@ protected:
         script = &t.Script();
     }
     void TearDown() override {
-        GameManager::modeData.reset();
-        ScoreListMarathonDrawer::ClearLast();
-        SceneLoader::levelName.clear();
+        ProcessWideValues::Reset();
         PlayerPrefs::DeleteAll();
         Time::SetTimeScale(1.0f);
     }

@@ -10,6 +10,7 @@
 #include "front_end/SceneLoader.h"
 #include "front_end/SettingRow.h"
 #include "front_end/SettingsScreen.h"
+#include "game/ProcessWideValues.h"
 #include "modes/MarathonData.h"
 #include "modes/QuickRaceData.h"
 #include "platform/audio/AudioSystem.h"
@@ -67,9 +68,7 @@ protected:
         }
     }
     void TearDown() override {
-        GameManager::modeData.reset();
-        ScoreListMarathonDrawer::ClearLast();
-        SceneLoader::levelName.clear();
+        ProcessWideValues::Reset();
         PlayerPrefs::DeleteAll();
         Time::SetTimeScale(1.0f);
     }

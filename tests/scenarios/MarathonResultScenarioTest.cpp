@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/ProcessWideValues.h"
 #include "modes/MarathonData.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -42,9 +43,7 @@ protected:
         ScoreListMarathonDrawer::ClearLast();
     }
     void TearDown() override {
-        GameManager::modeData.reset();
-        ScoreListMarathonDrawer::ClearLast();
-        PlayerPrefs::Close();
+        ProcessWideValues::Reset();
         Time::SetTimeScale(1.0f);
         fs::remove_all(dir);
     }

@@ -11,6 +11,7 @@
 
 #include "cards/Card.h"
 #include "cards/CardZone.h"
+#include "game/ProcessWideValues.h"
 #include "modes/QuickRaceData.h"
 #include "platform/core/Time.h"
 #include "platform/device/AppFocus.h"
@@ -59,7 +60,7 @@ protected:
         ASSERT_NE(canvas, nullptr);
     }
     void TearDown() override {
-        GameManager::modeData.reset();
+        ProcessWideValues::Reset();
         PlayerPrefs::DeleteAll();
         Time::SetTimeScale(1.0f);
         Screen::Reset();

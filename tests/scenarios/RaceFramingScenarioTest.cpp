@@ -9,6 +9,7 @@
 
 #include "cards/CardZone.h"
 #include "game/GameSetup.h"
+#include "game/ProcessWideValues.h"
 #include "modes/QuickRaceData.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -81,7 +82,7 @@ protected:
             game_->engine.Shutdown();
             game_.reset();
         }
-        GameManager::modeData.reset();
+        ProcessWideValues::Reset();
         PlayerPrefs::DeleteAll();
         Time::SetTimeScale(1.0f);
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/GameSetup.h"
+#include "game/ProcessWideValues.h"
 #include "modes/QuickRaceData.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
@@ -71,8 +72,7 @@ protected:
     }
     void TearDown() override {
         Translation::SetLanguage("C");
-        GameManager::modeData.reset();
-        ScoreListMarathonDrawer::ClearLast();
+        ProcessWideValues::Reset();
         PlayerPrefs::DeleteAll();
         Time::SetTimeScale(1.0f);
         Screen::Reset();

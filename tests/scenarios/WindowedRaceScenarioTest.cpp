@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "game/GameSetup.h"
+#include "game/ProcessWideValues.h"
 #include "modes/QuickRaceData.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
@@ -111,7 +112,7 @@ protected:
             engine_->Shutdown();
             engine_.reset();
         }
-        GameManager::modeData.reset();
+        ProcessWideValues::Reset();
         PlayerPrefs::DeleteAll();
         Time::SetTimeScale(1.0f);
         if (!dir_.empty()) {

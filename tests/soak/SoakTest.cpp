@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "front_end/MainMenuManager.h"
+#include "game/ProcessWideValues.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -118,8 +119,7 @@ protected:
         script = &t.Script();
     }
     void TearDown() override {
-        GameManager::modeData.reset();
-        ScoreListMarathonDrawer::ClearLast();
+        ProcessWideValues::Reset();
         PlayerPrefs::DeleteAll();
         Time::SetTimeScale(1.0f);
     }

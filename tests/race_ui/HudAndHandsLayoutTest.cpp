@@ -7,8 +7,8 @@
 
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/Screen.h"
 #include "race/GameManager.h"
 #include "race/PlayerType.h"
 #include "race/QuickRaceData.h"

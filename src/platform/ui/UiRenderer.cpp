@@ -1,4 +1,4 @@
-#include "platform/render/UiRenderer.h"
+#include "platform/ui/UiRenderer.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
@@ -9,7 +9,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichTextLabel.h"
-#include "platform/ui/Screen.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Text.h"
 
 namespace orbrace {

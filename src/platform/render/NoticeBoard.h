@@ -4,8 +4,8 @@
 
 namespace orbrace {
 
-// Where a short line shown over everything at the bottom of the screen goes ("Sound off",
-// "Screenshot saved"). The services below the user interface tell the player through it; the
+// Where a short line shown over everything at the bottom of the screen goes ("Sound off", a
+// saved screenshot). The services below the user interface tell the player through it; the
 // interface renderer draws it.
 class NoticeBoard {
 public:

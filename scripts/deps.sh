@@ -17,6 +17,8 @@ PACKAGES=(
   # The package and its checks: `make package`, the metainfo, the desktop entry, the manual.
   dpkg-dev file appstream desktop-file-utils man-db groff-base
   gettext
+  # the check of the include graph between the engine's modules
+  python3
 )
 # `deps.sh fuzz`: also the compiler and runtime of the libFuzzer harnesses (`make fuzz`).
 if [ "${1:-}" = fuzz ]; then

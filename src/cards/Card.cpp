@@ -10,6 +10,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/Tweens.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -56,7 +57,7 @@ void Card::Start() {
     glm::vec3 position = transform.LocalPosition();
     position.y = ENTRY_START_LOCAL_Y;
     transform.SetLocalPosition(position);
-    movementTween = transform.TweenLocalY(targetLocalY, ANIMATION_DURATION);
+    movementTween = Tweens::LocalMoveY(transform, targetLocalY, ANIMATION_DURATION);
     movementTween.SetEase(Ease::OutCubic);
 }
 
@@ -124,13 +125,13 @@ void Card::RefreshPosition(float localY) {
     }
     targetLocalY = localY;
     movementTween.Kill();
-    movementTween = GetTransform().TweenLocalY(localY, ANIMATION_DURATION);
+    movementTween = Tweens::LocalMoveY(GetTransform(), localY, ANIMATION_DURATION);
     movementTween.SetEase(Ease::InOutSine);
 }
 
 void Card::PlayRemoveAnimation(float time, std::function<void()> callback) {
     Transform& transform = GetTransform();
-    const TweenHandle grow = transform.TweenScale(1.2f * transform.LocalScale().x, time);
+    const TweenHandle grow = Tweens::Scale(transform, 1.2f * transform.LocalScale().x, time);
     grow.SetEase(Ease::OutSine);
     CanvasGroup* fading = group.Get();
     if (fading == nullptr) {

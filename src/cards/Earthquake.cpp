@@ -25,8 +25,10 @@ void Earthquake::Activate() {
         // Never stopped: the shaking ends with the scene (or the platform). A second
         // earthquake adds its own shaking on top.
         Tweens::NewSequence()
-            .Append(platform->MoveBy(glm::vec3(0.0f, SHAKE_HEIGHT, 0.0f), SHAKE_UP_DURATION))
-            .Append(platform->MoveBy(glm::vec3(0.0f, -SHAKE_HEIGHT, 0.0f), SHAKE_DOWN_DURATION))
+            .Append(
+                Tweens::MoveBy(*platform, glm::vec3(0.0f, SHAKE_HEIGHT, 0.0f), SHAKE_UP_DURATION))
+            .Append(Tweens::MoveBy(*platform, glm::vec3(0.0f, -SHAKE_HEIGHT, 0.0f),
+                                   SHAKE_DOWN_DURATION))
             .SetLoops(-1)
             .SetLink(*platform);
     }

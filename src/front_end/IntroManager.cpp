@@ -24,7 +24,7 @@ std::string IntroManager::LogoVideoPath() {
 }
 
 void IntroManager::Awake() {
-    SceneManager& scenes = SceneManager::Instance();
+    SceneManager& scenes = SceneManager::I();
     musicController = Ref<MusicController>(scenes.FindObjectOfType<MusicController>());
     fader = Ref<Fader>(scenes.FindObjectOfType<Fader>());
     videoPlayer = Ref<VideoPlayer>(scenes.FindObjectOfType<VideoPlayer>());

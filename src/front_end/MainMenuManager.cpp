@@ -63,7 +63,7 @@ void MainMenuManager::Awake() {
         panelArray.emplace_back(panel);
     }
     musicController =
-        Ref<MusicController>(SceneManager::Instance().FindObjectOfType<MusicController>(true));
+        Ref<MusicController>(SceneManager::I().FindObjectOfType<MusicController>(true));
     if (versionText) {
         versionText->SetText(Version());
     }
@@ -128,7 +128,7 @@ Routine MainMenuManager::Reload() {
     if (fader) {
         co_await Wait::ForTween(fader->FadeOut());
     }
-    if (!SceneManager::Instance().LoadScene(GetGameObject().GetScene().Name())) {
+    if (!SceneManager::I().LoadScene(GetGameObject().GetScene().Name())) {
         // The refusal is logged; the menu stays as it was, in the language it was read in.
         MenuReopen::Take();
         reloading = false;
@@ -317,7 +317,7 @@ Routine MainMenuManager::OnPlay(std::unique_ptr<ModeData> modeData) {
     co_await Wait::ForRoutine(StartRoutine(*this, EnablePanel(MenuPanelType::Loading)));
     co_await Wait::NextFrame();
     GameManager::modeData = std::move(modeData);
-    SceneManager::Instance().LoadScene(GameManager::GAME_SCENE);
+    SceneManager::I().LoadScene(GameManager::GAME_SCENE);
 }
 
 }  // namespace orbrace

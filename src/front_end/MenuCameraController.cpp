@@ -21,7 +21,7 @@ void MenuCameraController::Reflect(TypeBuilder<MenuCameraController>& t) {
 }
 
 void MenuCameraController::Start() {
-    const std::vector<Orb*> orbs = SceneManager::Instance().FindObjectsOfType<Orb>();
+    const std::vector<Orb*> orbs = SceneManager::I().FindObjectsOfType<Orb>();
     if (orbs.empty()) {
         // Nothing to look at: the camera keeps its place and only sways.
         Log::Warning("MenuCameraController found no orb to follow");

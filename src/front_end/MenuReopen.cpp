@@ -9,14 +9,14 @@ namespace orbrace {
 
 void MenuReopen::Leave(Note note) {
     Take();
-    Scene& persistent = SceneManager::Instance().PersistentScene();
+    Scene& persistent = SceneManager::I().PersistentScene();
     persistent.CreateObject("Menu Reopen").AddComponent<MenuReopen>().note_ = std::move(note);
 }
 
 std::optional<MenuReopen::Note> MenuReopen::Take() {
     std::optional<Note> taken;
     for (MenuReopen* left :
-         SceneManager::Instance().PersistentScene().FindObjectsOfType<MenuReopen>(true)) {
+         SceneManager::I().PersistentScene().FindObjectsOfType<MenuReopen>(true)) {
         taken = left->note_;
         DestroyImmediate(&left->GetGameObject());
     }

@@ -14,7 +14,7 @@ void MenuTrackDrive::Reflect(TypeBuilder<MenuTrackDrive>& t) {
 
 void MenuTrackDrive::Start() {
     bodies.clear();
-    for (Orb* orb : SceneManager::Instance().FindObjectsOfType<Orb>()) {
+    for (Orb* orb : SceneManager::I().FindObjectsOfType<Orb>()) {
         if (auto* body = orb->GetGameObject().GetComponent<Rigidbody>()) {
             bodies.emplace_back(body);
         }

@@ -77,7 +77,7 @@ Routine SceneLoader::MainRoutine() {
 Routine SceneLoader::ClearResources(std::function<void(float)> onProgressCallback,
                                     std::function<void()> finishedCallback) {
     co_await Wait::NextFrame();
-    const std::shared_ptr<AsyncOperation> unload = SceneManager::Instance().UnloadUnusedAssets();
+    const std::shared_ptr<AsyncOperation> unload = SceneManager::I().UnloadUnusedAssets();
     while (!unload->isDone()) {
         co_await Wait::NextFrame();
         if (onProgressCallback) {
@@ -92,7 +92,7 @@ Routine SceneLoader::ClearResources(std::function<void(float)> onProgressCallbac
 
 Routine SceneLoader::Load() {
     const float w = clearResourcesWeight;
-    loadSceneOperation = SceneManager::Instance().LoadSceneAsync(levelName);
+    loadSceneOperation = SceneManager::I().LoadSceneAsync(levelName);
     loadSceneOperation->allowSceneActivation = false;
     while (true) {
         if (loadSceneOperation->failed()) {

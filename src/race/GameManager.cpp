@@ -12,10 +12,10 @@
 #include "input/JoystickInputHandler.h"
 #include "modes/MarathonData.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/AppFocus.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
-#include "platform/device/AppFocus.h"
 #include "platform/device/Device.h"
 #include "platform/input/Input.h"
 #include "platform/routine/Routines.h"
@@ -52,7 +52,7 @@ MarathonData* CurrentMarathon() {
 // The next scene could not be built: there is nowhere left to go, so the game ends cleanly
 // (the scene manager has logged why).
 void LoadOrQuit(const char* sceneName) {
-    if (!SceneManager::Instance().LoadScene(sceneName)) {
+    if (!SceneManager::I().LoadScene(sceneName)) {
         Device::Quit();
     }
 }
@@ -145,7 +145,7 @@ namespace {
 
 template <class Screen>
 void HandRaceTo(const Ref<RaceControl>& race) {
-    for (Screen* screen : SceneManager::Instance().FindObjectsOfType<Screen>(true)) {
+    for (Screen* screen : SceneManager::I().FindObjectsOfType<Screen>(true)) {
         screen->race = race;
     }
 }
@@ -171,7 +171,7 @@ void GameManager::WireCards() {
             manager->canvasController->DisplayOfftrackAlert();
         }
     };
-    for (SegmentEffect* effect : SceneManager::Instance().FindObjectsOfType<SegmentEffect>(true)) {
+    for (SegmentEffect* effect : SceneManager::I().FindObjectsOfType<SegmentEffect>(true)) {
         effect->orbs = Orbs();
     }
 }
@@ -196,11 +196,11 @@ int GameManager::OrbReachGoalCount() const {
 }
 
 std::vector<Orb*> GameManager::SceneOrbs() const {
-    return SceneManager::Instance().FindObjectsOfType<Orb>();
+    return SceneManager::I().FindObjectsOfType<Orb>();
 }
 
 void GameManager::Awake() {
-    SceneManager& scenes = SceneManager::Instance();
+    SceneManager& scenes = SceneManager::I();
     canvasController = Ref<CanvasController>(scenes.FindObjectOfType<CanvasController>());
     stage = Ref<Stage>(scenes.FindObjectOfType<Stage>());
     cameraController = Ref<CameraController>(scenes.FindObjectOfType<CameraController>());

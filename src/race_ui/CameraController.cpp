@@ -10,9 +10,9 @@
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/routine/Routines.h"
 #include "platform/tween/Tweens.h"
-#include "platform/ui/Screen.h"
 #include "race_ui/PackFraming.h"
 #include "track/Orb.h"
 

@@ -35,7 +35,7 @@ bool OrbPickNavigator::Picking() const {
 }
 
 std::vector<Orb*> OrbPickNavigator::OrbsLeftToRight() {
-    std::vector<Orb*> orbs = SceneManager::Instance().FindObjectsOfType<Orb>();
+    std::vector<Orb*> orbs = SceneManager::I().FindObjectsOfType<Orb>();
     const Camera* camera = Camera::Main();
     if (camera == nullptr) {
         return orbs;

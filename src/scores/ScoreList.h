@@ -50,18 +50,8 @@ public:
 
     // Inserts a result; true when the list changed. Equal results go below older ones in a
     // descending list, so one equal to the last entry does not enter.
-    virtual bool AddScore(T newScore) {
-        std::vector<T>& values = MutableValues();
-        newScore = ClampToDefault(newScore);
-        bool changed = false;
-        T carried = newScore;
-        for (int i = 0; i < Size(); ++i) {
-            if (TakesPlaceOf(carried, values[i])) {
-                std::swap(carried, values[i]);
-                changed = true;
-            }
-        }
-        return changed;
+    bool AddScore(T newScore) {
+        return Insert(newScore, [](int /*index*/) {});
     }
 
     // All entries and the marker last together: a process killed while saving leaves the
@@ -103,6 +93,24 @@ protected:
 
     bool TakesPlaceOf(const T& carried, const T& entry) const {
         return Asc() ? carried <= entry : carried > entry;
+    }
+
+    // The one insertion of every list (see AddScore). The result carried down the list swaps
+    // places with each entry it beats; `swappedAt(i)` runs after each such swap, so that a list
+    // keeping more beside each entry carries that along.
+    template <class SwappedAt>
+    bool Insert(T newScore, SwappedAt&& swappedAt) {
+        std::vector<T>& values = MutableValues();
+        T carried = ClampToDefault(newScore);
+        bool changed = false;
+        for (int i = 0; i < Size(); ++i) {
+            if (TakesPlaceOf(carried, values[i])) {
+                std::swap(carried, values[i]);
+                swappedAt(i);
+                changed = true;
+            }
+        }
+        return changed;
     }
 
     std::vector<T>& MutableValues() {

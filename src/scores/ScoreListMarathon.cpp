@@ -1,7 +1,6 @@
 #include "scores/ScoreListMarathon.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <utility>
 
 #include <fmt/format.h>
@@ -34,24 +33,10 @@ std::string ScoreListMarathon::GetStringAsValue(int value) const {
     return FormatComposite(CultureInfo::Invariant(), Translate("Level {0}"), value);
 }
 
-bool ScoreListMarathon::AddScore(int /*newScore*/) {
-    throw std::logic_error("Use AddScore");
-}
-
 bool ScoreListMarathon::AddScore(int newScore, Element element) {
-    newScore = ClampToDefault(newScore);
-    Element carriedElement = newScore == DefaultValue() ? Element::None : element;
-    int carried = newScore;
-    bool changed = false;
-    std::vector<int>& levels = MutableValues();
-    for (int i = 0; i < Size(); ++i) {
-        if (TakesPlaceOf(carried, levels[i])) {
-            std::swap(carried, levels[i]);
-            std::swap(carriedElement, orbElements_[i]);
-            changed = true;
-        }
-    }
-    return changed;
+    // A level that enters no list (clamped to the empty entry) carries no element either.
+    Element carriedElement = ClampToDefault(newScore) == DefaultValue() ? Element::None : element;
+    return Insert(newScore, [&](int index) { std::swap(carriedElement, orbElements_[index]); });
 }
 
 void ScoreListMarathon::Save() {

@@ -10,9 +10,16 @@ namespace orbrace {
 
 // The ten best marathon levels, each with the element of the orb that reached it. The stored
 // format is fixed: "Impl10" = 1, "Impl10-i" the level and "Impl10-Element-i" the element of
-// entry i.
-class ScoreListMarathon final : public ScoreListInt {
+// entry i. A level enters only with its element: the list of plain levels is a private base,
+// so its one-argument AddScore is reachable neither on this list nor through a base reference.
+class ScoreListMarathon final : private ScoreListInt {
 public:
+    using ScoreListInt::Asc;
+    using ScoreListInt::DefaultValue;
+    using ScoreListInt::GetString;
+    using ScoreListInt::Size;
+    using ScoreListInt::values;
+
     // A marathon never goes beyond its top level, so a stored level above it (or below 0) was
     // edited by hand or damaged.
     static constexpr int MAX_LEVEL = ModeOption::MAX_MARATHON_LEVEL;
@@ -24,14 +31,12 @@ public:
     std::string KeyLabel() const override;
     void Clear() override;
     std::string GetStringAsValue(int value) const override;
-    // A level needs its element: this form is refused.
-    bool AddScore(int newScore) override;
     void Save() override;
     // An entry whose stored level no save writes (out of range, or not a whole number) reads
     // as empty; one whose element alone is bad keeps its level with element None. The list
     // stays ordered, and a damaged store warns once.
     bool Load() override;
-    virtual bool AddScore(int newScore, Element element);
+    bool AddScore(int newScore, Element element);
 
 private:
     std::string ElementKeyLabel() const;

@@ -152,7 +152,7 @@ Routine MainController::SkipRoutine() {
 
 void MainController::LoadSceneIfNamed(const std::string& name) {
     if (!name.empty()) {
-        SceneManager::Instance().LoadScene(name);
+        SceneManager::I().LoadScene(name);
     }
 }
 

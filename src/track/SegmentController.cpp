@@ -19,7 +19,7 @@ void SegmentController::Start() {
         segmentList.emplace_back(segment);
     }
     orbArray.clear();
-    for (Orb* orb : SceneManager::Instance().FindObjectsOfType<Orb>()) {
+    for (Orb* orb : SceneManager::I().FindObjectsOfType<Orb>()) {
         orbArray.emplace_back(orb);
     }
     SortSegments();

@@ -6,7 +6,7 @@
 namespace orbrace {
 
 void PersistAcrossScenes::Awake() {
-    SceneManager::Instance().DontDestroyOnLoad(GetGameObject());
+    SceneManager::I().DontDestroyOnLoad(GetGameObject());
 }
 
 }  // namespace orbrace

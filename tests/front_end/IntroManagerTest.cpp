@@ -47,7 +47,7 @@ TEST(IntroManagerTest, AMissingVideoShowsTheStillLogoAndTheMenuWaitsForTheFadeTo
     bool blackWhenLogoShown = false;
     bool blackAtSwitch = false;
     int frame = 0;
-    while (SceneManager::Instance().ActiveScene()->Name() == "Intro" && frame < 600) {
+    while (SceneManager::I().ActiveScene()->Name() == "Intro" && frame < 600) {
         if (!logoShown.at && logo.ActiveSelf()) {
             // Shown behind the mask at black; the fade-in may have begun this very frame.
             blackWhenLogoShown = fader->GetGameObject().GetComponent<Image>()->Color().a > 0.9f;
@@ -60,7 +60,7 @@ TEST(IntroManagerTest, AMissingVideoShowsTheStillLogoAndTheMenuWaitsForTheFadeTo
         t.Frame();
         ++frame;
     }
-    ASSERT_EQ(SceneManager::Instance().ActiveScene()->Name(), "MainMenu");
+    ASSERT_EQ(SceneManager::I().ActiveScene()->Name(), "MainMenu");
     EXPECT_TRUE(log.Contains("could not be played; showing the still logo")) << log.Text();
     ASSERT_TRUE(logoShown.at && logoClear.at && preload.at && loaded.at);
 

@@ -55,7 +55,7 @@ protected:
     // The panel that is shown, the objects of the others hidden.
     void ExpectOnlyShown(MenuPanelType type) {
         for (MenuPanel* panel :
-             SceneManager::Instance().ActiveScene()->FindObjectsOfType<MenuPanel>(true)) {
+             SceneManager::I().ActiveScene()->FindObjectsOfType<MenuPanel>(true)) {
             EXPECT_EQ(panel->GetGameObject().ActiveSelf(), panel->type == type)
                 << panel->GetGameObject().Name();
         }
@@ -119,8 +119,8 @@ TEST_F(MainMenuManagerTest, TheInfoAndHighScoreOptionsOpenTheirPanelsAndTheMenuC
         StartRoutine(*menu, menu->EnablePanel(MenuPanelType::Menu));
         ASSERT_TRUE(Settled(MenuPanelType::Menu));
         t.Frames(60);
-        const GameObject* option = SceneManager::Instance().ActiveScene()->Find(
-            std::string("Canvas/Menu Panel/") + c.option);
+        const GameObject* option =
+            SceneManager::I().ActiveScene()->Find(std::string("Canvas/Menu Panel/") + c.option);
         ASSERT_NE(option, nullptr);
         script->Click(EventSystem::ScreenPointOf(*option));
         ASSERT_TRUE(Settled(c.panel));
@@ -138,15 +138,15 @@ TEST_F(MainMenuManagerTest, AQuickRaceForgetsTheLastMarathonAndLoadsTheRaceBehin
     ASSERT_TRUE(Settled(MenuPanelType::Menu));
     t.Frames(60);
     const GameObject* option =
-        SceneManager::Instance().ActiveScene()->Find("Canvas/Menu Panel/Quick race");
+        SceneManager::I().ActiveScene()->Find("Canvas/Menu Panel/Quick race");
     ASSERT_NE(option, nullptr);
     script->Click(EventSystem::ScreenPointOf(*option));
     ASSERT_TRUE(
         t.FramesUntil([&] { return menu->CurrentPanelType() == MenuPanelType::Loading; }, 120));
     EXPECT_FALSE(ScoreListMarathonDrawer::lastScore.has_value());
     EXPECT_EQ(ScoreListMarathonDrawer::lastElement, Element::None);
-    ASSERT_TRUE(t.FramesUntil(
-        [] { return SceneManager::Instance().ActiveScene()->Name() == "Game"; }, 120));
+    ASSERT_TRUE(
+        t.FramesUntil([] { return SceneManager::I().ActiveScene()->Name() == "Game"; }, 120));
     ASSERT_TRUE(GameManager::modeData);
     EXPECT_EQ(GameManager::modeData->AsMarathon(), nullptr) << "a quick race, not a marathon";
 }

@@ -86,7 +86,7 @@ TEST_F(MenuSceneryTest, TheTenScoreRowsStandOneUnderTheOther) {
 
 TEST_F(MenuSceneryTest, TheOrbsOfTheEndlessTrackRollOnForAMinute) {
     t.Frames(60 * 60);
-    std::vector<Orb*> orbs = SceneManager::Instance().FindObjectsOfType<Orb>();
+    std::vector<Orb*> orbs = SceneManager::I().FindObjectsOfType<Orb>();
     ASSERT_EQ(orbs.size(), 4u);
     for (Orb* orb : orbs) {
         SCOPED_TRACE(EnumName(orb->element));

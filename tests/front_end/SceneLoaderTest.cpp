@@ -32,11 +32,11 @@ protected:
 
     void Open(const char* scene) {
         t.LoadScene(scene);
-        GameObject* object = SceneManager::Instance().ActiveScene()->Find("Loader");
+        GameObject* object = SceneManager::I().ActiveScene()->Find("Loader");
         loader = object->GetComponent<SceneLoader>();
         recorder = object->GetComponent<ProgressRecorder>();
     }
-    std::string ActiveScene() const { return SceneManager::Instance().ActiveScene()->Name(); }
+    std::string ActiveScene() const { return SceneManager::I().ActiveScene()->Name(); }
 
     TestEngine t{TestData() / "front_end"};
     SceneLoader* loader = nullptr;

@@ -10,25 +10,25 @@
 #include <gtest/gtest.h>
 
 #include "game/ProcessWideValues.h"
-#include "platform/ui/Screen.h"
+#include "platform/render/Screen.h"
 
 #include "platform/render/Camera.h"
 
 #include "cards/CardZone.h"
 #include "modes/MarathonData.h"
 #include "modes/QuickRaceData.h"
+#include "platform/core/AppFocus.h"
 #include "platform/core/Time.h"
-#include "platform/device/AppFocus.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichTextLabel.h"
-#include "platform/ui/Screen.h"
 #include "race/GameManager.h"
 #include "race_types/PlayerType.h"
 #include "race_ui/Alert.h"

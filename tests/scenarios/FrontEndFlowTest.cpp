@@ -14,9 +14,9 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RichTextLabel.h"
-#include "platform/ui/Screen.h"
 #include "platform/video/VideoPlayer.h"
 #include "race/GameManager.h"
 #include "scores/ScoreListMarathon.h"
@@ -45,9 +45,9 @@ protected:
         Time::SetTimeScale(1.0f);
     }
 
-    std::string ActiveScene() const { return SceneManager::Instance().ActiveScene()->Name(); }
+    std::string ActiveScene() const { return SceneManager::I().ActiveScene()->Name(); }
     GameObject& Object(const std::string& path) const {
-        GameObject* found = SceneManager::Instance().ActiveScene()->Find(path);
+        GameObject* found = SceneManager::I().ActiveScene()->Find(path);
         EXPECT_NE(found, nullptr) << path;
         return *found;
     }
@@ -87,9 +87,9 @@ TEST_F(FrontEndFlow, TheIntroPlaysTheLogoAndActivatesThePreloadedMenuOnlyOnceFad
     t.LoadScene("Intro");
     IntroManager* intro = IntroManager::I();
     ASSERT_NE(intro, nullptr);
-    auto* loader = SceneManager::Instance().ActiveScene()->FindObjectOfType<SceneLoader>();
-    auto* fader = SceneManager::Instance().ActiveScene()->FindObjectOfType<Fader>();
-    auto* video = SceneManager::Instance().ActiveScene()->FindObjectOfType<VideoPlayer>();
+    auto* loader = SceneManager::I().ActiveScene()->FindObjectOfType<SceneLoader>();
+    auto* fader = SceneManager::I().ActiveScene()->FindObjectOfType<Fader>();
+    auto* video = SceneManager::I().ActiveScene()->FindObjectOfType<VideoPlayer>();
     GameObject& still = Object("Canvas/Still Logo");
     ASSERT_TRUE(loader && fader && video);
 

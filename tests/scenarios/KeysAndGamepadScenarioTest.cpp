@@ -92,9 +92,9 @@ protected:
         t.Frames(3);
     }
 
-    std::string ActiveScene() const { return SceneManager::Instance().ActiveScene()->Name(); }
+    std::string ActiveScene() const { return SceneManager::I().ActiveScene()->Name(); }
     GameObject& Object(const std::string& path) const {
-        GameObject* found = SceneManager::Instance().ActiveScene()->Find(path);
+        GameObject* found = SceneManager::I().ActiveScene()->Find(path);
         EXPECT_NE(found, nullptr) << path;
         return *found;
     }
@@ -350,7 +350,7 @@ TEST(SettingsKeys, AKeyRowTakesTheNextKeyPressedAndEscapeOnlyCancelsTheWait) {
     ASSERT_TRUE(t.FramesUntil(
         [&] { return menu->CurrentPanelType() == MenuPanelType::Settings && !menu->FadeActive(); },
         5 * SECOND));
-    auto* screen = SceneManager::Instance()
+    auto* screen = SceneManager::I()
                        .ActiveScene()
                        ->Find("Canvas/Settings Panel/Plate")
                        ->GetComponent<SettingsScreen>();

@@ -62,7 +62,7 @@ protected:
         return menu != nullptr && menu->CurrentPanelType() == type && !menu->FadeActive();
     }
     static SettingsScreen& Screen() {
-        return *SceneManager::Instance()
+        return *SceneManager::I()
                     .ActiveScene()
                     ->Find("Canvas/Settings Panel/Plate")
                     ->GetComponent<SettingsScreen>();
@@ -72,7 +72,7 @@ protected:
         return *screen.Rows().at(static_cast<size_t>(screen.FocusIndex()));
     }
     static std::string TextAt(const std::string& path) {
-        GameObject* found = SceneManager::Instance().ActiveScene()->Find(path);
+        GameObject* found = SceneManager::I().ActiveScene()->Find(path);
         EXPECT_NE(found, nullptr) << path;
         const RichTextLabel* label =
             found != nullptr ? found->GetComponent<RichTextLabel>() : nullptr;
@@ -86,11 +86,11 @@ protected:
     // Presses `key` on the language row; true once the menu's scene is read again and shows
     // the settings screen.
     static bool ChangeAndWaitForTheMenuAgain(TestEngine& t, KeyCode key) {
-        const int before = SceneManager::Instance().ActiveScene()->Id();
+        const int before = SceneManager::I().ActiveScene()->Id();
         Tap(t, key);
         return t.FramesUntil(
             [&] {
-                return SceneManager::Instance().ActiveScene()->Id() != before &&
+                return SceneManager::I().ActiveScene()->Id() != before &&
                        OnPanel(MenuPanelType::Settings);
             },
             5 * SECOND);

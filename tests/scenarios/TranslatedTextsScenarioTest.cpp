@@ -23,9 +23,9 @@
 #include "platform/i18n/Translation.h"
 #include "platform/input/KeyCode.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/RichTextLabel.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 #include "race/GameManager.h"
 #include "race_types/PlayerType.h"
@@ -84,10 +84,10 @@ protected:
     void ExpectEveryLabelTranslated(const std::string& moment) {
         std::vector<std::string> shown;
         for (const RichTextLabel* label :
-             SceneManager::Instance().FindObjectsOfType<RichTextLabel>(true)) {
+             SceneManager::I().FindObjectsOfType<RichTextLabel>(true)) {
             shown.push_back(label->GetText());
         }
-        for (const Text* label : SceneManager::Instance().FindObjectsOfType<Text>(true)) {
+        for (const Text* label : SceneManager::I().FindObjectsOfType<Text>(true)) {
             shown.push_back(label->GetText());
         }
         EXPECT_FALSE(shown.empty()) << moment;
@@ -108,7 +108,7 @@ protected:
         return false;
     }
     GameObject& Object(const std::string& path) {
-        GameObject* found = SceneManager::Instance().ActiveScene()->Find(path);
+        GameObject* found = SceneManager::I().ActiveScene()->Find(path);
         EXPECT_NE(found, nullptr) << path;
         return *found;
     }

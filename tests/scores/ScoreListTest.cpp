@@ -5,8 +5,8 @@
 #include <climits>
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/log/Log.h"
@@ -314,15 +314,23 @@ TEST_F(ScoreListTest, ValuesReadAsPlainDecimals) {
     EXPECT_EQ(laps.GetStringAsValue(-12), "-12");
 }
 
+template <class List>
+concept TakesALevelAlone = requires(List& list) {
+    list.AddScore(3);
+};
+template <class List>
+concept TakesALevelWithItsElement = requires(List& list) {
+    list.AddScore(3, Element::Fire);
+};
+
+// A level without its element would leave the elements out of step with the levels: the
+// marathon list does not compile such a call, on itself or through a base of plain levels.
 TEST_F(ScoreListTest, MarathonListRefusesALevelWithoutElement) {
-    ScoreListMarathon list;
-    try {
-        list.AddScore(3);
-        FAIL() << "expected a refusal";
-    } catch (const std::logic_error& error) {
-        EXPECT_STREQ(error.what(), "Use AddScore");
-    }
-    EXPECT_EQ(list.values()[0], 0);
+    static_assert(TakesALevelAlone<ScoreListInt>);
+    static_assert(!TakesALevelAlone<ScoreListMarathon>);
+    static_assert(TakesALevelWithItsElement<ScoreListMarathon>);
+    static_assert(!std::is_convertible_v<ScoreListMarathon&, ScoreListInt&>);
+    static_assert(!std::is_convertible_v<ScoreListMarathon&, ScoreList<int>&>);
 }
 
 // A list of times where smaller is better.

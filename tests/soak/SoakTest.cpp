@@ -16,9 +16,9 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/Screen.h"
 #include "race/GameManager.h"
 #include "race_types/PlayerType.h"
 #include "race_ui/PauseMenu.h"
@@ -124,9 +124,9 @@ protected:
         Time::SetTimeScale(1.0f);
     }
 
-    std::string ActiveScene() const { return SceneManager::Instance().ActiveScene()->Name(); }
+    std::string ActiveScene() const { return SceneManager::I().ActiveScene()->Name(); }
     GameObject* Object(const std::string& path) const {
-        return SceneManager::Instance().ActiveScene()->Find(path);
+        return SceneManager::I().ActiveScene()->Find(path);
     }
     bool WaitForScene(const std::string& name, int seconds) {
         return t.FramesUntil([&] { return ActiveScene() == name; }, seconds * SECOND);
@@ -201,8 +201,7 @@ protected:
         t.Frames(15 * SECOND);
         script->TapKey(KeyCode::P);
         t.Frames(SECOND);
-        PauseMenu* pause =
-            SceneManager::Instance().ActiveScene()->FindObjectOfType<PauseMenu>(true);
+        PauseMenu* pause = SceneManager::I().ActiveScene()->FindObjectOfType<PauseMenu>(true);
         ASSERT_TRUE(pause != nullptr && pause->IsShown()) << "round " << round;
         ASSERT_TRUE(pause->exitButton) << "round " << round;
         ClickAt(EventSystem::ScreenPointOf(pause->exitButton->GetGameObject()));

@@ -19,7 +19,7 @@ protected:
         scene = &t.LoadScene("Logo");
         logo = scene->Find("Logo")->GetComponent<MainController>();
     }
-    std::string ActiveScene() const { return SceneManager::Instance().ActiveScene()->Name(); }
+    std::string ActiveScene() const { return SceneManager::I().ActiveScene()->Name(); }
     float MaskAlpha() const {
         return scene->Find("Logo/Mask")->GetComponent<SpriteRenderer>()->Color().a;
     }

@@ -4,7 +4,7 @@
 
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Screen.h"
+#include "platform/render/Screen.h"
 #include "track/Orb.h"
 
 namespace orbrace::test {
@@ -14,7 +14,7 @@ namespace orbrace::test {
 inline Orb* OrbNearestTheScreenMiddle() {
     Orb* chosen = nullptr;
     float nearest = 1e9f;
-    for (Orb* orb : SceneManager::Instance().FindObjectsOfType<Orb>()) {
+    for (Orb* orb : SceneManager::I().FindObjectsOfType<Orb>()) {
         const glm::vec3 p = Camera::Main()->WorldToScreenPoint(orb->GetTransform().Position());
         const float d = glm::distance(glm::vec2(p), Screen::Size() * 0.5f);
         if (p.z > 0.0f && d < nearest) {

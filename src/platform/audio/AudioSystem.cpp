@@ -8,8 +8,8 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
-#include "platform/render/UiRenderer.h"
-#include "platform/settings/UserSettings.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/render/NoticeBoard.h"
 
 namespace orbrace {
 
@@ -78,10 +78,10 @@ void AudioSystem::PollInput() {
     // The input manager has read this frame's keys already (it is installed first).
     if (Input::GetKeyDown(KeyCode::M)) {
         SetMuted(!Muted());
-        UserSettings::StoreMuted(Muted());
+        PlayerPrefs::SetInt(MUTE_PREFERENCE_KEY, Muted() ? 1 : 0);
         Log::Info("{}", Muted() ? "Sound muted" : "Sound on");
-        if (UiRenderer* ui = UiRenderer::Find()) {
-            ui->ShowNotice(Translate(Muted() ? SOUND_OFF_NOTICE : SOUND_ON_NOTICE));
+        if (NoticeBoard* notices = NoticeBoard::Find()) {
+            notices->ShowNotice(Translate(Muted() ? SOUND_OFF_NOTICE : SOUND_ON_NOTICE));
         }
     }
     // Nothing plays before the device is open, so there is nothing to advance yet.

@@ -2,6 +2,7 @@
 
 #include <future>
 #include <memory>
+#include <string_view>
 
 #include "platform/audio/AudioBackend.h"
 #include "platform/core/EngineSystem.h"
@@ -25,6 +26,9 @@ public:
     AudioBackend& Backend() { return Opened(); }
     const AudioBackend& Backend() const { return Opened(); }
 
+    // The preference-store key of the mute, which the M key keeps for the next start as the
+    // settings screen does.
+    static constexpr std::string_view MUTE_PREFERENCE_KEY = "Settings.Mute";
     // What the M key shows on the screen.
     static constexpr const char* SOUND_OFF_NOTICE = TextKey("Sound off");
     static constexpr const char* SOUND_ON_NOTICE = TextKey("Sound on");

@@ -3,8 +3,8 @@
 #include <cassert>
 #include <cstddef>
 
+#include "platform/core/AppFocus.h"
 #include "platform/core/Time.h"
-#include "platform/device/AppFocus.h"
 #include "platform/log/Log.h"
 
 namespace orbrace {

@@ -175,7 +175,7 @@ Scene& SceneToInstantiateIn(const Transform* parent) {
     if (parent != nullptr) {
         return parent->GetGameObject().GetScene();
     }
-    SceneManager& scenes = SceneManager::Instance();
+    SceneManager& scenes = SceneManager::I();
     return scenes.ActiveScene() != nullptr ? *scenes.ActiveScene() : scenes.PersistentScene();
 }
 }  // namespace

@@ -48,7 +48,7 @@ SceneManager::~SceneManager() {
     }
 }
 
-SceneManager& SceneManager::Instance() {
+SceneManager& SceneManager::I() {
     return Engine::Current().Scenes();
 }
 
@@ -330,7 +330,7 @@ void SceneManager::ListEnabled(Component& component, const void* typeKey, bool r
     if (!Engine::HasCurrent()) {
         return;
     }
-    EnabledComponents& list = Instance().EnabledOf(typeKey);
+    EnabledComponents& list = I().EnabledOf(typeKey);
     if (running) {
         list.Add(component);
     } else {

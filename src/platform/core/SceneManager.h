@@ -28,7 +28,7 @@ public:
     ~SceneManager();
 
     // The engine's scene manager.
-    static SceneManager& Instance();
+    static SceneManager& I();
 
     // Whether a scene that lacks what one of its components needs (see TypeBuilder::Needs) is
     // refused; on unless turned off, as tests do for fixtures that play the missing parts.

@@ -15,11 +15,9 @@ namespace orbrace {
 template <class T>
 class SceneSingleton : public Component {
 public:
-    static T* I() { return Instance(); }
-
-    static T* Instance() {
+    static T* I() {
         if (!instance_ && Engine::HasCurrent()) {
-            const std::vector<T*> found = SceneManager::Instance().FindObjectsOfType<T>();
+            const std::vector<T*> found = SceneManager::I().FindObjectsOfType<T>();
             if (found.size() > 1) {
                 Log::Error(
                     "Something went really wrong: there should never be more than one {} in "

@@ -5,7 +5,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
-#include "platform/tween/Tweens.h"
 
 namespace orbrace {
 
@@ -228,48 +227,6 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
         }
     }
     return false;
-}
-
-TweenHandle Transform::TweenPosition(const glm::vec3& end, float duration) {
-    return Tweens::Move(*this, end, duration);
-}
-TweenHandle Transform::TweenLocalPosition(const glm::vec3& end, float duration) {
-    return Tweens::LocalMove(*this, end, duration);
-}
-TweenHandle Transform::TweenLocalX(float end, float duration) {
-    return Tweens::LocalMoveX(*this, end, duration);
-}
-TweenHandle Transform::TweenLocalY(float end, float duration) {
-    return Tweens::LocalMoveY(*this, end, duration);
-}
-TweenHandle Transform::TweenLocalZ(float end, float duration) {
-    return Tweens::LocalMoveZ(*this, end, duration);
-}
-TweenHandle Transform::MoveBy(const glm::vec3& offset, float duration) {
-    auto handle = Tweens::Move(*this, offset, duration);
-    handle.SetRelative().SetBlendable();
-    return handle;
-}
-TweenHandle Transform::TweenRotation(const glm::quat& end, float duration) {
-    return Tweens::Rotate(*this, end, duration);
-}
-TweenHandle Transform::TweenLocalRotation(const glm::quat& end, float duration) {
-    return Tweens::LocalRotate(*this, end, duration);
-}
-TweenHandle Transform::TweenEulerAngles(const glm::vec3& endDegrees, float duration) {
-    return Tweens::RotateEuler(*this, endDegrees, duration);
-}
-TweenHandle Transform::TweenLocalEulerAngles(const glm::vec3& endDegrees, float duration) {
-    return Tweens::LocalRotateEuler(*this, endDegrees, duration);
-}
-TweenHandle Transform::TweenScale(const glm::vec3& end, float duration) {
-    return Tweens::Scale(*this, end, duration);
-}
-TweenHandle Transform::TweenScale(float uniformEnd, float duration) {
-    return Tweens::Scale(*this, uniformEnd, duration);
-}
-int Transform::KillTweens(bool complete) {
-    return Tweens::KillByTarget(this, complete);
 }
 
 }  // namespace orbrace

@@ -8,7 +8,6 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
-#include "platform/tween/TweenHandle.h"
 
 namespace orbrace {
 
@@ -69,27 +68,6 @@ public:
     // Finds a descendant by a path of names separated by '/'; nullptr when there is none.
     Transform* Find(std::string_view path) const;
     bool IsChildOf(const Transform& ancestor) const;
-
-    // Tweens of this transform, over `duration` seconds (game time, OutQuad, once unless set
-    // on the handle), e.g. card.TweenLocalY(y, .8f).SetEase(Ease::OutCubic). The transform
-    // is their target: KillTweens() or destroying the object stops them, in sequences too.
-    TweenHandle TweenPosition(const glm::vec3& end, float duration);
-    TweenHandle TweenLocalPosition(const glm::vec3& end, float duration);
-    TweenHandle TweenLocalX(float end, float duration);
-    TweenHandle TweenLocalY(float end, float duration);
-    TweenHandle TweenLocalZ(float end, float duration);
-    // Moves the world position by `offset` from where the tween starts, adding its change
-    // of each frame so that other movements of the same position go on (blendable).
-    TweenHandle MoveBy(const glm::vec3& offset, float duration);
-    // Rotations the shortest way; Euler angles in degrees, each axis the shorter way round.
-    TweenHandle TweenRotation(const glm::quat& end, float duration);
-    TweenHandle TweenLocalRotation(const glm::quat& end, float duration);
-    TweenHandle TweenEulerAngles(const glm::vec3& endDegrees, float duration);
-    TweenHandle TweenLocalEulerAngles(const glm::vec3& endDegrees, float duration);
-    TweenHandle TweenScale(const glm::vec3& end, float duration);
-    TweenHandle TweenScale(float uniformEnd, float duration);
-    // Stops this transform's tweens; returns how many.
-    int KillTweens(bool complete = false);
 
     static glm::quat EulerToQuat(const glm::vec3& degrees);
     static glm::vec3 QuatToEuler(const glm::quat& rotation);

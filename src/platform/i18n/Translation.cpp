@@ -126,7 +126,8 @@ std::string Translation::NormalizeLanguages(std::string_view languages) {
     return normalized;
 }
 
-std::string Translation::LanguagesFromEnvironment(FunctionRef<const char*(const char*)> lookup) {
+std::string Translation::LanguagesFromEnvironment(
+    const std::function<const char*(const char*)>& lookup) {
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
         const char* value = lookup(name);
         if (value != nullptr && value[0] != '\0') {

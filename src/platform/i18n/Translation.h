@@ -1,11 +1,10 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/core/FunctionRef.h"
 
 namespace orbrace {
 
@@ -54,7 +53,8 @@ public:
 
     // The language list that LANGUAGE, LC_ALL, LC_MESSAGES and LANG ask for, read through
     // `lookup` (getenv), without codesets and modifiers and cut at the first English entry.
-    static std::string LanguagesFromEnvironment(FunctionRef<const char*(const char*)> lookup);
+    static std::string LanguagesFromEnvironment(
+        const std::function<const char*(const char*)>& lookup);
     // A list made usable: "de_DE.UTF-8@euro:fr" becomes "de_DE:fr", and it ends before the
     // first "en", "C" or "POSIX" entry (gettext would otherwise go on to the next catalogue,
     // although the English texts are what was asked for).

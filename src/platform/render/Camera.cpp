@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
-#include "platform/ui/Screen.h"
+#include "platform/render/Screen.h"
 
 namespace orbrace {
 
@@ -23,7 +23,7 @@ Camera* Camera::Main() {
     if (!Engine::HasCurrent()) {
         return nullptr;
     }
-    return SceneManager::Instance().Enabled<Camera>().First<Camera>();
+    return SceneManager::I().Enabled<Camera>().First<Camera>();
 }
 
 void Camera::OnEnable() {

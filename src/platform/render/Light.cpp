@@ -18,7 +18,7 @@ Light* Light::Main() {
     if (!Engine::HasCurrent()) {
         return nullptr;
     }
-    return SceneManager::Instance().Enabled<Light>().First<Light>();
+    return SceneManager::I().Enabled<Light>().First<Light>();
 }
 
 void Light::OnEnable() {

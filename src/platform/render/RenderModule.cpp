@@ -9,10 +9,9 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/render/SpriteRenderer.h"
-#include "platform/render/UiRenderer.h"
 #include "platform/render/gl/GlRenderer.h"
-#include "platform/ui/Screen.h"
 
 namespace orbrace {
 
@@ -27,8 +26,6 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
 
 Status InstallRender(Engine& engine, bool headless, const RenderOptions& options) {
     RenderSettings::Reset();
-    // The interface fills the overlay in its Render hook, which comes before the renderer's.
-    engine.AddSystem(std::make_unique<UiRenderer>());
     if (headless) {
         Screen::SetSize(options.windowWidth, options.windowHeight);
         if (!options.screenshotPath.empty()) {

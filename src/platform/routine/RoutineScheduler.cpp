@@ -40,7 +40,7 @@ RoutineScheduler::~RoutineScheduler() {
     ForEachLive([this](RoutineState& state) { Finish(state); });
 }
 
-RoutineScheduler& RoutineScheduler::Instance() {
+RoutineScheduler& RoutineScheduler::I() {
     auto* scheduler = Engine::Current().GetSystem<RoutineScheduler>();
     assert(scheduler != nullptr && "the routine service is not installed");
     return *scheduler;

@@ -28,7 +28,7 @@ public:
     ~RoutineScheduler() override;
 
     // The engine's scheduler.
-    static RoutineScheduler& Instance();
+    static RoutineScheduler& I();
 
     // Starts a frame routine owned by `owner`, a task owned by `owner` or a task bound to the
     // active scene; the frame runs at once up to its first pause. An empty handle when the

@@ -6,22 +6,22 @@ namespace orbrace {
 
 RoutineHandle StartRoutine(Component& owner, Routine routine) {
     auto frame = routine.Release();
-    return RoutineScheduler::Instance().StartOwned(owner, frame, frame.promise());
+    return RoutineScheduler::I().StartOwned(owner, frame, frame.promise());
 }
 
 void StopRoutine(const RoutineHandle& handle) {
-    RoutineScheduler::Instance().Stop(handle);
+    RoutineScheduler::I().Stop(handle);
 }
 
 void StopRoutine(const Component& owner, const RoutineHandle& handle) {
     auto state = handle.State().lock();
     if (state && state->hasOwner && state->owner.Get() == &owner) {
-        RoutineScheduler::Instance().Stop(handle);
+        RoutineScheduler::I().Stop(handle);
     }
 }
 
 void StopAllRoutines(const Component& owner) {
-    RoutineScheduler::Instance().StopAll(owner);
+    RoutineScheduler::I().StopAll(owner);
 }
 
 }  // namespace orbrace

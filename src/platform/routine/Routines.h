@@ -25,7 +25,7 @@ void StopAllRoutines(const Component& owner);
 template <class T>
 RoutineHandle StartTask(Task<T> task) {
     auto frame = task.Release();
-    return RoutineScheduler::Instance().StartInScene(frame, frame.promise());
+    return RoutineScheduler::I().StartInScene(frame, frame.promise());
 }
 // Starts a task owned by a component, for member tasks that use `this`:
 //   RoutineHandle spin = StartTask(*this, Spin());
@@ -37,7 +37,7 @@ RoutineHandle StartTask(Task<T> task) {
 template <class T>
 RoutineHandle StartTask(Component& owner, Task<T> task) {
     auto frame = task.Release();
-    return RoutineScheduler::Instance().StartOwnedTask(owner, frame, frame.promise());
+    return RoutineScheduler::I().StartOwnedTask(owner, frame, frame.promise());
 }
 
 }  // namespace orbrace

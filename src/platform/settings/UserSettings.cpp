@@ -88,10 +88,6 @@ bool UserSettings::StoredShowFrameRate() {
     return stored == 1 || (stored != 0 && DefaultShowFrameRate());
 }
 
-void UserSettings::StoreMuted(bool muted) {
-    PlayerPrefs::SetInt(MUTE_KEY, muted ? 1 : 0);
-}
-
 UserSettings UserSettings::Load() {
     UserSettings s;
     SettingsReader read;

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/i18n/Translation.h"
 #include "platform/input/KeyCode.h"
 #include "platform/render/RenderOptions.h"
@@ -17,7 +18,7 @@ class Renderer;
 struct UserSettings {
     static constexpr std::string_view MUSIC_VOLUME_KEY = "Settings.MusicVolume";
     static constexpr std::string_view EFFECTS_VOLUME_KEY = "Settings.EffectsVolume";
-    static constexpr std::string_view MUTE_KEY = "Settings.Mute";
+    static constexpr std::string_view MUTE_KEY = AudioSystem::MUTE_PREFERENCE_KEY;
     static constexpr std::string_view FULLSCREEN_KEY = "Settings.Fullscreen";
     static constexpr std::string_view WINDOW_WIDTH_KEY = "Settings.WindowWidth";
     static constexpr std::string_view WINDOW_HEIGHT_KEY = "Settings.WindowHeight";
@@ -57,8 +58,6 @@ struct UserSettings {
     static bool DefaultShowFrameRate();
     // The one setting the race reads for itself, when its frame-rate display starts.
     static bool StoredShowFrameRate();
-    // The mute that a key toggles outside the settings screen, kept for the next start.
-    static void StoreMuted(bool muted);
 
     // From the preference store.
     static UserSettings Load();

@@ -14,7 +14,7 @@ TweenManager::TweenManager(SceneManager& scenes) : scenes_(scenes) {}
 
 TweenManager::~TweenManager() = default;
 
-TweenManager& TweenManager::Instance() {
+TweenManager& TweenManager::I() {
     auto* manager = Engine::Current().GetSystem<TweenManager>();
     assert(manager != nullptr && "the tween service is not installed");
     return *manager;

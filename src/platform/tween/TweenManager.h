@@ -21,7 +21,7 @@ public:
     ~TweenManager() override;
 
     // The engine's tween manager.
-    static TweenManager& Instance();
+    static TweenManager& I();
 
     TweenHandle Add(std::shared_ptr<Tween> tween);
     // Kills every tween with this target key, those nested in sequences too; returns how

@@ -19,7 +19,7 @@ TweenHandle Tweens::Value(float from, float to, float duration,
         [] { return 0.0f; }, [update = std::move(onUpdate)](const float& v) { update(v); }, to,
         duration);
     tween->SetStart(from);
-    return TweenManager::Instance().Add(std::move(tween));
+    return TweenManager::I().Add(std::move(tween));
 }
 
 TweenHandle Tweens::Move(Transform& transform, const glm::vec3& end, float duration) {
@@ -55,6 +55,12 @@ TweenHandle Tweens::LocalMoveY(Transform& transform, float end, float duration) 
 }
 TweenHandle Tweens::LocalMoveZ(Transform& transform, float end, float duration) {
     return LocalMoveAxis<2>(transform, end, duration);
+}
+
+TweenHandle Tweens::MoveBy(Transform& transform, const glm::vec3& offset, float duration) {
+    auto handle = Move(transform, offset, duration);
+    handle.SetRelative().SetBlendable();
+    return handle;
 }
 
 TweenHandle Tweens::Rotate(Transform& transform, const glm::quat& end, float duration) {
@@ -134,12 +140,12 @@ TweenHandle Tweens::MaterialFloat(MaterialRef material, std::string_view propert
 
 SequenceHandle Tweens::NewSequence() {
     auto sequence = std::make_shared<Sequence>();
-    TweenManager::Instance().Add(sequence);
+    TweenManager::I().Add(sequence);
     return SequenceHandle(sequence);
 }
 
 int Tweens::KillByTarget(const void* target, bool complete) {
-    return TweenManager::Instance().KillByTarget(target, complete);
+    return TweenManager::I().KillByTarget(target, complete);
 }
 
 }  // namespace orbrace

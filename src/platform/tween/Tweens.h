@@ -30,13 +30,13 @@ public:
     template <class T>
     static TweenHandle To(std::function<T()> getter, std::function<void(const T&)> setter,
                           const T& end, float duration) {
-        return TweenManager::Instance().Add(
+        return TweenManager::I().Add(
             std::make_shared<ValueTween<T>>(std::move(getter), std::move(setter), end, duration));
     }
     // A value the caller keeps alive for the tween's life; its address is the target key.
     template <class T>
     static TweenHandle To(T* value, const T& end, float duration) {
-        return TweenManager::Instance()
+        return TweenManager::I()
             .Add(std::make_shared<ValueTween<T>>(value, end, duration))
             .SetTarget(value);
     }
@@ -46,7 +46,7 @@ public:
     template <class T, class O, class Get, class Set>
     static TweenHandle Property(O& object, const T& end, float duration, Get get, Set set) {
         Ref<O> ref(object);
-        auto handle = TweenManager::Instance().Add(std::make_shared<ValueTween<T>>(
+        auto handle = TweenManager::I().Add(std::make_shared<ValueTween<T>>(
             [ref, get] { return ref ? static_cast<T>(get(*ref)) : T{}; },
             [ref, set](const T& v) {
                 if (ref) {
@@ -61,11 +61,16 @@ public:
     static TweenHandle Value(float from, float to, float duration,
                              std::function<void(float)> onUpdate);
 
+    // Transforms are their tweens' target: KillByTarget(&transform) or destroying the object
+    // stops them, in sequences too.
     static TweenHandle Move(Transform& transform, const glm::vec3& end, float duration);
     static TweenHandle LocalMove(Transform& transform, const glm::vec3& end, float duration);
     static TweenHandle LocalMoveX(Transform& transform, float end, float duration);
     static TweenHandle LocalMoveY(Transform& transform, float end, float duration);
     static TweenHandle LocalMoveZ(Transform& transform, float end, float duration);
+    // Moves the world position by `offset` from where the tween starts, adding its change
+    // of each frame so that other movements of the same position go on (blendable).
+    static TweenHandle MoveBy(Transform& transform, const glm::vec3& offset, float duration);
     // World rotation, the shortest way.
     static TweenHandle Rotate(Transform& transform, const glm::quat& end, float duration);
     static TweenHandle LocalRotate(Transform& transform, const glm::quat& end, float duration);

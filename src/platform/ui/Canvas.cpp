@@ -2,7 +2,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
-#include "platform/ui/Screen.h"
+#include "platform/render/Screen.h"
 
 namespace orbrace {
 

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -12,8 +13,8 @@
 #include "platform/ui/PointerEventTrigger.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichTextLabel.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace orbrace {
 
@@ -34,6 +35,9 @@ Status InstallUi(Engine& engine) {
     auto& events = engine.AddSystem(std::make_unique<EventSystem>());
     // The input manager is installed before the UI, so its pointer is this frame's.
     events.SetPointerSource([] { return Input::Pointer(); });
+    // The interface fills the overlay in its Render hook, which comes before the renderer's
+    // (installed after the interface).
+    engine.AddSystem(std::make_unique<UiRenderer>());
     return {};
 }
 

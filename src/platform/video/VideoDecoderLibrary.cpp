@@ -29,7 +29,7 @@ void VideoDecoderLibrary::LoadInBackground() {
     }
 }
 
-VideoDecoderLibrary& VideoDecoderLibrary::Shared() {
+VideoDecoderLibrary& VideoDecoderLibrary::I() {
     static VideoDecoderLibrary library(Candidates());
     return library;
 }

@@ -27,7 +27,7 @@ public:
     VideoDecoderLibrary(const VideoDecoderLibrary&) = delete;
     VideoDecoderLibrary& operator=(const VideoDecoderLibrary&) = delete;
     // The game's module: beside the executable, then in the prefix's LIBDIR/orbrace.
-    static VideoDecoderLibrary& Shared();
+    static VideoDecoderLibrary& I();
     static std::vector<std::filesystem::path> Candidates();
 
     Result<std::unique_ptr<VideoDecoder>> NewDecoder();

@@ -21,7 +21,7 @@ Status InstallVideo(Engine& engine, bool headless) {
         backend = std::make_unique<AvVideoBackend>();
         // A windowed game opens on the studio logo video: the decoder module loads beside the
         // window's creation instead of inside the first frame.
-        VideoDecoderLibrary::Shared().LoadInBackground();
+        VideoDecoderLibrary::I().LoadInBackground();
     }
     engine.AddSystem(std::make_unique<VideoSystem>(std::move(backend)));
     return {};

@@ -130,7 +130,7 @@ TEST_F(SceneManagerTest, SingletonSlotFollowsTheLoadedScene) {
     TestManager* first = TestManager::I();
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(TestManager::Active());
-    EXPECT_EQ(TestManager::Instance(), first);
+    EXPECT_EQ(TestManager::I(), first);
 
     t.LoadScene("Singletons");
     EXPECT_FALSE(TestManager::Active()) << "the old instance went with its scene";

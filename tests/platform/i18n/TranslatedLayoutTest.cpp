@@ -33,7 +33,7 @@ struct LaidOut {
 // Every label of the loaded scenes by its path, laid out as UiRenderer does.
 std::map<std::string, LaidOut> LayOut() {
     std::map<std::string, LaidOut> labels;
-    for (RichTextLabel* label : SceneManager::Instance().FindObjectsOfType<RichTextLabel>(true)) {
+    for (RichTextLabel* label : SceneManager::I().FindObjectsOfType<RichTextLabel>(true)) {
         const RectTransform* rect = label->GetRectTransform();
         const Canvas* canvas = label->GetComponentInParent<Canvas>(true);
         if (rect == nullptr || canvas == nullptr || label->GetText().empty()) {
@@ -68,8 +68,7 @@ std::map<std::string, LaidOut> LayOutScene(const std::string& scene, const std::
     t.LoadScene(scene);
     t.Frames(2);
     // The settings screen writes its values as it opens.
-    if (GameObject* settings =
-            SceneManager::Instance().ActiveScene()->Find("Canvas/Settings Panel")) {
+    if (GameObject* settings = SceneManager::I().ActiveScene()->Find("Canvas/Settings Panel")) {
         settings->SetActive(true);
         t.Frames(1);
     }
@@ -116,7 +115,7 @@ TEST(TranslatedLayout, EverySettingsValueFitsItsPlace) {
         test::TestEngine t;
         t.LoadScene("MainMenu");
         t.Frames(1);
-        GameObject* found = SceneManager::Instance().ActiveScene()->Find(value);
+        GameObject* found = SceneManager::I().ActiveScene()->Find(value);
         EXPECT_NE(found, nullptr) << value;
         std::vector<LaidOut> laid;
         for (const std::string& word : SettingsScreen::ValueWords()) {

@@ -4,7 +4,7 @@
 
 #include "platform/core/Scene.h"
 #include "platform/render/Camera.h"
-#include "platform/ui/Screen.h"
+#include "platform/render/Screen.h"
 #include "support/TestEngine.h"
 
 namespace orbrace {

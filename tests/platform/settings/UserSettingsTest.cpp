@@ -16,8 +16,8 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/UiRenderer.h"
 #include "platform/settings/UserSettings.h"
+#include "platform/ui/UiRenderer.h"
 #include "support/LanguageEnvironment.h"
 #include "support/TestEngine.h"
 

@@ -79,71 +79,71 @@ TEST_F(TargetTweenTest, TransformTweensHalfway) {
         return glm::length(a - b) < 1e-4f;
     };
     const Case cases[] = {
-        {"TweenPosition",
+        {"Move",
          [](Transform& tr) {
-             return tr.TweenPosition({4, 0, 0}, 1);
+             return Tweens::Move(tr, {4, 0, 0}, 1);
          },
          [&](const Transform& tr) {
              return near(tr.Position(), {2.5f, 0.5f, 0.5f});
          }},
-        {"TweenLocalPosition",
+        {"LocalMove",
          [](Transform& tr) {
-             return tr.TweenLocalPosition({0, 4, 0}, 1);
+             return Tweens::LocalMove(tr, {0, 4, 0}, 1);
          },
          [&](const Transform& tr) {
              return near(tr.LocalPosition(), {0.5f, 2.5f, 0.5f});
          }},
-        {"TweenLocalX", [](Transform& tr) { return tr.TweenLocalX(-2, 1); },
+        {"LocalMoveX", [](Transform& tr) { return Tweens::LocalMoveX(tr, -2, 1); },
          [&](const Transform& tr) {
              return near(tr.LocalPosition(), {-0.5f, 1, 1});
          }},
-        {"TweenLocalY", [](Transform& tr) { return tr.TweenLocalY(-1500, 1); },
+        {"LocalMoveY", [](Transform& tr) { return Tweens::LocalMoveY(tr, -1500, 1); },
          [&](const Transform& tr) {
              return near(tr.LocalPosition(), {1, -749.5f, 1});
          }},
-        {"TweenLocalZ", [](Transform& tr) { return tr.TweenLocalZ(3, 1); },
+        {"LocalMoveZ", [](Transform& tr) { return Tweens::LocalMoveZ(tr, 3, 1); },
          [&](const Transform& tr) {
              return near(tr.LocalPosition(), {1, 1, 2});
          }},
-        {"TweenScale uniform", [](Transform& tr) { return tr.TweenScale(3.0f, 1); },
+        {"Scale uniform", [](Transform& tr) { return Tweens::Scale(tr, 3.0f, 1); },
          [&](const Transform& tr) { return near(tr.LocalScale(), glm::vec3(2)); }},
-        {"TweenScale",
+        {"Scale",
          [](Transform& tr) {
-             return tr.TweenScale({1, 3, 5}, 1);
+             return Tweens::Scale(tr, {1, 3, 5}, 1);
          },
          [&](const Transform& tr) {
              return near(tr.LocalScale(), {1, 2, 3});
          }},
         // From yaw 170 to -170 the short way: through 180, not through 0.
-        {"TweenEulerAngles",
+        {"RotateEuler",
          [](Transform& tr) {
              tr.SetEulerAngles({0, 170, 0});
-             return tr.TweenEulerAngles({0, -170, 0}, 1);
+             return Tweens::RotateEuler(tr, {0, -170, 0}, 1);
          },
          [](const Transform& tr) {
              return std::abs(glm::dot(tr.Rotation(), Transform::EulerToQuat({0, 180, 0}))) >
                     0.99999f;
          }},
-        {"TweenLocalEulerAngles",
+        {"LocalRotateEuler",
          [](Transform& tr) {
              tr.SetLocalEulerAngles({0, 0, 350});
-             return tr.TweenLocalEulerAngles({0, 0, 30}, 1);
+             return Tweens::LocalRotateEuler(tr, {0, 0, 30}, 1);
          },
          [](const Transform& tr) {
              return std::abs(glm::dot(tr.LocalRotation(), Transform::EulerToQuat({0, 0, 10}))) >
                     0.99999f;
          }},
-        {"TweenRotation",
+        {"Rotate",
          [](Transform& tr) {
-             return tr.TweenRotation(Transform::EulerToQuat({90, 0, 0}), 1);
+             return Tweens::Rotate(tr, Transform::EulerToQuat({90, 0, 0}), 1);
          },
          [](const Transform& tr) {
              return std::abs(glm::dot(tr.Rotation(), Transform::EulerToQuat({45, 0, 0}))) >
                     0.99999f;
          }},
-        {"TweenLocalRotation",
+        {"LocalRotate",
          [](Transform& tr) {
-             return tr.TweenLocalRotation(Transform::EulerToQuat({0, 0, -60}), 1);
+             return Tweens::LocalRotate(tr, Transform::EulerToQuat({0, 0, -60}), 1);
          },
          [](const Transform& tr) {
              return std::abs(glm::dot(tr.LocalRotation(), Transform::EulerToQuat({0, 0, -30}))) >
@@ -156,7 +156,7 @@ TEST_F(TargetTweenTest, TransformTweensHalfway) {
         const TweenHandle handle = c.start(tr).SetEase(Ease::Linear);
         Run(0.5);
         EXPECT_TRUE(c.halfway(tr)) << c.name;
-        EXPECT_EQ(tr.KillTweens(), 1) << c.name;
+        EXPECT_EQ(Tweens::KillByTarget(&tr), 1) << c.name;
         EXPECT_FALSE(handle.IsActive()) << c.name;
     }
 }
@@ -164,8 +164,8 @@ TEST_F(TargetTweenTest, TransformTweensHalfway) {
 TEST_F(TargetTweenTest, MoveByAddsToOtherMovementsOfThePosition) {
     Transform& tr = scene->CreateObject("Camera").GetTransform();
     tr.SetPosition({1.0f, 10.0f, 0.0f});
-    tr.MoveBy({0.0f, -4.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);
-    tr.MoveBy({2.0f, 0.0f, 0.0f}, 0.5f).SetEase(Ease::Linear);
+    Tweens::MoveBy(tr, {0.0f, -4.0f, 0.0f}, 1.0f).SetEase(Ease::Linear);
+    Tweens::MoveBy(tr, {2.0f, 0.0f, 0.0f}, 0.5f).SetEase(Ease::Linear);
     Run(0.25);
     // Something else keeps setting x and z (the camera's spin): the sinking goes on.
     tr.SetPosition({7.0f, tr.Position().y, 3.0f});
@@ -181,8 +181,8 @@ TEST_F(TargetTweenTest, LoopedShakesOfMoveByDoNotDrift) {
     Transform& platform = scene->CreateObject("Platform").GetTransform();
     platform.SetPosition({0.0f, 1.0f, 0.0f});
     const SequenceHandle shake = Tweens::NewSequence();
-    shake.Append(platform.MoveBy({0.0f, 0.2f, 0.0f}, 0.1f))
-        .Append(platform.MoveBy({0.0f, -0.2f, 0.0f}, 0.15f));
+    shake.Append(Tweens::MoveBy(platform, {0.0f, 0.2f, 0.0f}, 0.1f))
+        .Append(Tweens::MoveBy(platform, {0.0f, -0.2f, 0.0f}, 0.15f));
     shake.SetLoops(-1);
     for (int round = 1; round <= 8; ++round) {
         Run(0.25);
@@ -191,7 +191,7 @@ TEST_F(TargetTweenTest, LoopedShakesOfMoveByDoNotDrift) {
     Run(0.125);  // the way down, 0.025 s in
     EXPECT_GT(platform.Position().y, 1.0f);
     // Both moves are the platform's: killing them ends the shake.
-    EXPECT_EQ(platform.KillTweens(), 2);
+    EXPECT_EQ(Tweens::KillByTarget(&platform), 2);
     EXPECT_FALSE(shake.IsActive());
 }
 
@@ -228,13 +228,14 @@ TEST_F(TargetTweenTest, KillByTargetReachesIntoSequences) {
         int after = 0;
         const SequenceHandle outer = Tweens::NewSequence();
         const SequenceHandle inner = Tweens::NewSequence();
-        inner.Append(
-            card.TweenLocalY(4.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { ++cardDone; }));
+        inner.Append(Tweens::LocalMoveY(card, 4.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] {
+            ++cardDone;
+        }));
         outer.Append(inner)
-            .Join(other.TweenLocalY(4.0f, 1.0f).SetEase(Ease::Linear))
+            .Join(Tweens::LocalMoveY(other, 4.0f, 1.0f).SetEase(Ease::Linear))
             .AppendCallback([&] { ++after; });
         Run(0.25);
-        EXPECT_EQ(card.KillTweens(complete), 1) << complete;
+        EXPECT_EQ(Tweens::KillByTarget(&card, complete), 1) << complete;
         EXPECT_FLOAT_EQ(card.LocalPosition().y, complete ? 4.0f : 1.0f) << complete;
         EXPECT_EQ(cardDone, complete ? 1 : 0) << complete;
         Run(1.0);
@@ -252,12 +253,12 @@ TEST_F(TargetTweenTest, KillByTargetNeverRunsANestedCompletionTwice) {
     int done = 0;
     int after = 0;
     const SequenceHandle sequence = Tweens::NewSequence();
-    sequence.Append(card.TweenLocalY(1.0f, 0.25f).OnComplete([&] { ++done; }))
+    sequence.Append(Tweens::LocalMoveY(card, 1.0f, 0.25f).OnComplete([&] { ++done; }))
         .AppendInterval(1.0f)
         .AppendCallback([&] { ++after; });
     Run(0.5);
     ASSERT_EQ(done, 1);
-    EXPECT_EQ(card.KillTweens(true), 1);
+    EXPECT_EQ(Tweens::KillByTarget(&card, true), 1);
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(sequence.IsActive()) << "its callback is still to come";
     Run(1.0);

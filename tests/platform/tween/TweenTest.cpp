@@ -247,7 +247,7 @@ TEST_F(TweenTest, SequencesChainRelativeMovesWithoutDrift) {
     EXPECT_NEAR(platform.LocalPosition().y, 1.15f, 1e-5);
     Run(10.0);
     EXPECT_NEAR(platform.LocalPosition().y, 1.15f, 1e-4);
-    EXPECT_EQ(TweenManager::Instance().ActiveCount(), 1u) << "nested tweens run on the sequence";
+    EXPECT_EQ(TweenManager::I().ActiveCount(), 1u) << "nested tweens run on the sequence";
     DestroyImmediate(object);
     t.Frame();
     EXPECT_FALSE(quake.IsActive()) << "ends with the objects it moves";

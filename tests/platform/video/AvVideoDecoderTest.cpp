@@ -49,7 +49,7 @@ double Brightness(const Texture& texture, int x, int y, int half = 4) {
 
 // The decoder as the game gets it: from the module in the build tree.
 std::unique_ptr<VideoDecoder> NewDecoder() {
-    auto decoder = VideoDecoderLibrary::Shared().NewDecoder();
+    auto decoder = VideoDecoderLibrary::I().NewDecoder();
     EXPECT_TRUE(decoder) << decoder.ErrorMessage();
     return decoder ? std::move(decoder.Value()) : nullptr;
 }

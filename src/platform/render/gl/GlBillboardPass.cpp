@@ -26,7 +26,7 @@ void GlBillboardPass::Draw(GlResources& resources, GlFrame& frame) {
     ranges_.clear();
     const Transform& camera = frame.camera->GetTransform();
     const View view{camera.Position(), camera.Forward(), camera.Right(), camera.Up()};
-    SceneManager& scenes = SceneManager::Instance();
+    SceneManager& scenes = SceneManager::I();
     for (Component* member : scenes.Enabled<ParticleSystem>().InSceneOrder()) {
         const auto& system = static_cast<const ParticleSystem&>(*member);
         if (!system.Particles().empty()) {

@@ -36,7 +36,7 @@ void GlMeshBatches::Collect(const Camera& camera, GlResources& resources) {
     order_.Clear();
     const glm::vec3 eye = camera.GetTransform().Position();
     const glm::vec3 forward = camera.GetTransform().Forward();
-    for (Component* member : SceneManager::Instance().Enabled<MeshRenderer>().InSceneOrder()) {
+    for (Component* member : SceneManager::I().Enabled<MeshRenderer>().InSceneOrder()) {
         const auto* renderer = static_cast<const MeshRenderer*>(member);
         const std::shared_ptr<const Mesh> mesh = renderer->GetMesh();
         const glm::mat4 model = renderer->GetTransform().LocalToWorldMatrix();

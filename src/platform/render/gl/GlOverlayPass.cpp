@@ -4,8 +4,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "platform/render/Font.h"
+#include "platform/render/Screen.h"
 #include "platform/render/gl/GlCalls.h"
-#include "platform/ui/Screen.h"
 
 namespace orbrace {
 

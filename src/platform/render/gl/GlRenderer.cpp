@@ -4,7 +4,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderQualityChoice.h"
-#include "platform/ui/Screen.h"
+#include "platform/render/Screen.h"
 
 namespace orbrace {
 

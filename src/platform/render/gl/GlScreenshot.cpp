@@ -14,8 +14,8 @@
 #include "platform/device/PicturesFolder.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/log/Log.h"
+#include "platform/render/NoticeBoard.h"
 #include "platform/render/PngFile.h"
-#include "platform/render/UiRenderer.h"
 #include "platform/render/sdl/SdlWindow.h"
 
 namespace orbrace {
@@ -58,8 +58,8 @@ void GlScreenshot::SaveRequested(SdlWindow& window) {
     }
     if (!pending_.empty()) {
         if (SaveFramebuffer(window.Width(), window.Height(), pending_)) {
-            if (UiRenderer* ui = UiRenderer::Find()) {
-                ui->ShowNotice(
+            if (NoticeBoard* notices = NoticeBoard::Find()) {
+                notices->ShowNotice(
                     FormatComposite(CultureInfo::Invariant(), Translate(SAVED_NOTICE),
                                     std::filesystem::path(pending_).filename().string()));
             }

@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/core/AppFocus.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ProcessClock.h"
-#include "platform/device/AppFocus.h"
 #include "platform/log/Log.h"
 #include "platform/render/RenderOptions.h"
+#include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/render/sdl/LoadedLibraries.h"
 #include "platform/render/sdl/X11Display.h"
-#include "platform/ui/Screen.h"
 
 namespace orbrace {
 

@@ -27,7 +27,7 @@ private:
 
 }  // namespace
 
-AvVideoBackend::AvVideoBackend() : library_(VideoDecoderLibrary::Shared()) {}
+AvVideoBackend::AvVideoBackend() : library_(VideoDecoderLibrary::I()) {}
 
 AvVideoBackend::AvVideoBackend(VideoDecoderLibrary& library) : library_(library) {}
 

@@ -24,7 +24,7 @@ private:
 
 }  // namespace
 
-NullVideoBackend::NullVideoBackend() : library_(VideoDecoderLibrary::Shared()) {}
+NullVideoBackend::NullVideoBackend() : library_(VideoDecoderLibrary::I()) {}
 
 NullVideoBackend::NullVideoBackend(VideoDecoderLibrary& library) : library_(library) {}
 

@@ -1,4 +1,4 @@
-#include "platform/device/AppFocus.h"
+#include "platform/core/AppFocus.h"
 
 #include "platform/log/Log.h"
 

@@ -1,15 +1,15 @@
-#include "platform/render/UiRenderer.h"
+#include "platform/ui/UiRenderer.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasTraversal.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichTextLabel.h"
-#include "platform/ui/Screen.h"
 #include "platform/ui/Text.h"
 
 namespace orbrace {

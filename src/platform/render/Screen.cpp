@@ -1,4 +1,4 @@
-#include "platform/ui/Screen.h"
+#include "platform/render/Screen.h"
 
 #include <algorithm>
 

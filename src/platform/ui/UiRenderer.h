@@ -9,6 +9,7 @@
 #include "platform/core/EngineSystem.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Font.h"
+#include "platform/render/NoticeBoard.h"
 
 namespace orbrace {
 
@@ -19,19 +20,16 @@ class Overlay;
 // each frame, after all per-frame work and before the renderer draws. Images become
 // rectangles (rounded, textured), texts and rich-text labels SDF text with their material.
 // With no window (headless) nothing would show the overlay, so the frame skips it.
-class UiRenderer final : public EngineSystem {
+class UiRenderer final : public EngineSystem, public NoticeBoard {
 public:
     void Render() override;
     // Fills the overlay now, window or not.
     void Draw();
     void SceneUnloading(Scene& scene) override;
 
-    // A short line shown over everything at the bottom of the screen for `seconds` of real
-    // time ("Sound off"); a new one replaces it.
-    void ShowNotice(std::string text, double seconds = NOTICE_SECONDS);
+    void ShowNotice(std::string text, double seconds = NOTICE_SECONDS) override;
     // The notice showing now, or empty.
     std::string CurrentNotice() const;
-    static constexpr double NOTICE_SECONDS = 2.0;
     // The running engine's interface renderer, or null.
     static UiRenderer* Find();
 

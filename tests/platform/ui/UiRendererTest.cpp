@@ -6,10 +6,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Overlay.h"
 #include "platform/render/Renderer.h"
-#include "platform/render/UiRenderer.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiRenderer.h"
 
 namespace orbrace {
 namespace {

@@ -27,6 +27,8 @@
 #include "race/QuickRaceData.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/PlayerSelectScreen.h"
+#include "replay/ReplayFormat.h"
+#include "simulate/CheckpointRecorder.h"
 #include "simulate/GoalWatcher.h"
 
 namespace orbrace {
@@ -86,14 +88,14 @@ public:
     SimulatedRace(const SimulatedRace&) = delete;
     SimulatedRace& operator=(const SimulatedRace&) = delete;
 
-    bool Load(int race) {
+    bool Load(Element marathonElement) {
         if (!installed_) {
             return false;
         }
         if (setup_.marathonLevel > 0) {
             auto marathon = std::make_unique<MarathonData>();
             marathon->level = setup_.marathonLevel;
-            marathon->element = BOT_ELEMENTS[(race - 1) % 4];
+            marathon->element = marathonElement;
             GameManager::modeData = std::move(marathon);
         } else {
             for (size_t i = 0; i < setup_.panels.size(); ++i) {
@@ -111,6 +113,9 @@ public:
     // The race scene built and shut down unplayed: nothing of it has woken.
     bool LoadsScene() { return installed_ && engine_.Scenes().LoadScene(GameManager::GAME_SCENE); }
 
+    // Inputs played at their steps in place of the bot's.
+    void Feed(const std::vector<ReplayInput>& inputs) { feed_ = &inputs; }
+
     // Frames until the winner is in or the race is given up; a race held in one state longer
     // than MaxSecondsIn allows is stuck, which `failure` then says.
     void Play(int race) {
@@ -124,6 +129,7 @@ public:
             if (manager == nullptr) {
                 return;
             }
+            WatchSteps(*manager);
             if (manager->state == GameState::End) {
                 return;
             }
@@ -141,7 +147,11 @@ public:
                 if (Time::time() > RaceSimulator::MAX_RACE_SECONDS) {
                     return;
                 }
-                PlayBotCards(*manager);
+                if (feed_ != nullptr) {
+                    PlayFedInputs(*manager);
+                } else {
+                    PlayBotCards(*manager);
+                }
                 CountCards(*manager);
             }
             engine_.Step(RaceSimulator::FRAME_SECONDS);
@@ -178,7 +188,64 @@ public:
         return result;
     }
 
+    // The replay of the race as it ran: `setup` as the caller filled it, the rest from here.
+    void Record(Replay& replay) const {
+        replay.inputs = played_;
+        if (recorder_) {
+            replay.checkpoints = recorder_->checkpoints;
+            replay.lastStep = recorder_->steps;
+        }
+        const GameManager* manager = GameManager::I();
+        if (manager != nullptr && manager->state == GameState::End && watcher_ &&
+            watcher_->winner) {
+            replay.winner = static_cast<uint8_t>(watcher_->winner->number);
+            replay.raceSeconds = manager->CurrentTime();
+        }
+    }
+
 private:
+    void WatchSteps(GameManager& manager) {
+        if (!recorder_) {
+            recorder_ = Ref<CheckpointRecorder>(
+                &manager.GetGameObject().AddComponent<CheckpointRecorder>());
+            recorder_->manager = Ref<GameManager>(&manager);
+        }
+    }
+
+    uint32_t Steps() const { return recorder_ ? recorder_->steps : 0; }
+
+    // Every fed input due by now, in order. A frame holds several steps, so an input lands
+    // on the frame of its step, as the bot's plays it stands in for did.
+    void PlayFedInputs(GameManager& manager) {
+        while (fedNext_ < feed_->size() && (*feed_)[fedNext_].step <= Steps()) {
+            const ReplayInput& input = (*feed_)[fedNext_++];
+            played_.push_back(input);
+            if (input.kind == ReplayInput::Kind::Pause || input.kind == ReplayInput::Kind::Resume) {
+                manager.TogglePause();
+                continue;
+            }
+            if (input.racer >= manager.orbArray.size() || !manager.orbArray[input.racer]) {
+                continue;
+            }
+            const Ref<Orb>& orb = manager.orbArray[input.racer];
+            if (!orb->cardZone || input.card >= orb->cardZone->cardList.size()) {
+                continue;
+            }
+            const Ref<Card>& card = orb->cardZone->cardList[input.card];
+            if (input.kind == ReplayInput::Kind::PlayCard && card && card->Valid()) {
+                PressCard(*card);
+            }
+        }
+    }
+
+    static void PressCard(Card& card) {
+        if (card.button) {
+            card.button->Press();
+        } else {
+            card.TryToUse();
+        }
+    }
+
     void WatchGoal() {
         if (watcher_) {
             return;
@@ -201,19 +268,19 @@ private:
     }
 
     // The bot presses the oldest card of the human's hand at once; a refused play (its
-    // orb off the track) is tried again next frame.
-    static void PlayBotCards(GameManager& manager) {
+    // orb off the track) is tried again next frame. Each press is an input of the replay.
+    void PlayBotCards(GameManager& manager) {
         for (const Ref<Orb>& orb : manager.nonNullOrbArray) {
             if (!orb || orb->IsCPU() || !orb->cardZone) {
                 continue;
             }
-            for (const Ref<Card>& card : orb->cardZone->cardList) {
-                if (card && card->Valid()) {
-                    if (card->button) {
-                        card->button->Press();
-                    } else {
-                        card->TryToUse();
-                    }
+            const std::vector<Ref<Card>>& hand = orb->cardZone->cardList;
+            for (size_t i = 0; i < hand.size(); ++i) {
+                if (hand[i] && hand[i]->Valid()) {
+                    played_.push_back({Steps(), ReplayInput::Kind::PlayCard,
+                                       static_cast<uint8_t>(orb->number),
+                                       static_cast<uint16_t>(i)});
+                    PressCard(*hand[i]);
                     break;
                 }
             }
@@ -233,6 +300,10 @@ private:
     Engine engine_;
     bool installed_ = false;
     Ref<GoalWatcher> watcher_;
+    Ref<CheckpointRecorder> recorder_;
+    const std::vector<ReplayInput>* feed_ = nullptr;
+    size_t fedNext_ = 0;
+    std::vector<ReplayInput> played_;
     std::map<int, double> cardSums_;
     long countedFrames_ = 0;
     std::string failure_;
@@ -257,15 +328,62 @@ std::string RaceSimulator::BotElement(int race) {
     return std::string(EnumName(BOT_ELEMENTS[(race - 1) % 4]));
 }
 
-RaceResult RaceSimulator::Run(const RaceSetup& setup, int race, uint64_t runSeed) {
+RaceResult RaceSimulator::Run(const RaceSetup& setup, int race, uint64_t runSeed, Replay* record) {
     const uint64_t seed = RaceSeed(runSeed, race);
+    const Element element = BOT_ELEMENTS[(race - 1) % 4];
     SimulatedRace simulated(setup, seed);
-    if (simulated.Load(race)) {
+    if (simulated.Load(element)) {
         simulated.Play(race);
     }
     RaceResult result = simulated.Result(race, seed);
+    if (record != nullptr) {
+        *record = ReplayOf(setup, seed, element);
+        simulated.Record(*record);
+    }
     GameManager::modeData.reset();
     return result;
+}
+
+RaceResult RaceSimulator::RunReplay(const RaceSetup& setup, const Replay& replay, Replay& record) {
+    SimulatedRace simulated(setup, replay.seed);
+    simulated.Feed(replay.inputs);
+    if (simulated.Load(replay.marathonElement)) {
+        simulated.Play(1);
+    }
+    RaceResult result = simulated.Result(1, replay.seed);
+    record = replay;
+    simulated.Record(record);
+    GameManager::modeData.reset();
+    return result;
+}
+
+RaceSetup RaceSimulator::SetupOf(const Replay& replay, const std::string& executable) {
+    RaceSetup setup;
+    setup.executable = executable;
+    if (replay.mode == Replay::Mode::Marathon) {
+        setup.marathonLevel = replay.marathonLevel;
+    } else {
+        setup.panels = replay.racers;
+    }
+    return setup;
+}
+
+Replay RaceSimulator::ReplayOf(const RaceSetup& setup, uint64_t seed, Element element) {
+    Replay replay;
+    replay.gameVersion = ORBRACE_VERSION;
+    replay.scene = GameManager::GAME_SCENE;
+    replay.seed = seed;
+    replay.formatVersion = ReplayFormat::CURRENT_VERSION;
+    if (setup.marathonLevel > 0) {
+        replay.mode = Replay::Mode::Marathon;
+        replay.marathonLevel = setup.marathonLevel;
+        replay.marathonElement = element;
+        // The bot on the human's orb; its presses are the replay's inputs.
+        replay.racers = {PlayerType::Keyboard};
+    } else {
+        replay.racers = setup.panels;
+    }
+    return replay;
 }
 
 }  // namespace orbrace

@@ -59,6 +59,11 @@ struct Replay {
     uint64_t seed = 0;
     // Panel-number order.
     std::vector<PlayerType> racers;
+    // The race's logic runs partly once a frame, so a race repeats only with the frame length
+    // it was recorded with (seconds of game time)...
+    double frameSeconds = 1.0 / 60.0;
+    // ...and with the player selection confirmed on the same frame of the scene (from 0).
+    uint32_t confirmFrame = 0;
     std::vector<ReplayInput> inputs;
     std::vector<ReplayCheckpoint> checkpoints;
     // 0: no orb reached the goal.

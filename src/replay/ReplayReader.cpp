@@ -178,6 +178,12 @@ private:
             }
             replay_.racers.push_back(static_cast<PlayerType>(type));
         }
+        replay_.frameSeconds = race.F64();
+        // The engine catches up at most a third of a second a frame.
+        if (!(replay_.frameSeconds > 0.0 && replay_.frameSeconds <= 1.0 / 3.0)) {
+            Refuse("the frame length is not one the game runs at");
+        }
+        replay_.confirmFrame = race.U32();
         race.ExpectEnd();
     }
 

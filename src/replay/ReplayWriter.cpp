@@ -59,6 +59,8 @@ Bytes RacePayload(const Replay& replay) {
     for (const PlayerType racer : replay.racers) {
         race.I32(static_cast<int32_t>(racer));
     }
+    race.F64(replay.frameSeconds);
+    race.U32(replay.confirmFrame);
     return race;
 }
 

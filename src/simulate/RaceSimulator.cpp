@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -28,7 +29,7 @@
 #include "race_ui/CanvasController.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "replay/ReplayFormat.h"
-#include "simulate/CheckpointRecorder.h"
+#include "replay/ReplayInputSource.h"
 #include "simulate/GoalWatcher.h"
 
 namespace orbrace {
@@ -113,8 +114,11 @@ public:
     // The race scene built and shut down unplayed: nothing of it has woken.
     bool LoadsScene() { return installed_ && engine_.Scenes().LoadScene(GameManager::GAME_SCENE); }
 
-    // Inputs played at their steps in place of the bot's.
-    void Feed(const std::vector<ReplayInput>& inputs) { feed_ = &inputs; }
+    // The race of `replay`: its frames, its confirm and its inputs in place of the bot's.
+    void Feed(const Replay& replay) {
+        playback_ = &replay;
+        frameSeconds_ = replay.frameSeconds;
+    }
 
     // Frames until the winner is in or the race is given up; a race held in one state longer
     // than MaxSecondsIn allows is stuck, which `failure` then says.
@@ -129,14 +133,14 @@ public:
             if (manager == nullptr) {
                 return;
             }
-            WatchSteps(*manager);
+            StartPlayback(*manager);
             if (manager->state == GameState::End) {
                 return;
             }
             framesInState = manager->state == lastState ? framesInState + 1 : 0;
             lastState = manager->state;
             const double limit = RaceSimulator::MaxSecondsIn(lastState);
-            if (static_cast<double>(framesInState) * RaceSimulator::FRAME_SECONDS > limit) {
+            if (static_cast<double>(framesInState) * frameSeconds_ > limit) {
                 failure_ =
                     fmt::format("Race {} stuck in {} for {} s", race, EnumName(lastState), limit);
                 return;
@@ -147,14 +151,34 @@ public:
                 if (Time::time() > RaceSimulator::MAX_RACE_SECONDS) {
                     return;
                 }
-                if (feed_ != nullptr) {
-                    PlayFedInputs(*manager);
+                if (playback_ != nullptr) {
+                    PlayRecordedInputs(*manager);
                 } else {
                     PlayBotCards(*manager);
                 }
                 CountCards(*manager);
             }
-            engine_.Step(RaceSimulator::FRAME_SECONDS);
+            engine_.Step(frameSeconds_);
+            ++frame_;
+        }
+    }
+
+    // The replay of the race as it ran: the setup as the caller filled it, the rest from here.
+    void Record(Replay& replay) const {
+        replay.frameSeconds = frameSeconds_;
+        replay.confirmFrame = confirmFrame_.value_or(0);
+        const GameManager* manager = GameManager::I();
+        if (manager == nullptr) {
+            return;
+        }
+        if (const ReplayInputSource* inputs = manager->replayInputs.Get()) {
+            replay.inputs = inputs->Recorded();
+            replay.checkpoints = inputs->Checkpoints();
+            replay.lastStep = inputs->Steps();
+        }
+        if (manager->state == GameState::End && watcher_ && watcher_->winner) {
+            replay.winner = static_cast<uint8_t>(watcher_->winner->number);
+            replay.raceSeconds = manager->CurrentTime();
         }
     }
 
@@ -188,52 +212,42 @@ public:
         return result;
     }
 
-    // The replay of the race as it ran: `setup` as the caller filled it, the rest from here.
-    void Record(Replay& replay) const {
-        replay.inputs = played_;
-        if (recorder_) {
-            replay.checkpoints = recorder_->checkpoints;
-            replay.lastStep = recorder_->steps;
-        }
-        const GameManager* manager = GameManager::I();
-        if (manager != nullptr && manager->state == GameState::End && watcher_ &&
-            watcher_->winner) {
-            replay.winner = static_cast<uint8_t>(watcher_->winner->number);
-            replay.raceSeconds = manager->CurrentTime();
-        }
-    }
-
 private:
-    void WatchSteps(GameManager& manager) {
-        if (!recorder_) {
-            recorder_ = Ref<CheckpointRecorder>(
-                &manager.GetGameObject().AddComponent<CheckpointRecorder>());
-            recorder_->manager = Ref<GameManager>(&manager);
+    // The hands take the replay's inputs from the race's first frame on.
+    // A marathon's card plays are the bot's, which this loop plays itself (see
+    // PlayRecordedInputs); the rest go to the race.
+    void StartPlayback(GameManager& manager) {
+        if (playback_ == nullptr || !manager.replayInputs || manager.replayInputs->Playing()) {
+            return;
         }
+        std::vector<ReplayInput> toTheRace;
+        for (const ReplayInput& input : playback_->inputs) {
+            const bool ofTheBot = setup_.marathonLevel > 0 && input.racer != 0;
+            (ofTheBot ? botInputs_ : toTheRace).push_back(input);
+        }
+        manager.replayInputs->Play(std::move(toTheRace));
     }
 
-    uint32_t Steps() const { return recorder_ ? recorder_->steps : 0; }
-
-    // Every fed input due by now, in order. A frame holds several steps, so an input lands
-    // on the frame of its step, as the bot's plays it stands in for did.
-    void PlayFedInputs(GameManager& manager) {
-        while (fedNext_ < feed_->size() && (*feed_)[fedNext_].step <= Steps()) {
-            const ReplayInput& input = (*feed_)[fedNext_++];
-            played_.push_back(input);
-            if (input.kind == ReplayInput::Kind::Pause || input.kind == ReplayInput::Kind::Resume) {
-                manager.TogglePause();
+    // A replay's pauses, and in a marathon the bot's presses: the bot pressed between
+    // frames, so its presses are played between frames too, before the hand would.
+    void PlayRecordedInputs(GameManager& manager) {
+        if (!manager.replayInputs) {
+            return;
+        }
+        while (manager.replayInputs->NextDue(0)) {
+            manager.TogglePause();
+        }
+        const uint32_t steps = manager.replayInputs->Steps();
+        for (; nextBotInput_ < botInputs_.size() && botInputs_[nextBotInput_].step <= steps;
+             ++nextBotInput_) {
+            const ReplayInput& input = botInputs_[nextBotInput_];
+            if (input.racer >= manager.orbArray.size() || !manager.orbArray[input.racer] ||
+                !manager.orbArray[input.racer]->cardZone) {
                 continue;
             }
-            if (input.racer >= manager.orbArray.size() || !manager.orbArray[input.racer]) {
-                continue;
-            }
-            const Ref<Orb>& orb = manager.orbArray[input.racer];
-            if (!orb->cardZone || input.card >= orb->cardZone->cardList.size()) {
-                continue;
-            }
-            const Ref<Card>& card = orb->cardZone->cardList[input.card];
-            if (input.kind == ReplayInput::Kind::PlayCard && card && card->Valid()) {
-                PressCard(*card);
+            const std::vector<Ref<Card>>& hand = manager.orbArray[input.racer]->cardZone->cardList;
+            if (input.card < hand.size() && hand[input.card] && hand[input.card]->Valid()) {
+                PressCard(*hand[input.card]);
             }
         }
     }
@@ -256,13 +270,19 @@ private:
     }
 
     // The confirm button of the player selection, pressed once it takes presses (after the
-    // screen has faded in), as a player would.
-    static void Confirm(GameManager& manager) {
+    // screen has faded in), as a player would; a replay's not before the frame it was.
+    void Confirm(GameManager& manager) {
         if (!manager.canvasController || !manager.canvasController->playerSelectScreen) {
+            return;
+        }
+        if (playback_ != nullptr && frame_ < static_cast<long>(playback_->confirmFrame)) {
             return;
         }
         const Ref<Button>& confirm = manager.canvasController->playerSelectScreen->confirmButton;
         if (confirm && confirm->GetGameObject().ActiveInHierarchy() && confirm->IsInteractable()) {
+            if (!confirmFrame_) {
+                confirmFrame_ = static_cast<uint32_t>(frame_);
+            }
             confirm->Press();
         }
     }
@@ -277,9 +297,10 @@ private:
             const std::vector<Ref<Card>>& hand = orb->cardZone->cardList;
             for (size_t i = 0; i < hand.size(); ++i) {
                 if (hand[i] && hand[i]->Valid()) {
-                    played_.push_back({Steps(), ReplayInput::Kind::PlayCard,
-                                       static_cast<uint8_t>(orb->number),
-                                       static_cast<uint16_t>(i)});
+                    if (manager.replayInputs) {
+                        manager.replayInputs->Note(ReplayInput::Kind::PlayCard, orb->number,
+                                                   static_cast<int>(i));
+                    }
                     PressCard(*hand[i]);
                     break;
                 }
@@ -300,10 +321,13 @@ private:
     Engine engine_;
     bool installed_ = false;
     Ref<GoalWatcher> watcher_;
-    Ref<CheckpointRecorder> recorder_;
-    const std::vector<ReplayInput>* feed_ = nullptr;
-    size_t fedNext_ = 0;
-    std::vector<ReplayInput> played_;
+    const Replay* playback_ = nullptr;
+    std::vector<ReplayInput> botInputs_;
+    size_t nextBotInput_ = 0;
+    double frameSeconds_ = RaceSimulator::FRAME_SECONDS;
+    // Frames since the scene was loaded.
+    long frame_ = 0;
+    std::optional<uint32_t> confirmFrame_;
     std::map<int, double> cardSums_;
     long countedFrames_ = 0;
     std::string failure_;
@@ -346,7 +370,7 @@ RaceResult RaceSimulator::Run(const RaceSetup& setup, int race, uint64_t runSeed
 
 RaceResult RaceSimulator::RunReplay(const RaceSetup& setup, const Replay& replay, Replay& record) {
     SimulatedRace simulated(setup, replay.seed);
-    simulated.Feed(replay.inputs);
+    simulated.Feed(replay);
     if (simulated.Load(replay.marathonElement)) {
         simulated.Play(1);
     }

@@ -19,6 +19,8 @@ Replay SampleReplay() {
     replay.scene = "Game";
     replay.mode = Replay::Mode::QuickRace;
     replay.seed = 0x0123456789ABCDEFull;
+    replay.frameSeconds = 0.1;
+    replay.confirmFrame = 77;
     replay.racers = {PlayerType::Keyboard, PlayerType::Joystick1, PlayerType::CPUHard,
                      PlayerType::CPUEasy};
     replay.inputs = {{120, ReplayInput::Kind::Highlight, 1, 1},
@@ -240,6 +242,10 @@ TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithOneLine) {
          "checkpoint 1 has no position for orb 3"},
         {"a sixth winner", EncodedWith([](Replay& r) { r.winner = 6; }),
          "the winner is player 6, not a racer 1 to 4"},
+        {"a frame of no length", EncodedWith([](Replay& r) { r.frameSeconds = 0.0; }),
+         "the frame length is not one the game runs at"},
+        {"a frame of a second", EncodedWith([](Replay& r) { r.frameSeconds = 1.0; }),
+         "the frame length is not one the game runs at"},
         {"a negative race time", EncodedWith([](Replay& r) { r.raceSeconds = -1.0; }),
          "the race time is not a time"},
         {"an input after the last step", EncodedWith([](Replay& r) { r.lastStep = 400; }),

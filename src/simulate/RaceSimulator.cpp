@@ -213,9 +213,9 @@ public:
     }
 
 private:
-    // The hands take the replay's inputs from the race's first frame on.
-    // A marathon's card plays are the bot's, which this loop plays itself (see
-    // PlayRecordedInputs); the rest go to the race.
+    // The hands take the replay's inputs from the scene's first frame on. A marathon's card plays
+    // are the bot's, which this loop plays itself (see PlayRecordedInputs); the rest go to the
+    // race.
     void StartPlayback(GameManager& manager) {
         if (playback_ == nullptr || !manager.replayInputs || manager.replayInputs->Playing()) {
             return;

@@ -12,17 +12,10 @@
 #include "replay/ReplayWriter.h"
 #include "simulate/ReplayCommand.h"
 #include "support/GameBinary.h"
+#include "support/ScratchFolder.h"
 
 namespace orbrace::test {
 namespace {
-
-std::filesystem::path FreshFolder(const std::string& name) {
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 std::string Slurp(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

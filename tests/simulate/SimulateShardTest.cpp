@@ -10,17 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "support/GameBinary.h"
+#include "support/ScratchFolder.h"
 
 namespace orbrace::test {
 namespace {
-
-std::filesystem::path FreshFolder(const std::string& name) {
-    const std::filesystem::path dir =
-        std::filesystem::path(::testing::TempDir()) / (name + "-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 // The report without the wall time, which no two runs share.
 std::string WithoutTiming(const std::string& output) {

@@ -172,6 +172,18 @@ TEST_F(ReplayPlayback, DamagedFilesAreRefusedInOneLine) {
     }
 }
 
+// A replay asked for wrongly is a usage error of one line, before any file is read.
+TEST_F(ReplayPlayback, UsageErrorsAreOneLine) {
+    const std::string file = "'" + Recorded("quick", 1).string() + "'";
+    for (const std::string& arguments :
+         {"--replay " + file, std::string("--replay"), "--replay " + file + " --headless --laps 3",
+          "--replay " + file + " --replay " + file + " --headless"}) {
+        const GameRun run = RunGameBinary(arguments, "timeout 60");
+        EXPECT_EQ(run.exitCode, 2) << arguments << "\n" << run.output;
+        EXPECT_EQ(run.output.find('\n'), run.output.size() - 1) << arguments << "\n" << run.output;
+    }
+}
+
 // Where a race played again first stops being the recorded one: the first checkpoint with an
 // orb more than the tolerance away on any axis, else the end.
 TEST(ReplayComparison, FirstDifferenceIsTheFirstCheckpointOrTheEnd) {

@@ -1,5 +1,5 @@
-// The executable: the app's main loop with the game's components, mode, first scene and the
-// simulate command.
+// The executable: the app's main loop with the game's components, mode, first scene, the
+// simulate commands and the playback of replays.
 
 #include <string>
 #include <vector>

@@ -7,16 +7,8 @@ source_dir=$1
 work_dir=$2
 dump=$3
 game=$4
-if ! command -v clang++ >/dev/null; then
-  echo "clang++ is missing (scripts/deps.sh installs it): skipped"
-  exit 77
-fi
-mkdir -p "$work_dir"
-if ! echo '#include <string>
-int main() {}' | clang++ -std=c++20 -stdlib=libc++ -x c++ - -o "$work_dir/probe" 2>/dev/null; then
-  echo "libc++ is missing (scripts/deps.sh installs it): skipped"
-  exit 77
-fi
+source "$(dirname "$0")/require_libcxx.sh"
+require_libcxx "$work_dir"
 # fmt as headers alone: the installed library is built against libstdc++.
 clang++ -std=c++20 -stdlib=libc++ -O1 -DFMT_HEADER_ONLY -I "$source_dir/src" \
   "$source_dir/tests/portability/ReplayFiles.cpp" "$source_dir"/src/replay/Replay{Format,Reader,Writer}.cpp \

@@ -1,9 +1,14 @@
-// The executable: the app's main loop with the game's components, mode, first scene and the
-// simulate command.
+// The executable: the app's main loop with the game's components, mode, first scene, the
+// simulate commands and the playback of replays.
+
+#include <string>
+#include <vector>
 
 #include "game/GameSetup.h"
 #include "platform/app/App.h"
+#include "simulate/ReplayCommand.h"
 #include "simulate/SimulateCommand.h"
+#include "simulate/SimulateMergeCommand.h"
 
 namespace {
 
@@ -14,11 +19,16 @@ orbrace::GameHooks MakeHooks() {
     hooks.applyMode = &GameSetup::ApplyMode;
     hooks.firstScene = &GameSetup::FirstScene;
     hooks.subcommands["simulate"] = &orbrace::SimulateCommand::Main;
+    hooks.subcommands["simulate-merge"] = &orbrace::SimulateMergeCommand::Main;
     return hooks;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (orbrace::ReplayCommand::Wanted(arguments)) {
+        return orbrace::ReplayCommand::Main(argv[0], arguments);
+    }
     return orbrace::App::Main(argc, argv, MakeHooks());
 }

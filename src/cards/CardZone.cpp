@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichTextLabel.h"
+#include "replay/ReplayInputSource.h"
 #include "track/Orb.h"
 
 namespace orbrace {
@@ -150,6 +151,10 @@ void CardZone::Update() {
 }
 
 void CardZone::UpdateInput() {
+    if (replayInputs && replayInputs->Playing()) {
+        PlayRecordedInputs();
+        return;
+    }
     InputHandler* handler = GetInputHandler();
     if (handler == nullptr || !handler->HasCursor()) {
         return;
@@ -159,9 +164,39 @@ void CardZone::UpdateInput() {
     if (vertical != 0.0f && ValidCardCount() >= 2) {
         // Down the axis (negative) goes to newer cards, lower in the hand.
         Highlight(GetNextValidCardOnList(selectedCard.Get(), vertical < 0.0f ? 1 : -1));
+        NoteInput(ReplayInput::Kind::Highlight);
     }
     if (ValidSelection() && handler->ConfirmTriggered()) {
+        NoteInput(ReplayInput::Kind::PlayCard);
         selectedCard->TryToUse();
+    }
+}
+
+void CardZone::PlayRecordedInputs() {
+    if (!orb) {
+        return;
+    }
+    while (const std::optional<ReplayInput> input = replayInputs->NextDue(orb->number)) {
+        if (input->card >= cardList.size()) {
+            continue;
+        }
+        Card* card = cardList[input->card].Get();
+        if (input->kind == ReplayInput::Kind::Highlight) {
+            Highlight(card);
+        } else if (card != nullptr && card->Valid()) {
+            card->TryToUse();
+        }
+    }
+}
+
+// The selected card's place in the hand, as the replay names it.
+void CardZone::NoteInput(ReplayInput::Kind kind) const {
+    if (!replayInputs || !orb || !selectedCard) {
+        return;
+    }
+    const auto found = std::find(cardList.begin(), cardList.end(), selectedCard);
+    if (found != cardList.end()) {
+        replayInputs->Note(kind, orb->number, static_cast<int>(found - cardList.begin()));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/ObjectTemplate.h"
 #include "platform/core/Ref.h"
+#include "replay/Replay.h"
 
 namespace orbrace {
 
@@ -14,6 +15,7 @@ class InputHandler;
 class Orb;
 class RichTextLabel;
 class RectTransform;
+class ReplayInputSource;
 
 // A human racer's hand on the race canvas: a column of cards stacked from the top of
 // `rangeRect` downwards, oldest first, squeezed together once they no longer fit. Cursor
@@ -63,6 +65,8 @@ public:
     // In order of arrival, index 0 the oldest (top of the hand). Entries whose card has been
     // destroyed stay until the next cleaning.
     std::vector<Ref<Card>> cardList;
+    // Set by the race: notes this hand's inputs for the replay, or, playing one, gives them.
+    Ref<ReplayInputSource> replayInputs;
 
 private:
     void RefreshCaption();
@@ -70,6 +74,8 @@ private:
     void RefreshCardList();
     void RefreshPosition();
     void UpdateInput();
+    void PlayRecordedInputs();
+    void NoteInput(ReplayInput::Kind kind) const;
     void RefreshHighlight();
     void Highlight(Card* card);
     Card* GetNextValidCardOnList(Card* currentCard, int indexIncrement) const;

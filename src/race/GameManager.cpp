@@ -32,6 +32,7 @@
 #include "race_ui/PlayerSelectNavigator.h"
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
+#include "replay/ReplayInputSource.h"
 #include "track/AI.h"
 #include "track/Orb.h"
 #include "track/Segment.h"
@@ -211,6 +212,22 @@ void GameManager::Awake() {
     }
     seenFocusLosses_ = AppFocus::LossCount();
     focusPausePending_ = !AppFocus::HasFocus();
+    AttachReplayInputs();
+}
+
+void GameManager::AttachReplayInputs() {
+    replayInputs = Ref<ReplayInputSource>(&GetGameObject().AddComponent<ReplayInputSource>());
+    const Ref<GameManager> self(this);
+    replayInputs->racing = [self] { return self && self->state == GameState::Ocurring; };
+    replayInputs->orbPositions = [self] {
+        std::vector<glm::vec3> positions;
+        for (const Ref<Orb>& orb : self ? self->nonNullOrbArray : std::vector<Ref<Orb>>{}) {
+            if (orb) {
+                positions.push_back(orb->GetGameObject().GetTransform().Position());
+            }
+        }
+        return positions;
+    };
 }
 
 void GameManager::Start() {
@@ -269,6 +286,10 @@ bool GameManager::HasHumanRacer() const {
 }
 
 void GameManager::PauseForUnpluggedGamepads() {
+    // A replay's gamepad racers play from the file.
+    if (replayInputs && replayInputs->Playing()) {
+        return;
+    }
     const std::vector<std::string> names = Input::GetJoystickNames();
     bool anyUnplugged = false;
     for (const Ref<Orb>& orb : nonNullOrbArray) {
@@ -429,6 +450,7 @@ void GameManager::InitializeOrb(int number, Orb& orb, std::unique_ptr<InputHandl
         if (CardZone* zone =
                 canvasController ? canvasController->NextAvailableCardZone() : nullptr) {
             GiveHand(orb, *zone);
+            zone->replayInputs = replayInputs;
         }
     }
 }
@@ -497,6 +519,9 @@ void GameManager::TogglePause() {
         return;
     }
     Time::SetTimeScale(Paused() ? 1.0f : 0.0f);
+    if (replayInputs) {
+        replayInputs->Note(Paused() ? ReplayInput::Kind::Pause : ReplayInput::Kind::Resume, 0);
+    }
     if (musicController) {
         if (Paused()) {
             musicController->Pause();

@@ -29,6 +29,7 @@ class CardZone;
 class InputHandler;
 class MusicController;
 class Orb;
+class ReplayInputSource;
 class Stage;
 
 // The manager of the race scene: the race state machine, the racers' set-up, the dealing of
@@ -57,6 +58,8 @@ public:
     // The racing orbs in number order.
     std::vector<Ref<Orb>> nonNullOrbArray;
     GameState state = GameState::None;
+    // The race's inputs for its replay (recorded, or played in place of the devices).
+    Ref<ReplayInputSource> replayInputs;
 
     // More than one racing orb is not a computer player.
     bool IsMultiplayer() const override;
@@ -100,6 +103,7 @@ public:
     void Update() override;
 
 private:
+    void AttachReplayInputs();
     void InitializeMarathon(Orb& selectedOrb);
     void InitializeQuickRace();
     static std::unique_ptr<InputHandler> QuickRaceHandler(PlayerType type, bool keyboardTaken);

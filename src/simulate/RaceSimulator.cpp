@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -25,6 +26,8 @@
 #include "race_types/Element.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/PlayerSelectScreen.h"
+#include "replay/ReplayFormat.h"
+#include "replay/ReplayInputSource.h"
 #include "simulate/GoalWatcher.h"
 #include "track/AI.h"
 #include "track/Orb.h"
@@ -86,14 +89,14 @@ public:
     SimulatedRace(const SimulatedRace&) = delete;
     SimulatedRace& operator=(const SimulatedRace&) = delete;
 
-    bool Load(int race) {
+    bool Load(Element marathonElement) {
         if (!installed_) {
             return false;
         }
         if (setup_.marathonLevel > 0) {
             auto marathon = std::make_unique<MarathonData>();
             marathon->level = setup_.marathonLevel;
-            marathon->element = BOT_ELEMENTS[(race - 1) % 4];
+            marathon->element = marathonElement;
             GameManager::modeData = std::move(marathon);
         } else {
             for (size_t i = 0; i < setup_.panels.size(); ++i) {
@@ -111,6 +114,12 @@ public:
     // The race scene built and shut down unplayed: nothing of it has woken.
     bool LoadsScene() { return installed_ && engine_.Scenes().LoadScene(GameManager::GAME_SCENE); }
 
+    // The race of `replay`: its frames, its confirm and its inputs in place of the bot's.
+    void Feed(const Replay& replay) {
+        playback_ = &replay;
+        frameSeconds_ = replay.frameSeconds;
+    }
+
     // Frames until the winner is in or the race is given up; a race held in one state longer
     // than MaxSecondsIn allows is stuck, which `failure` then says.
     void Play(int race) {
@@ -124,13 +133,14 @@ public:
             if (manager == nullptr) {
                 return;
             }
+            StartPlayback(*manager);
             if (manager->state == GameState::End) {
                 return;
             }
             framesInState = manager->state == lastState ? framesInState + 1 : 0;
             lastState = manager->state;
             const double limit = RaceSimulator::MaxSecondsIn(lastState);
-            if (static_cast<double>(framesInState) * RaceSimulator::FRAME_SECONDS > limit) {
+            if (static_cast<double>(framesInState) * frameSeconds_ > limit) {
                 failure_ =
                     fmt::format("Race {} stuck in {} for {} s", race, EnumName(lastState), limit);
                 return;
@@ -141,10 +151,34 @@ public:
                 if (Time::time() > RaceSimulator::MAX_RACE_SECONDS) {
                     return;
                 }
-                PlayBotCards(*manager);
+                if (playback_ != nullptr) {
+                    PlayRecordedInputs(*manager);
+                } else {
+                    PlayBotCards(*manager);
+                }
                 CountCards(*manager);
             }
-            engine_.Step(RaceSimulator::FRAME_SECONDS);
+            engine_.Step(frameSeconds_);
+            ++frame_;
+        }
+    }
+
+    // The replay of the race as it ran: the setup as the caller filled it, the rest from here.
+    void Record(Replay& replay) const {
+        replay.frameSeconds = frameSeconds_;
+        replay.confirmFrame = confirmFrame_.value_or(0);
+        const GameManager* manager = manager_.Get();
+        if (manager == nullptr) {
+            return;
+        }
+        if (const ReplayInputSource* inputs = manager->replayInputs.Get()) {
+            replay.inputs = inputs->Recorded();
+            replay.checkpoints = inputs->Checkpoints();
+            replay.lastStep = inputs->Steps();
+        }
+        if (manager->state == GameState::End && watcher_ && watcher_->winner) {
+            replay.winner = static_cast<uint8_t>(watcher_->winner->number);
+            replay.raceSeconds = manager->CurrentTime();
         }
     }
 
@@ -187,6 +221,53 @@ private:
         return manager_.Get();
     }
 
+    // The hands take the replay's inputs from the scene's first frame on. A marathon's card plays
+    // are the bot's, which this loop plays itself (see PlayRecordedInputs); the rest go to the
+    // race.
+    void StartPlayback(GameManager& manager) {
+        if (playback_ == nullptr || !manager.replayInputs || manager.replayInputs->Playing()) {
+            return;
+        }
+        std::vector<ReplayInput> toTheRace;
+        for (const ReplayInput& input : playback_->inputs) {
+            const bool ofTheBot = setup_.marathonLevel > 0 && input.racer != 0;
+            (ofTheBot ? botInputs_ : toTheRace).push_back(input);
+        }
+        manager.replayInputs->Play(std::move(toTheRace));
+    }
+
+    // A replay's pauses, and in a marathon the bot's presses: the bot pressed between
+    // frames, so its presses are played between frames too, before the hand would.
+    void PlayRecordedInputs(GameManager& manager) {
+        if (!manager.replayInputs) {
+            return;
+        }
+        while (manager.replayInputs->NextDue(0)) {
+            manager.TogglePause();
+        }
+        const uint32_t steps = manager.replayInputs->Steps();
+        for (; nextBotInput_ < botInputs_.size() && botInputs_[nextBotInput_].step <= steps;
+             ++nextBotInput_) {
+            const ReplayInput& input = botInputs_[nextBotInput_];
+            if (input.racer >= manager.orbArray.size() || !manager.orbArray[input.racer] ||
+                !manager.orbArray[input.racer]->cardZone) {
+                continue;
+            }
+            const std::vector<Ref<Card>>& hand = manager.orbArray[input.racer]->cardZone->cardList;
+            if (input.card < hand.size() && hand[input.card] && hand[input.card]->Valid()) {
+                PressCard(*hand[input.card]);
+            }
+        }
+    }
+
+    static void PressCard(Card& card) {
+        if (card.button) {
+            card.button->Press();
+        } else {
+            card.TryToUse();
+        }
+    }
+
     void WatchGoal() {
         if (watcher_) {
             return;
@@ -198,31 +279,38 @@ private:
     }
 
     // The confirm button of the player selection, pressed once it takes presses (after the
-    // screen has faded in), as a player would.
-    static void Confirm(GameManager& manager) {
+    // screen has faded in), as a player would; a replay's not before the frame it was.
+    void Confirm(GameManager& manager) {
         if (!manager.canvasController || !manager.canvasController->playerSelectScreen) {
+            return;
+        }
+        if (playback_ != nullptr && frame_ < static_cast<long>(playback_->confirmFrame)) {
             return;
         }
         const Ref<Button>& confirm = manager.canvasController->playerSelectScreen->confirmButton;
         if (confirm && confirm->GetGameObject().ActiveInHierarchy() && confirm->IsInteractable()) {
+            if (!confirmFrame_) {
+                confirmFrame_ = static_cast<uint32_t>(frame_);
+            }
             confirm->Press();
         }
     }
 
     // The bot presses the oldest card of the human's hand at once; a refused play (its
-    // orb off the track) is tried again next frame.
-    static void PlayBotCards(GameManager& manager) {
+    // orb off the track) is tried again next frame. Each press is an input of the replay.
+    void PlayBotCards(GameManager& manager) {
         for (const Ref<Orb>& orb : manager.nonNullOrbArray) {
             if (!orb || orb->IsCPU() || !orb->cardZone) {
                 continue;
             }
-            for (const Ref<Card>& card : orb->cardZone->cardList) {
-                if (card && card->Valid()) {
-                    if (card->button) {
-                        card->button->Press();
-                    } else {
-                        card->TryToUse();
+            const std::vector<Ref<Card>>& hand = orb->cardZone->cardList;
+            for (size_t i = 0; i < hand.size(); ++i) {
+                if (hand[i] && hand[i]->Valid()) {
+                    if (manager.replayInputs) {
+                        manager.replayInputs->Note(ReplayInput::Kind::PlayCard, orb->number,
+                                                   static_cast<int>(i));
                     }
+                    PressCard(*hand[i]);
                     break;
                 }
             }
@@ -243,6 +331,13 @@ private:
     bool installed_ = false;
     Ref<GoalWatcher> watcher_;
     Ref<GameManager> manager_;
+    const Replay* playback_ = nullptr;
+    std::vector<ReplayInput> botInputs_;
+    size_t nextBotInput_ = 0;
+    double frameSeconds_ = RaceSimulator::FRAME_SECONDS;
+    // Frames since the scene was loaded.
+    long frame_ = 0;
+    std::optional<uint32_t> confirmFrame_;
     std::map<int, double> cardSums_;
     long countedFrames_ = 0;
     std::string failure_;
@@ -267,15 +362,62 @@ std::string RaceSimulator::BotElement(int race) {
     return std::string(EnumName(BOT_ELEMENTS[(race - 1) % 4]));
 }
 
-RaceResult RaceSimulator::Run(const RaceSetup& setup, int race, uint64_t runSeed) {
+RaceResult RaceSimulator::Run(const RaceSetup& setup, int race, uint64_t runSeed, Replay* record) {
     const uint64_t seed = RaceSeed(runSeed, race);
+    const Element element = BOT_ELEMENTS[(race - 1) % 4];
     SimulatedRace simulated(setup, seed);
-    if (simulated.Load(race)) {
+    if (simulated.Load(element)) {
         simulated.Play(race);
     }
     RaceResult result = simulated.Result(race, seed);
+    if (record != nullptr) {
+        *record = ReplayOf(setup, seed, element);
+        simulated.Record(*record);
+    }
     GameManager::modeData.reset();
     return result;
+}
+
+RaceResult RaceSimulator::RunReplay(const RaceSetup& setup, const Replay& replay, Replay& record) {
+    SimulatedRace simulated(setup, replay.seed);
+    simulated.Feed(replay);
+    if (simulated.Load(replay.marathonElement)) {
+        simulated.Play(1);
+    }
+    RaceResult result = simulated.Result(1, replay.seed);
+    record = replay;
+    simulated.Record(record);
+    GameManager::modeData.reset();
+    return result;
+}
+
+RaceSetup RaceSimulator::SetupOf(const Replay& replay, const std::string& executable) {
+    RaceSetup setup;
+    setup.executable = executable;
+    if (replay.mode == Replay::Mode::Marathon) {
+        setup.marathonLevel = replay.marathonLevel;
+    } else {
+        setup.panels = replay.racers;
+    }
+    return setup;
+}
+
+Replay RaceSimulator::ReplayOf(const RaceSetup& setup, uint64_t seed, Element element) {
+    Replay replay;
+    replay.gameVersion = ORBRACE_VERSION;
+    replay.scene = GameManager::GAME_SCENE;
+    replay.seed = seed;
+    replay.formatVersion = ReplayFormat::CURRENT_VERSION;
+    if (setup.marathonLevel > 0) {
+        replay.mode = Replay::Mode::Marathon;
+        replay.marathonLevel = setup.marathonLevel;
+        replay.marathonElement = element;
+        // The bot on the human's orb; its presses are the replay's inputs.
+        replay.racers = {PlayerType::Keyboard};
+    } else {
+        replay.racers = setup.panels;
+    }
+    return replay;
 }
 
 }  // namespace orbrace

@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "platform/core/ParsedFiles.h"
+#include "race_types/Element.h"
 #include "race_types/GameState.h"
 #include "race_types/PlayerType.h"
+#include "replay/Replay.h"
 #include "simulate/RaceResult.h"
 
 namespace orbrace {
@@ -47,10 +49,19 @@ public:
 
     // The seed of race `race` (from 1) of a run seeded with `runSeed`.
     static uint64_t RaceSeed(uint64_t runSeed, int race);
-    static RaceResult Run(const RaceSetup& setup, int race, uint64_t runSeed);
+    // With `record`, the race's replay is written into it.
+    static RaceResult Run(const RaceSetup& setup, int race, uint64_t runSeed,
+                          Replay* record = nullptr);
+    // The race of `replay` again, its recorded inputs played at their physics steps in place
+    // of the bot's; `record` receives the replay of this run, for comparing.
+    static RaceResult RunReplay(const RaceSetup& setup, const Replay& replay, Replay& record);
+    // The setup a replay's race is run with.
+    static RaceSetup SetupOf(const Replay& replay, const std::string& executable);
     // Whether the race scene loads, its error logged when not: checked once before any race,
     // so that a broken scene is one error, not one per race or worker.
     static bool CheckScene(const RaceSetup& setup);
+    // A replay of a race of `setup` with `seed`: what it was set up with, no inputs yet.
+    static Replay ReplayOf(const RaceSetup& setup, uint64_t seed, Element marathonElement);
     // The marathon element of the bot in race `race`: the four elements in turn.
     static std::string BotElement(int race);
 };

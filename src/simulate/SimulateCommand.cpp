@@ -8,8 +8,10 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
 #include <variant>
 
@@ -18,6 +20,7 @@
 
 #include "platform/log/Log.h"
 #include "race_types/PlayerType.h"
+#include "replay/ReplayWriter.h"
 #include "simulate/RaceSimulator.h"
 #include "simulate/SimulateOptions.h"
 #include "simulate/SimulationReport.h"
@@ -36,13 +39,16 @@ RaceSetup SetupOf(const SimulateOptions& options) {
 // progress bar below them on a terminal (and nothing of it otherwise).
 class Progress {
 public:
-    Progress(int races, FILE* out)
-        : results_(static_cast<size_t>(races)), out_(out), bar_(isatty(fileno(out)) == 1) {
+    Progress(const std::vector<int>& races, FILE* out)
+        : results_(races.size()), out_(out), bar_(isatty(fileno(out)) == 1) {
+        for (size_t i = 0; i < races.size(); ++i) {
+            slotOf_[races[i]] = i;
+        }
         Draw();
     }
 
     void Add(RaceResult result) {
-        const auto index = static_cast<size_t>(result.race - 1);
+        const size_t index = slotOf_.at(result.race);
         results_[index] = std::move(result);
         ++done_;
         ClearBar();
@@ -87,6 +93,7 @@ private:
     }
 
     std::vector<std::optional<RaceResult>> results_;
+    std::map<int, size_t> slotOf_;
     size_t done_ = 0;
     size_t printed_ = 0;
     FILE* out_;
@@ -168,7 +175,9 @@ void CloseInput(Worker& worker) {
 bool RunOnWorkers(const SimulateOptions& options, Progress& progress) {
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<Worker> workers;
-    const int count = std::min(options.jobs, options.races);
+    const std::vector<int> races = options.RacesToRun();
+    const int total = static_cast<int>(races.size());
+    const int count = std::min(options.jobs, total);
     for (int i = 0; i < count; ++i) {
         auto worker = StartWorker(options, workers);
         if (!worker) {
@@ -177,21 +186,21 @@ bool RunOnWorkers(const SimulateOptions& options, Progress& progress) {
         }
         workers.push_back(std::move(*worker));
     }
-    int next = 1;
+    int next = 0;
     bool ok = !workers.empty();
     // One race at a time: a race takes tens of milliseconds and its result comes back in
     // microseconds, while a second race queued on a worker can end up as the last race of
     // the run, with the other workers idle.
     for (Worker& w : workers) {
-        if (next <= options.races) {
-            ok = SendRace(w, next++) && ok;
+        if (next < total) {
+            ok = SendRace(w, races[static_cast<size_t>(next++)]) && ok;
         }
-        if (next > options.races) {
+        if (next >= total) {
             CloseInput(w);
         }
     }
     int received = 0;
-    while (ok && received < options.races) {
+    while (ok && received < total) {
         std::vector<pollfd> fds;
         bool anyOpen = false;
         for (const Worker& w : workers) {
@@ -247,10 +256,10 @@ bool RunOnWorkers(const SimulateOptions& options, Progress& progress) {
                 }
                 --w.racesInFlight;
                 ++received;
-                if (next <= options.races) {
-                    ok = SendRace(w, next++) && ok;
+                if (next < total) {
+                    ok = SendRace(w, races[static_cast<size_t>(next++)]) && ok;
                 }
-                if (next > options.races) {
+                if (next >= total) {
                     CloseInput(w);
                 }
             }
@@ -283,6 +292,23 @@ bool WriteJson(const nlohmann::json& results, const std::string& path) {
     return static_cast<bool>(file);
 }
 
+// The race, its replay written when asked: a replay that cannot be written fails the race,
+// as a run asked for replays must not end with some missing.
+RaceResult RunRace(const RaceSetup& setup, const SimulateOptions& options, int race) {
+    if (options.replaysDir.empty()) {
+        return RaceSimulator::Run(setup, race, options.seed);
+    }
+    Replay replay;
+    RaceResult result = RaceSimulator::Run(setup, race, options.seed, &replay);
+    const std::filesystem::path file =
+        std::filesystem::path(options.replaysDir) / fmt::format("race-{:06}.replay", race);
+    if (const Status written = ReplayWriter::Write(replay, file);
+        !written && result.failure.empty()) {
+        result.failure = written.ErrorMessage();
+    }
+    return result;
+}
+
 int WorkerLoop(const SimulateOptions& options) {
     const RaceSetup setup = SetupOf(options);
     std::string line;
@@ -293,7 +319,7 @@ int WorkerLoop(const SimulateOptions& options) {
         } catch (const std::exception&) {
             return 2;
         }
-        const RaceResult result = RaceSimulator::Run(setup, race, options.seed);
+        const RaceResult result = RunRace(setup, options, race);
         std::cout << result.ToJson().dump() << '\n' << std::flush;
     }
     return 0;
@@ -320,12 +346,13 @@ int SimulateCommand::Main(const std::string& executable,
     const auto started = std::chrono::steady_clock::now();
     // With the results on stdout, the text for a reader goes to stderr.
     FILE* text = options.JsonToStandardOutput() ? stderr : stdout;
-    Progress progress(options.races, text);
+    const std::vector<int> races = options.RacesToRun();
+    Progress progress(races, text);
     bool ok = true;
-    if (options.jobs == 1) {
+    if (options.jobs == 1 || races.empty()) {
         const RaceSetup setup = SetupOf(options);
-        for (int race = 1; race <= options.races && ok; ++race) {
-            RaceResult result = RaceSimulator::Run(setup, race, options.seed);
+        for (size_t i = 0; i < races.size() && ok; ++i) {
+            RaceResult result = RunRace(setup, options, races[i]);
             if (!result.failure.empty()) {
                 Log::Error("{}", result.failure);
                 ok = false;

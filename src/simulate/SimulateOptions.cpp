@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -46,6 +47,36 @@ void CheckWritable(const std::string& path) {
     }
 }
 
+// "K/N" with 1 <= K <= N.
+void ParseShard(const std::string& text, int& index, int& count) {
+    const size_t slash = text.find('/');
+    const auto fail = [&text]() {
+        throw CLI::ValidationError(
+            "--shard", fmt::format("expected K/N with K from 1 to N, as 2/3, not '{}'", text));
+    };
+    if (slash == std::string::npos) {
+        fail();
+    }
+    try {
+        count =
+            ParseWholeOption<int>("--shard", text.substr(slash + 1), 1, SimulateOptions::MAX_RACES);
+        index = ParseWholeOption<int>("--shard", text.substr(0, slash), 1, count);
+    } catch (const CLI::ValidationError&) {
+        fail();
+    }
+}
+
+// Made before any race runs, for the same reason as the JSON file.
+void CheckReplaysFolder(const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error || !std::filesystem::is_directory(folder)) {
+        throw CLI::ValidationError("--replays",
+                                   fmt::format("cannot make the folder {}: {}", folder,
+                                               error ? error.message() : "a file is in its place"));
+    }
+}
+
 int DefaultJobs() {
     const unsigned cores = std::thread::hardware_concurrency();
     return static_cast<int>(
@@ -79,6 +110,14 @@ std::string SimulateOptions::LevelName(PlayerType type) {
         default:
             return "hard";
     }
+}
+
+std::vector<int> SimulateOptions::RacesToRun() const {
+    std::vector<int> numbers;
+    for (int race = shardIndex; race <= races; race += shardCount) {
+        numbers.push_back(race);
+    }
+    return numbers;
 }
 
 std::variant<SimulateOptions, SimulateOptions::Exit> SimulateOptions::Parse(
@@ -117,6 +156,16 @@ std::variant<SimulateOptions, SimulateOptions::Exit> SimulateOptions::Parse(
                                       "Also write the results as JSON to FILE (-: standard "
                                       "output, and the text goes to stderr)")
                            ->type_name("FILE");
+    std::string shard;
+    auto* shardOption =
+        app.add_option("--shard", shard,
+                       "Run only shard K of N: the races i with (i - 1) mod N = K - 1, each "
+                       "with its seed of the whole run (merge the --json files with orbrace "
+                       "simulate-merge)")
+            ->type_name("K/N");
+    auto* replaysOption =
+        app.add_option("--replays", options.replaysDir, "Write every race's replay to DIR")
+            ->type_name("DIR");
     app.add_flag("--worker", options.worker)->group("");
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
         return std::string(e.what()) + " (see orbrace simulate --help)\n";
@@ -159,6 +208,15 @@ std::variant<SimulateOptions, SimulateOptions::Exit> SimulateOptions::Parse(
             if (!options.JsonToStandardOutput()) {
                 CheckWritable(options.jsonPath);
             }
+        }
+        if (shardOption->count() > 0) {
+            ParseShard(shard, options.shardIndex, options.shardCount);
+        }
+        if (replaysOption->count() > 0) {
+            if (options.replaysDir.empty()) {
+                throw CLI::ValidationError("--replays", "expected a folder");
+            }
+            CheckReplaysFolder(options.replaysDir);
         }
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);

@@ -30,6 +30,12 @@ struct SimulateOptions {
     bool worker = false;
     // The executable, to find the assets and to start workers.
     std::string executable;
+    // Shard `shardIndex` (from 1) of `shardCount`: only the races whose number minus one is
+    // shardIndex - 1 modulo shardCount, each with the seed it has in the whole run.
+    int shardIndex = 1;
+    int shardCount = 1;
+    // Empty: no replays; otherwise every race's replay is written there.
+    std::string replaysDir;
 
     struct Exit {
         int code;
@@ -41,6 +47,9 @@ struct SimulateOptions {
     // "easy", "normal", "hard" (any case) to the computer player types.
     static bool ParseLevel(const std::string& name, PlayerType& type);
     bool JsonToStandardOutput() const { return jsonPath == "-"; }
+    // The race numbers this process runs, in order.
+    std::vector<int> RacesToRun() const;
+    bool Sharded() const { return shardCount > 1; }
     // The computer player types back to "easy", "normal", "hard".
     static std::string LevelName(PlayerType type);
 };

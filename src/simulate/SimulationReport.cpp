@@ -113,6 +113,9 @@ nlohmann::json SimulationReport::ToJson(const SimulateOptions& options) const {
     // A string, as a 64-bit seed loses digits in readers that hold numbers as doubles.
     json["seed"] = std::to_string(options.seed);
     json["jobs"] = options.jobs;
+    // What simulate-merge needs to put the shards of a run together again.
+    json["racesInRun"] = options.races;
+    json["shard"] = {{"index", options.shardIndex}, {"count", options.shardCount}};
     json["marathonLevel"] = options.marathonLevel;
     if (options.marathonLevel == 0) {
         for (PlayerType panel : options.panels) {

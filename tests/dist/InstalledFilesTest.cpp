@@ -170,6 +170,10 @@ TEST(CommandReference, HelpAndManualNameEveryOptionCommandVariableAndFile) {
         "--marathon-level",
         "--jobs",
         "--json",
+        "--shard",
+        "--replays",
+        "simulate-merge",
+        "--replay ",
         // The environment.
         "ORBRACE_ASSETS",
         "ORBRACE_FONT",

@@ -6,16 +6,8 @@ set -euo pipefail
 source_dir=$1
 work_dir=$2
 draws=$3
-if ! command -v clang++ >/dev/null; then
-  echo "clang++ is missing (scripts/deps.sh installs it): skipped"
-  exit 77
-fi
-mkdir -p "$work_dir"
-if ! echo '#include <random>
-int main() {}' | clang++ -std=c++20 -stdlib=libc++ -x c++ - -o "$work_dir/probe" 2>/dev/null; then
-  echo "libc++ is missing (scripts/deps.sh installs it): skipped"
-  exit 77
-fi
+source "$(dirname "$0")/require_libcxx.sh"
+require_libcxx "$work_dir"
 clang++ -std=c++20 -stdlib=libc++ -O1 -I "$source_dir/src" \
   "$source_dir/tests/portability/RandomDraws.cpp" "$source_dir/src/platform/core/Random.cpp" \
   -o "$work_dir/random_draws_libcxx"

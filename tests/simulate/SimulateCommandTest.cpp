@@ -62,6 +62,14 @@ TEST(SimulateCommand, BadArgumentsAreUsageErrorsOfOneLine) {
         {"--jobs ''", "--jobs", "1 to 256"},
         {"--json ''", "--json", "file"},
         {"--laps 3", "--laps", ""},
+        {"--shard 0/3", "--shard", "K from 1 to N"},
+        {"--shard 4/3", "--shard", "'4/3'"},
+        {"--shard 3", "--shard", "K/N"},
+        {"--shard 1/0", "--shard", "K/N"},
+        {"--shard a/b", "--shard", "K/N"},
+        {"--shard ''", "--shard", "K/N"},
+        {"--replays ''", "--replays", "folder"},
+        {"--replays /dev/null/replays", "--replays", "/dev/null/replays"},
         {unwritableCase.c_str(), "--json", "no-such-folder"},
     };
     for (const UsageCase& c : cases) {

@@ -52,13 +52,20 @@ std::string VersionText() {
 constexpr const char* HELP_FOOTER = R"(
 Commands:
   orbrace simulate [--races N] [--seed S] [--cpu LEVELS | --marathon-level L]
-                   [--jobs J] [--json FILE]
+                   [--jobs J] [--json FILE] [--shard K/N] [--replays DIR]
                               Play N races (default 20) of computer racers headless and
                               print the results; --cpu sets the four panels' levels
                               (default easy,normal,hard,hard), --marathon-level runs
                               marathon races at level L, --jobs the worker processes
-                              (default: the cores), --json writes the results as JSON.
+                              (default: the cores), --json writes the results as JSON,
+                              --shard runs only shard K of N of the races, --replays
+                              writes every race's replay to DIR.
                               orbrace simulate --help tells more.
+  orbrace simulate-merge FILE...
+                              Print the --json files of a run's shards as one run.
+  orbrace --replay FILE --headless
+                              Play a recorded race again and check that it ends as
+                              recorded (exit 1 and one error line where it does not).
 
 Environment:
   ORBRACE_ASSETS=DIR          Use the assets in DIR instead of the installed ones

@@ -2,12 +2,10 @@
 
 #include <cassert>
 #include <coroutine>
-#include <cstddef>
 #include <exception>
 #include <utility>
 
 #include "platform/core/Time.h"
-#include "platform/routine/FramePool.h"
 #include "platform/routine/RoutineState.h"
 #include "platform/routine/Wait.h"
 
@@ -63,22 +61,11 @@ concept MemberAwaitable = requires(A&& a) {
 // Logs the error that ended a routine or a task nothing awaits (defined in
 // RoutineScheduler.cpp).
 void ReportRoutineError(const std::exception_ptr& error);
-// The frame pool of the running engine's scheduler, or null when there is none (defined in
-// RoutineScheduler.cpp).
-FramePool* CurrentFramePool();
 
 // What frame routines and tasks share: the scheduler record of the chain they run in. Kept
 // small: it is in every frame.
 struct RoutinePromiseBase {
     RoutineState* state = nullptr;
-
-    // Frames come from the scheduler's pool.
-    static void* operator new(std::size_t bytes) {
-        return FramePool::AllocateFrame(FramePool::BYPASS ? nullptr : CurrentFramePool(), bytes);
-    }
-    static void operator delete(void* frame, std::size_t bytes) noexcept {
-        FramePool::ReleaseFrame(frame, bytes);
-    }
 
     // A finished task hands control back to the frame that awaits it; a root just stops.
     struct FinalAwaiter {

@@ -27,14 +27,6 @@ void ReportRoutineError(const std::exception_ptr& error) {
     }
 }
 
-FramePool* CurrentFramePool() {
-    if (!Engine::HasCurrent()) {
-        return nullptr;
-    }
-    auto* scheduler = Engine::Current().GetSystem<RoutineScheduler>();
-    return scheduler != nullptr ? &scheduler->Frames() : nullptr;
-}
-
 bool RoutineHandle::IsRunning() const {
     auto state = state_.lock();
     return state && !state->finished;
@@ -52,8 +44,8 @@ RoutineScheduler::~RoutineScheduler() {
         queue.arrived.clear();
     }
     starting_.clear();
-    // Handles and frames not yet started may outlive the scheduler; their blocks keep it.
-    FramePool::Retire(std::move(frames_));
+    // Handles may outlive the scheduler; the records they share keep the pool.
+    RecordPool::Retire(std::move(records_));
 }
 
 RoutineScheduler& RoutineScheduler::Instance() {
@@ -119,7 +111,7 @@ RoutineHandle RoutineScheduler::LaunchOwned(Component& owner, bool followsActiva
 }
 
 std::shared_ptr<RoutineState> RoutineScheduler::NewState() {
-    return std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>(*frames_));
+    return std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>(*records_));
 }
 
 RoutineHandle RoutineScheduler::StartInScene(std::coroutine_handle<> root,

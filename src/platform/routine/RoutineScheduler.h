@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
-#include "platform/routine/FramePool.h"
+#include "platform/routine/RecordPool.h"
 #include "platform/routine/RoutineHandle.h"
 #include "platform/routine/RoutineState.h"
 
@@ -47,8 +47,8 @@ public:
     double RealClock() const;
     // Routines and tasks started and not yet ended.
     size_t RunningCount() const;
-    // Where the frames and records of this scheduler's routines live.
-    FramePool& Frames() { return *frames_; }
+    // Where the records of this scheduler's routines live.
+    RecordPool& Records() { return *records_; }
 
     void AfterUpdate() override;
     void EndOfFrame() override;
@@ -93,7 +93,7 @@ private:
 
     SceneManager& scenes_;
     // Outlives the lists below, which hold records from it; retired by the destructor.
-    std::shared_ptr<FramePool> frames_ = std::make_shared<FramePool>();
+    std::shared_ptr<RecordPool> records_ = std::make_shared<RecordPool>();
     std::array<PhaseQueue, PHASE_COUNT> queues_;
     // Routines running up to their first pause, not yet in a queue (innermost last).
     StateList starting_;

@@ -1,4 +1,4 @@
-#include "platform/routine/FramePool.h"
+#include "platform/routine/RecordPool.h"
 
 #include <bit>
 #include <new>
@@ -6,9 +6,9 @@
 
 namespace orbrace {
 
-FramePool::~FramePool() = default;
+RecordPool::~RecordPool() = default;
 
-size_t FramePool::BucketOf(size_t bytes) {
+size_t RecordPool::BucketOf(size_t bytes) {
     if (bytes <= FINE_LIMIT) {
         return bytes == 0 ? 0 : (bytes - 1) / STEP;
     }
@@ -16,7 +16,7 @@ size_t FramePool::BucketOf(size_t bytes) {
            static_cast<size_t>(std::bit_width(FINE_LIMIT - 1));
 }
 
-void* FramePool::Carve(size_t blockSize) {
+void* RecordPool::Carve(size_t blockSize) {
     if (static_cast<size_t>(end_ - unused_) < blockSize) {
         // The rest of the slab (less than one block) is left unused.
         slabs_.push_back(std::make_unique_for_overwrite<Slab>());
@@ -28,7 +28,7 @@ void* FramePool::Carve(size_t blockSize) {
     return block;
 }
 
-void* FramePool::Allocate(size_t bytes) {
+void* RecordPool::Allocate(size_t bytes) {
     if (BYPASS || bytes > LARGEST_BLOCK) {
         return ::operator new(bytes);
     }
@@ -44,7 +44,7 @@ void* FramePool::Allocate(size_t bytes) {
     return block;
 }
 
-void FramePool::Release(void* block, size_t bytes) noexcept {
+void RecordPool::Release(void* block, size_t bytes) noexcept {
     if (BYPASS || bytes > LARGEST_BLOCK) {
         ::operator delete(block, bytes);
         return;
@@ -54,38 +54,13 @@ void FramePool::Release(void* block, size_t bytes) noexcept {
     if (--live_ == 0 && self_) {
         // The last block of a retired pool: the pool goes with it, and nothing here is
         // touched after.
-        std::shared_ptr<FramePool> last = std::move(self_);
+        std::shared_ptr<RecordPool> last = std::move(self_);
     }
 }
 
-void* FramePool::AllocateFrame(FramePool* pool, size_t bytes) {
-    if (BYPASS) {
-        return ::operator new(bytes);
-    }
-    const size_t total = bytes + sizeof(FrameHeader);
-    void* block = pool != nullptr ? pool->Allocate(total) : ::operator new(total);
-    auto* header = ::new (block) FrameHeader{pool};
-    return header + 1;
-}
-
-void FramePool::ReleaseFrame(void* frame, size_t bytes) noexcept {
-    if (BYPASS) {
-        ::operator delete(frame, bytes);
-        return;
-    }
-    auto* header = static_cast<FrameHeader*>(frame) - 1;
-    FramePool* pool = header->pool;
-    const size_t total = bytes + sizeof(FrameHeader);
-    if (pool != nullptr) {
-        pool->Release(header, total);
-    } else {
-        ::operator delete(header, total);
-    }
-}
-
-void FramePool::Retire(std::shared_ptr<FramePool> pool) {
+void RecordPool::Retire(std::shared_ptr<RecordPool> pool) {
     if (pool && pool->live_ > 0) {
-        FramePool& kept = *pool;
+        RecordPool& kept = *pool;
         kept.self_ = std::move(pool);
     }
 }

@@ -1,12 +1,12 @@
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <memory>
-#include <optional>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/routine/FramePool.h"
+#include "platform/routine/RecordPool.h"
 #include "platform/routine/RoutineScheduler.h"
 #include "platform/routine/Routines.h"
 #include "support/TestEngine.h"
@@ -15,7 +15,7 @@ namespace orbrace {
 namespace {
 
 void SkipWhenBypassed() {
-    if (FramePool::BYPASS) {
+    if (RecordPool::BYPASS) {
         GTEST_SKIP() << "blocks come from the general allocator under AddressSanitizer";
     }
 }
@@ -26,7 +26,7 @@ struct ReuseCase {
     bool sameBlock;
 };
 
-TEST(FramePoolTest, HandsAReleasedBlockBackOnlyForItsOwnSizeClass) {
+TEST(RecordPoolTest, HandsAReleasedBlockBackOnlyForItsOwnSizeClass) {
     SkipWhenBypassed();
     const ReuseCase cases[] = {
         {1, 16, true},     {64, 64, true},     {65, 80, true},     {64, 65, false},
@@ -34,7 +34,7 @@ TEST(FramePoolTest, HandsAReleasedBlockBackOnlyForItsOwnSizeClass) {
     };
     for (const ReuseCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " then " << c.second << " bytes");
-        FramePool pool;
+        RecordPool pool;
         void* first = pool.Allocate(c.first);
         pool.Release(first, c.first);
         void* second = pool.Allocate(c.second);
@@ -44,8 +44,8 @@ TEST(FramePoolTest, HandsAReleasedBlockBackOnlyForItsOwnSizeClass) {
     }
 }
 
-TEST(FramePoolTest, BlocksOfMixedSizesOverManySlabsNeverOverlap) {
-    FramePool pool;
+TEST(RecordPoolTest, BlocksOfMixedSizesOverManySlabsNeverOverlap) {
+    RecordPool pool;
     struct Block {
         unsigned char* bytes;
         size_t size;
@@ -76,23 +76,22 @@ TEST(FramePoolTest, BlocksOfMixedSizesOverManySlabsNeverOverlap) {
     EXPECT_EQ(pool.LiveBlocks(), 0u);
 }
 
-TEST(FramePoolTest, ARetiredPoolStaysUntilItsLastBlockIsBack) {
+TEST(RecordPoolTest, ARetiredPoolStaysUntilItsLastBlockIsBack) {
     SkipWhenBypassed();
-    auto pool = std::make_shared<FramePool>();
-    std::weak_ptr<FramePool> watch = pool;
-    void* frame = FramePool::AllocateFrame(pool.get(), 40);
-    void* block = pool->Allocate(100);
-    FramePool::Retire(std::move(pool));
+    auto pool = std::make_shared<RecordPool>();
+    std::weak_ptr<RecordPool> watch = pool;
+    void* first = pool->Allocate(40);
+    void* second = pool->Allocate(100);
+    RecordPool::Retire(std::move(pool));
     EXPECT_FALSE(watch.expired());
-    pool = nullptr;
-    FramePool::ReleaseFrame(frame, 40);
+    watch.lock()->Release(first, 40);
     EXPECT_FALSE(watch.expired());
-    watch.lock()->Release(block, 100);
+    watch.lock()->Release(second, 100);
     EXPECT_TRUE(watch.expired());
 
-    auto idle = std::make_shared<FramePool>();
-    std::weak_ptr<FramePool> watchIdle = idle;
-    FramePool::Retire(std::move(idle));
+    auto idle = std::make_shared<RecordPool>();
+    std::weak_ptr<RecordPool> watchIdle = idle;
+    RecordPool::Retire(std::move(idle));
     EXPECT_TRUE(watchIdle.expired());
 }
 
@@ -111,20 +110,20 @@ Task<int> ForeverTask() {
     co_return 0;
 }
 
-TEST(FramePoolTest, RoutinesAndTasksTakeTheirFramesAndRecordsFromTheScheduler) {
+TEST(RecordPoolTest, RoutinesAndTasksTakeTheirRecordsFromTheScheduler) {
     SkipWhenBypassed();
     test::TestEngine t;
     PoolProbe& owner = t.EmptyScene().CreateObject("Owner").AddComponent<PoolProbe>();
-    FramePool& pool = RoutineScheduler::Instance().Frames();
+    RecordPool& pool = RoutineScheduler::Instance().Records();
     const size_t before = pool.LiveBlocks();
     RoutineHandle routine = StartRoutine(owner, Forever());
     RoutineHandle task = StartTask(owner, ForeverTask());
     t.Frame();
-    // A frame and a record each.
-    EXPECT_EQ(pool.LiveBlocks(), before + 4);
+    EXPECT_EQ(pool.LiveBlocks(), before + 2);
     StopRoutine(routine);
     StopRoutine(task);
-    // The frames go at once; the records stay while handles name them.
+    // The records stay while handles name them.
+    t.Frame();
     EXPECT_EQ(pool.LiveBlocks(), before + 2);
     routine = {};
     task = {};
@@ -132,24 +131,18 @@ TEST(FramePoolTest, RoutinesAndTasksTakeTheirFramesAndRecordsFromTheScheduler) {
     EXPECT_EQ(pool.LiveBlocks(), before);
 }
 
-// A handle and a frame never started may outlive the engine, and a frame may be made while
-// no engine runs; each goes back where it came from.
-TEST(FramePoolTest, FramesAndHandlesOutlivingTheEngineAreFreedWhereTheyCameFrom) {
-    std::optional<Routine> madeWithoutEngine(Forever());
+// A handle may outlive the engine, with the record it shares.
+TEST(RecordPoolTest, AHandleOutlivingTheEngineStillReadsAsEnded) {
     RoutineHandle handle;
-    std::optional<Routine> neverStarted;
     {
         test::TestEngine t;
         PoolProbe& owner = t.EmptyScene().CreateObject("Owner").AddComponent<PoolProbe>();
-        handle = StartRoutine(owner, std::move(*madeWithoutEngine));
-        neverStarted.emplace(Forever());
+        handle = StartRoutine(owner, Forever());
         t.Frame();
         EXPECT_TRUE(handle.IsRunning());
     }
     EXPECT_FALSE(handle.IsRunning());
-    neverStarted.reset();
-    handle = {};
-    madeWithoutEngine.reset();
+    EXPECT_TRUE(static_cast<bool>(handle));
 }
 
 }  // namespace

@@ -7,12 +7,13 @@
 
 namespace orbrace {
 
-// Memory for coroutine frames and routine records: blocks of a few sizes carved from large
-// slabs and reused through one free list per size. Routines started together lie together,
-// so that a pass over them walks memory in order, and starting one costs no trip to the
-// general allocator. Single-threaded, as the scheduler is. Under AddressSanitizer every
-// block comes from the general allocator instead, so that a use after free is still caught.
-class FramePool {
+// Memory for the scheduler's routine records (and the shares that handles keep of them):
+// blocks of a few sizes carved from large slabs and reused through one free list per size.
+// Records of routines started together lie together, so that a pass over the waiting
+// routines walks memory in order, and starting one costs no trip to the general allocator.
+// Single-threaded, as the scheduler is. Under AddressSanitizer every block comes from the
+// general allocator instead, so that a use after free is still caught.
+class RecordPool {
 public:
 #if defined(__SANITIZE_ADDRESS__)
     static constexpr bool BYPASS = true;
@@ -28,10 +29,10 @@ public:
     // The largest block a slab hands out; larger requests go to the general allocator.
     static constexpr size_t LARGEST_BLOCK = 2048;
 
-    FramePool() = default;
-    ~FramePool();
-    FramePool(const FramePool&) = delete;
-    FramePool& operator=(const FramePool&) = delete;
+    RecordPool() = default;
+    ~RecordPool();
+    RecordPool(const RecordPool&) = delete;
+    RecordPool& operator=(const RecordPool&) = delete;
 
     // A block of at least `bytes`, aligned as operator new aligns; Release takes it back
     // with the same `bytes`.
@@ -40,18 +41,13 @@ public:
     // Blocks handed out and not yet released.
     size_t LiveBlocks() const { return live_; }
 
-    // A coroutine frame from `pool`, or from the general allocator when there is none. The
-    // frame remembers where it came from, so that one destroyed after its pool's owner has
-    // gone, or made while no scheduler ran, goes back to the right place.
-    static void* AllocateFrame(FramePool* pool, size_t bytes);
-    static void ReleaseFrame(void* frame, size_t bytes) noexcept;
     // The owner lets its pool go: it goes at once when no block is out, or else with the
-    // last block released (a frame or a routine handle may outlive the scheduler).
-    static void Retire(std::shared_ptr<FramePool> pool);
+    // last block released (a routine handle may outlive the scheduler).
+    static void Retire(std::shared_ptr<RecordPool> pool);
 
 private:
-    // Sizes in steps of the alignment up to FINE_LIMIT (records and most frames are that
-    // small, and a finer fit keeps more of them in the cache), then powers of two.
+    // Sizes in steps of the alignment up to FINE_LIMIT (records are that small, and a finer
+    // fit keeps more of them in the cache), then powers of two.
     static constexpr size_t STEP = alignof(std::max_align_t);
     static constexpr size_t FINE_LIMIT = 256;
     static constexpr size_t FINE_COUNT = FINE_LIMIT / STEP;
@@ -63,11 +59,6 @@ private:
     struct FreeBlock {
         FreeBlock* next;
     };
-    // In front of every frame, keeping the frame aligned as operator new would.
-    struct alignas(alignof(std::max_align_t)) FrameHeader {
-        FramePool* pool;
-    };
-
     static size_t BucketOf(size_t bytes);
     static size_t BlockSize(size_t bucket) {
         return bucket < FINE_COUNT ? (bucket + 1) * STEP : FINE_LIMIT << (bucket + 1 - FINE_COUNT);
@@ -75,14 +66,13 @@ private:
     void* Carve(size_t blockSize);
 
     std::array<FreeBlock*, BUCKET_COUNT> free_{};
-    // New blocks of every size come from one slab in turn, so that a routine's frame and its
-    // record, made one after the other, lie side by side.
+    // New blocks of every size come from one slab in turn.
     std::byte* unused_ = nullptr;
     std::byte* end_ = nullptr;
     std::vector<std::unique_ptr<Slab>> slabs_;
     size_t live_ = 0;
     // Set by Retire while blocks are out: the pool then owns itself until the last returns.
-    std::shared_ptr<FramePool> self_;
+    std::shared_ptr<RecordPool> self_;
 };
 
 }  // namespace orbrace

@@ -5,6 +5,17 @@
 #include <memory>
 #include <vector>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ORBRACE_RECORD_POOL_BYPASS true
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORBRACE_RECORD_POOL_BYPASS true
+#endif
+#endif
+#ifndef ORBRACE_RECORD_POOL_BYPASS
+#define ORBRACE_RECORD_POOL_BYPASS false
+#endif
+
 namespace orbrace {
 
 // Memory for the scheduler's routine records (and the shares that handles keep of them):
@@ -15,17 +26,8 @@ namespace orbrace {
 // general allocator instead, so that a use after free is still caught.
 class RecordPool {
 public:
-#if defined(__SANITIZE_ADDRESS__)
-    static constexpr bool BYPASS = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    static constexpr bool BYPASS = true;
-#else
-    static constexpr bool BYPASS = false;
-#endif
-#else
-    static constexpr bool BYPASS = false;
-#endif
+    // True in builds with AddressSanitizer.
+    static constexpr bool BYPASS = ORBRACE_RECORD_POOL_BYPASS;
     // The largest block a slab hands out; larger requests go to the general allocator.
     static constexpr size_t LARGEST_BLOCK = 2048;
 

@@ -31,6 +31,8 @@ struct RoutineState {
     // The frame number in which the wait began; nothing resumes in the frame it paused in,
     // except end-of-frame waits begun before that frame's end.
     long waitFrame = 0;
+    // Seconds on the clock of a time wait.
+    double deadline = 0.0;
     // The kind of `wait`, kept here so that a pass need not read the wait for plain kinds.
     Wait::Kind waitKind = Wait::Kind::NextFrame;
     Phase phase = Phase::Update;
@@ -53,8 +55,6 @@ struct RoutineState {
     // the awaiter's copy), which lives until the frame resumes or is destroyed.
     // Null for a frame wait, decided on from its kind alone.
     Wait* wait = nullptr;
-    // Seconds on the clock of a time wait.
-    double deadline = 0.0;
     // Start order: routines of one phase resume in it, whatever phases they came through.
     uint64_t startOrder = 0;
 };

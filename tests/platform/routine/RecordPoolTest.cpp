@@ -14,11 +14,7 @@
 namespace orbrace {
 namespace {
 
-void SkipWhenBypassed() {
-    if (RecordPool::BYPASS) {
-        GTEST_SKIP() << "blocks come from the general allocator under AddressSanitizer";
-    }
-}
+constexpr const char* BYPASSED = "blocks come from the general allocator under AddressSanitizer";
 
 struct ReuseCase {
     size_t first;
@@ -27,10 +23,12 @@ struct ReuseCase {
 };
 
 TEST(RecordPoolTest, HandsAReleasedBlockBackOnlyForItsOwnSizeClass) {
-    SkipWhenBypassed();
+    if (RecordPool::BYPASS) {
+        GTEST_SKIP() << BYPASSED;
+    }
     const ReuseCase cases[] = {
-        {1, 16, true},     {64, 64, true},     {65, 80, true},     {64, 65, false},
-        {128, 129, false}, {300, 512, true},   {2048, 1025, true}, {2048, 2049, false},
+        {1, 16, true},     {64, 64, true},   {65, 80, true},     {64, 65, false},
+        {128, 129, false}, {300, 512, true}, {2048, 1025, true}, {2048, 2049, false},
     };
     for (const ReuseCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.first << " then " << c.second << " bytes");
@@ -77,7 +75,9 @@ TEST(RecordPoolTest, BlocksOfMixedSizesOverManySlabsNeverOverlap) {
 }
 
 TEST(RecordPoolTest, ARetiredPoolStaysUntilItsLastBlockIsBack) {
-    SkipWhenBypassed();
+    if (RecordPool::BYPASS) {
+        GTEST_SKIP() << BYPASSED;
+    }
     auto pool = std::make_shared<RecordPool>();
     std::weak_ptr<RecordPool> watch = pool;
     void* first = pool->Allocate(40);
@@ -111,7 +111,9 @@ Task<int> ForeverTask() {
 }
 
 TEST(RecordPoolTest, RoutinesAndTasksTakeTheirRecordsFromTheScheduler) {
-    SkipWhenBypassed();
+    if (RecordPool::BYPASS) {
+        GTEST_SKIP() << BYPASSED;
+    }
     test::TestEngine t;
     PoolProbe& owner = t.EmptyScene().CreateObject("Owner").AddComponent<PoolProbe>();
     RecordPool& pool = RoutineScheduler::Instance().Records();

@@ -28,6 +28,7 @@ struct RoutineState {
 
     // The frame to resume: the root, or the innermost task it awaits.
     std::coroutine_handle<> current;
+    std::coroutine_handle<> root;
     // The frame number in which the wait began; nothing resumes in the frame it paused in,
     // except end-of-frame waits begun before that frame's end.
     long waitFrame = 0;
@@ -50,7 +51,6 @@ struct RoutineState {
     int sceneId = -1;
     Ref<Component> owner;
 
-    std::coroutine_handle<> root;
     // What it waits for, where it is in the paused frame (the awaited temporary or local, or
     // the awaiter's copy), which lives until the frame resumes or is destroyed.
     // Null for a frame wait, decided on from its kind alone.

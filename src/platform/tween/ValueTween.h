@@ -96,12 +96,8 @@ protected:
     void Evaluate(float position, bool /*forward*/) override {
         const float ratio = duration_ > 0.0f ? position / duration_ : 1.0f;
         const T value = tween_detail::Mix(start_, end_, Eased(ratio));
-        if (blendable) {
-            Write(tween_detail::AddChange(Read(), shown_, value));
-            shown_ = value;
-        } else {
-            Write(value);
-        }
+        Write(blendable ? tween_detail::AddChange(Read(), shown_, value) : value);
+        shown_ = value;
     }
 
     void OnLoopRestart() override {
@@ -133,8 +129,7 @@ private:
     T* value_ = nullptr;
     T start_{};
     T end_{};
-    // The value a blendable tween last showed (the others do not keep it): it adds the
-    // change from it.
+    // The value this tween last showed; a blendable tween adds the change from it.
     T shown_{};
     T endSetting_;
     bool hasStart_ = false;

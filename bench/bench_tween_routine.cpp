@@ -205,6 +205,29 @@ void BM_PlainCoroutinesResumedEachFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainCoroutinesResumedEachFrame)->Arg(1000)->Arg(10000)->Arg(100000);
 
+// Starting a routine (it runs to its first pause) and stopping it again: what a burst of
+// short-lived routines costs beyond their frames' steps.
+void BM_RoutineStartAndStop(benchmark::State& state) {
+    BenchEngine b;
+    int64_t resumes = 0;
+    for (auto _ : state) {
+        StopRoutine(StartRoutine(*b.holder, EveryFrame(&resumes)));
+    }
+    benchmark::DoNotOptimize(resumes);
+}
+BENCHMARK(BM_RoutineStartAndStop);
+
+void BM_PlainCoroutineStartAndStop(benchmark::State& state) {
+    int64_t resumes = 0;
+    for (auto _ : state) {
+        std::coroutine_handle<> h = PlainEveryFrame(&resumes).handle;
+        h.resume();
+        h.destroy();
+    }
+    benchmark::DoNotOptimize(resumes);
+}
+BENCHMARK(BM_PlainCoroutineStartAndStop);
+
 }  // namespace
 }  // namespace orbrace
 

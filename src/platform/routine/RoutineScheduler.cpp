@@ -12,6 +12,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
+#include "platform/routine/PoolAllocator.h"
 #include "platform/routine/RoutinePromise.h"
 
 namespace orbrace {
@@ -38,6 +39,13 @@ RoutineScheduler::RoutineScheduler(SceneManager& scenes) : scenes_(scenes) {
 
 RoutineScheduler::~RoutineScheduler() {
     ForEachLive([this](RoutineState& state) { Finish(state); });
+    for (PhaseQueue& queue : queues_) {
+        queue.waiting.clear();
+        queue.arrived.clear();
+    }
+    starting_.clear();
+    // Handles may outlive the scheduler; the records they share keep the pool.
+    RecordPool::Retire(std::move(records_));
 }
 
 RoutineScheduler& RoutineScheduler::I() {
@@ -92,7 +100,7 @@ RoutineHandle RoutineScheduler::StartOwnedTask(Component& owner, std::coroutine_
 RoutineHandle RoutineScheduler::LaunchOwned(Component& owner, bool followsActivation,
                                             std::coroutine_handle<> root,
                                             RoutinePromiseBase& promise) {
-    auto state = std::make_shared<RoutineState>();
+    auto state = NewState();
     state->root = root;
     state->hasOwner = true;
     state->followsActivation = followsActivation;
@@ -102,9 +110,13 @@ RoutineHandle RoutineScheduler::LaunchOwned(Component& owner, bool followsActiva
     return Launch(std::move(state), promise);
 }
 
+std::shared_ptr<RoutineState> RoutineScheduler::NewState() {
+    return std::allocate_shared<RoutineState>(PoolAllocator<RoutineState>(*records_));
+}
+
 RoutineHandle RoutineScheduler::StartInScene(std::coroutine_handle<> root,
                                              RoutinePromiseBase& promise) {
-    auto state = std::make_shared<RoutineState>();
+    auto state = NewState();
     state->root = root;
     const Scene* active = scenes_.ActiveScene();
     state->sceneId = active != nullptr ? active->Id() : scenes_.PersistentScene().Id();
@@ -195,8 +207,18 @@ inline bool RoutineScheduler::IsDue(RoutineState& state, long frame) {
     if (state.waitFrame >= frame) {
         return false;
     }
-    return state.waitKind == Wait::Kind::NextFrame ||
-           state.wait->IsOver(GameClock(), RealClock(), state.deadline);
+    // The plain kinds are decided from this record alone: the wait itself, in the paused
+    // frame, is only read for the polled ones.
+    switch (state.waitKind) {
+        case Wait::Kind::NextFrame:
+            return true;
+        case Wait::Kind::GameSeconds:
+            return Wait::ReachedDeadline(GameClock(), state.deadline);
+        case Wait::Kind::RealSeconds:
+            return Wait::ReachedDeadline(RealClock(), state.deadline);
+        default:
+            return state.wait->IsOver(GameClock(), RealClock(), state.deadline);
+    }
 }
 
 void RoutineScheduler::Finish(RoutineState& state) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/EngineSystem.h"
+#include "platform/routine/RecordPool.h"
 #include "platform/routine/RoutineHandle.h"
 #include "platform/routine/RoutineState.h"
 
@@ -46,6 +47,8 @@ public:
     double RealClock() const;
     // Routines and tasks started and not yet ended.
     size_t RunningCount() const;
+    // Where the records of this scheduler's routines live.
+    RecordPool& Records() { return *records_; }
 
     void AfterUpdate() override;
     void EndOfFrame() override;
@@ -67,6 +70,7 @@ private:
     };
     static constexpr size_t PHASE_COUNT = 3;
 
+    std::shared_ptr<RoutineState> NewState();
     RoutineHandle Launch(std::shared_ptr<RoutineState> state, RoutinePromiseBase& promise);
     RoutineHandle LaunchOwned(Component& owner, bool followsActivation,
                               std::coroutine_handle<> root, RoutinePromiseBase& promise);
@@ -88,6 +92,8 @@ private:
     void ForEachLive(Visit visit);
 
     SceneManager& scenes_;
+    // Outlives the lists below, which hold records from it; retired by the destructor.
+    std::shared_ptr<RecordPool> records_ = std::make_shared<RecordPool>();
     std::array<PhaseQueue, PHASE_COUNT> queues_;
     // Routines running up to their first pause, not yet in a queue (innermost last).
     StateList starting_;

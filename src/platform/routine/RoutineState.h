@@ -28,10 +28,6 @@ struct RoutineState {
 
     // The frame to resume: the root, or the innermost task it awaits.
     std::coroutine_handle<> current;
-    // What it waits for, where it is in the paused frame (the awaited temporary or local, or
-    // the awaiter's copy), which lives until the frame resumes or is destroyed.
-    // Null for a frame wait, decided on from its kind alone.
-    Wait* wait = nullptr;
     std::coroutine_handle<> root;
     // The frame number in which the wait began; nothing resumes in the frame it paused in,
     // except end-of-frame waits begun before that frame's end.
@@ -54,6 +50,11 @@ struct RoutineState {
     // A task runs while the scene that was active at its start is loaded.
     int sceneId = -1;
     Ref<Component> owner;
+
+    // What it waits for, where it is in the paused frame (the awaited temporary or local, or
+    // the awaiter's copy), which lives until the frame resumes or is destroyed.
+    // Null for a frame wait, decided on from its kind alone.
+    Wait* wait = nullptr;
     // Start order: routines of one phase resume in it, whatever phases they came through.
     uint64_t startOrder = 0;
 };

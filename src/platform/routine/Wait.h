@@ -103,12 +103,16 @@ public:
             case Kind::EndOfFrame:
                 return true;
             case Kind::GameSeconds:
-                return gameClock + DEADLINE_TOLERANCE >= deadline;
+                return ReachedDeadline(gameClock, deadline);
             case Kind::RealSeconds:
-                return realClock + DEADLINE_TOLERANCE >= deadline;
+                return ReachedDeadline(realClock, deadline);
             default:
                 return IsDone();
         }
+    }
+    // A time wait with this `deadline` is over at `clock` (on the clock of its kind).
+    static bool ReachedDeadline(double clock, double deadline) {
+        return clock + DEADLINE_TOLERANCE >= deadline;
     }
     // True when asking whether it is over may run code outside the scheduler (a predicate,
     // a custom condition).

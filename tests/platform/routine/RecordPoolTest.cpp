@@ -116,7 +116,7 @@ TEST(RecordPoolTest, RoutinesAndTasksTakeTheirRecordsFromTheScheduler) {
     }
     test::TestEngine t;
     PoolProbe& owner = t.EmptyScene().CreateObject("Owner").AddComponent<PoolProbe>();
-    RecordPool& pool = RoutineScheduler::Instance().Records();
+    RecordPool& pool = RoutineScheduler::I().Records();
     const size_t before = pool.LiveBlocks();
     RoutineHandle routine = StartRoutine(owner, Forever());
     RoutineHandle task = StartTask(owner, ForeverTask());

@@ -13,6 +13,8 @@ orbrace::GameHooks MakeHooks() {
     hooks.registerComponents = &GameSetup::RegisterComponents;
     hooks.applyMode = &GameSetup::ApplyMode;
     hooks.firstScene = &GameSetup::FirstScene;
+    hooks.applyTrack = &GameSetup::ApplyTrack;
+    hooks.subcommands["--list-tracks"] = &GameSetup::ListTracks;
     hooks.subcommands["simulate"] = &orbrace::SimulateCommand::Main;
     return hooks;
 }

@@ -13,6 +13,7 @@
 #include "platform/routine/Routines.h"
 #include "platform/routine/Wait.h"
 #include "race/GameManager.h"
+#include "race/Tracks.h"
 #include "race/MarathonData.h"
 #include "race/QuickRaceData.h"
 #include "scores/ScoreListMarathonDrawer.h"
@@ -311,7 +312,7 @@ Routine MainMenuManager::OnPlay(std::unique_ptr<ModeData> modeData) {
     co_await Wait::ForRoutine(StartRoutine(*this, EnablePanel(MenuPanelType::Loading)));
     co_await Wait::NextFrame();
     GameManager::modeData = std::move(modeData);
-    SceneManager::Instance().LoadScene(GameManager::GAME_SCENE);
+    SceneManager::Instance().LoadScene(Tracks::RaceScene(GameManager::modeData.get()));
 }
 
 }  // namespace orbrace

@@ -27,6 +27,7 @@
 #include "race/Orb.h"
 #include "race/Segment.h"
 #include "race/Stage.h"
+#include "race/Tracks.h"
 #include "race_ui/CameraController.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/PlayerSelectPanel.h"
@@ -479,7 +480,7 @@ void GameManager::GoToNextRace() {
     if (MarathonData* marathon = CurrentMarathon()) {
         marathon->RaiseLevel();
     }
-    LoadOrQuit(GAME_SCENE);
+    LoadOrQuit(Tracks::RaceScene(modeData.get()).c_str());
 }
 
 void GameManager::BackToMainMenu(bool gameLost) {

@@ -25,6 +25,7 @@
 #include "race/MarathonData.h"
 #include "race/Orb.h"
 #include "race/QuickRaceData.h"
+#include "race/Tracks.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "simulate/GoalWatcher.h"
@@ -101,7 +102,7 @@ public:
             }
             GameManager::modeData = std::make_unique<QuickRaceData>();
         }
-        if (!engine_.Scenes().LoadScene(GameManager::GAME_SCENE)) {
+        if (!engine_.Scenes().LoadScene(TrackScene())) {
             return false;
         }
         engine_.ApplySceneSwitch();
@@ -109,7 +110,7 @@ public:
     }
 
     // The race scene built and shut down unplayed: nothing of it has woken.
-    bool LoadsScene() { return installed_ && engine_.Scenes().LoadScene(GameManager::GAME_SCENE); }
+    bool LoadsScene() { return installed_ && engine_.Scenes().LoadScene(TrackScene()); }
 
     // Frames until the winner is in or the race is given up; a race held in one state longer
     // than MaxSecondsIn allows is stuck, which `failure` then says.
@@ -179,6 +180,16 @@ public:
     }
 
 private:
+    // The setup's track whatever the mode, which becomes the current track.
+    std::string TrackScene() const {
+        const Tracks::Track* track = Tracks::Find(setup_.track);
+        if (track == nullptr) {
+            track = &Tracks::Default();
+        }
+        Tracks::current = std::string(track->name);
+        return std::string(track->scene);
+    }
+
     void WatchGoal() {
         if (watcher_) {
             return;

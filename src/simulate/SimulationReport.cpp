@@ -114,6 +114,7 @@ nlohmann::json SimulationReport::ToJson(const SimulateOptions& options) const {
     json["seed"] = std::to_string(options.seed);
     json["jobs"] = options.jobs;
     json["marathonLevel"] = options.marathonLevel;
+    json["track"] = options.track;
     if (options.marathonLevel == 0) {
         for (PlayerType panel : options.panels) {
             json["panels"].push_back(SimulateOptions::LevelName(panel));

@@ -51,12 +51,14 @@ std::string VersionText() {
 // What the options do not tell: the command, the environment and the files.
 constexpr const char* HELP_FOOTER = R"(
 Commands:
+  orbrace --list-tracks       Print the names of the tracks, one a line, in marathon order
   orbrace simulate [--races N] [--seed S] [--cpu LEVELS | --marathon-level L]
-                   [--jobs J] [--json FILE]
+                   [--track NAME] [--jobs J] [--json FILE]
                               Play N races (default 20) of computer racers headless and
                               print the results; --cpu sets the four panels' levels
                               (default easy,normal,hard,hard), --marathon-level runs
-                              marathon races at level L, --jobs the worker processes
+                              marathon races at level L, --track the track (default
+                              meadow), --jobs the worker processes
                               (default: the cores), --json writes the results as JSON.
                               orbrace simulate --help tells more.
 
@@ -156,6 +158,9 @@ std::variant<AppOptions, CommandLine::Exit> CommandLine::Parse(int argc, char** 
         app.add_option("--scene", options.scene, "Scene to start with (a name in assets/scenes)")
             ->type_name("NAME");
     app.add_option("--mode", mode, "quick | marathon[:LEVEL[:ELEMENT]]")->type_name("MODE");
+    app.add_option("--track", options.track,
+                   "The track of quick races (orbrace --list-tracks names them)")
+        ->type_name("NAME");
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the random generator")->type_name("N");
     auto* framesOption =

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace orbrace {
+
+class ModeData;
+
+// The race tracks, in marathon order, and the track the race scene runs on. Each track is
+// a race scene of its own, made by tools/make_track.py from tools/track_table.py.
+class Tracks {
+public:
+    struct Track {
+        // As --track and --list-tracks write it.
+        std::string_view name;
+        // As the player sees it (translated where shown).
+        std::string_view title;
+        std::string_view scene;
+    };
+
+    static std::span<const Track> All();
+    static const Track& Default();
+    // The track of that name, any case; none for an unknown name.
+    static const Track* Find(std::string_view name);
+    // Level 1 races on the first track, each later level on the next, round again after the
+    // last.
+    static const Track& ForMarathonLevel(int level);
+    // The race scene the mode races on, which becomes the current track: a marathon's follows
+    // its level, a quick race's is the quick-race track.
+    static std::string RaceScene(ModeData* mode);
+    // "meadow, canyon, ...", for messages.
+    static std::string NameList();
+
+    // The track of the race scene loaded last (or about to be): process-wide, beside the
+    // current mode.
+    static inline std::string current = "meadow";
+    // The track quick races run on, set by --track or the player selection.
+    static inline std::string quickRace = "meadow";
+    // Whether --track set it: the player's stored choice then waits for the next run.
+    static inline bool quickRaceGiven = false;
+};
+
+}  // namespace orbrace

@@ -124,7 +124,21 @@ def layout(rows, start, heading):
     return placed, p, heading
 
 
-def segment_object(index, seg, path_prefix, mats):
+def funnel(width, previous_width, length, wall, material):
+    """Walls that lead from a wider segment into this narrower one: without them the ends of
+    this segment's walls stand in the wider lane, and an orb rolling along a wall stops
+    against them."""
+    step = (previous_width - width) / 2
+    reach = 3.0
+    angle = math.degrees(math.atan2(step, reach))
+    z = -length / 2 - reach / 2 + OVERLAP
+    x = width / 2 + step / 2 + 0.15
+    return [box(f"Funnel {side}", (sign * x, wall / 2 - 0.05, z), (0.3, wall + 0.1, math.hypot(reach, step) + 0.3),
+                material, rotation=(0, -sign * angle, 0))
+            for side, sign in (("Left", -1), ("Right", 1))]
+
+
+def segment_object(index, seg, path_prefix, mats, previous=None):
     row, centre = seg["row"], seg["centre"]
     length, width, wall = row["length"], row["width"], row["wall"]
     name = f"Segment {index:02d}"
@@ -134,6 +148,8 @@ def segment_object(index, seg, path_prefix, mats):
     for side, sign in (("Left", -1), ("Right", 1)):
         children.append(box(f"Wall {side}", (sign * (width / 2 + 0.15), wall / 2 - 0.05, 0),
                             (0.3, wall + 0.1, length + 2 * OVERLAP), wall_material))
+    if previous is not None and previous["row"]["width"] > width + 0.05:
+        children += funnel(width, previous["row"]["width"], length, wall, wall_material)
     # The squirt sprays from the back of the segment along it (its +y turned onto the track's
     # +z), the way it speeds the orbs up.
     children.append(effect_object("Squirt", (0, 0.35, -length / 2 + 0.5), rotation=(90, 0, 0)))
@@ -229,18 +245,20 @@ def drawn_rows(seed, params):
     its landscape."""
     rng = random.Random(seed)
     heading = 0.0
-    rows = [dict(length=12, pitch=5.0, yaw=0, width=9, wall=1.0)]
+    # One width for every walled segment: a walled segment narrower than the one before it
+    # stands its wall ends in the lane, where orbs stop.
+    width = params["width"]
+    rows = [dict(length=12, pitch=5.0, yaw=0, width=width, wall=params["wall"])]
 
     def ordinary(length=None, yaw=None):
         nonlocal heading
-        lo, hi = params["width"]
         if yaw is None:
             # Towards the middle, never past the largest turn.
             wish = rng.uniform(-params["yaw"], params["yaw"]) - 0.35 * heading
             yaw = max(-params["yaw"], min(params["yaw"], wish))
         row = dict(length=length or rng.choice((11, 12, 13)),
                    pitch=round(rng.uniform(*params["pitch"]), 1), yaw=round(yaw),
-                   width=round(rng.uniform(lo, hi), 1), wall=params["wall"])
+                   width=width, wall=params["wall"])
         if rng.random() < params["platforms"]:
             row["platforms"] = rng.choice((2, 3))
         heading += row["yaw"]
@@ -255,11 +273,11 @@ def drawn_rows(seed, params):
                     for i in range(count)]
         if kind == "ramp":
             landing = ordinary(length=12)
-            landing.update(pitch=8.0, drop=0.6, width=9, wall=1.0)
-            return [dict(length=10, pitch=18.0, yaw=0, width=8, wall=1.2), landing]
+            landing.update(pitch=8.0, drop=0.6)
+            return [dict(length=10, pitch=18.0, yaw=0, width=width, wall=params["wall"]), landing]
         if kind == "drop":
             landing = ordinary(length=13)
-            landing.update(pitch=8.0, drop=1.0, width=max(9.0, params["width"][1]), wall=1.2)
+            landing.update(pitch=8.0, drop=1.0)
             return [landing]
         if kind == "bend":
             sign = -1 if heading > 0 else 1
@@ -275,7 +293,7 @@ def drawn_rows(seed, params):
         if section < len(features):
             rows += feature(features[section])
     # Straight onto the run-out, so that the goal stands square to the track.
-    rows.append(dict(length=12, pitch=8.0, yaw=round(-heading), width=9, wall=1.0))
+    rows.append(dict(length=12, pitch=8.0, yaw=round(-heading), width=width, wall=params["wall"]))
     return rows
 
 
@@ -335,8 +353,10 @@ def build_scene(track):
     placed, end, heading = layout(track_rows(track), (0.0, START_HEIGHT, 0.0), 0.0)
     run_out, _, _ = layout(RUN_OUT, end, heading)
     track_path = "Stage/Track"
-    segments = [segment_object(i + 1, s, track_path, mats)
-                for i, s in enumerate(placed + run_out)]
+    laid = placed + run_out
+    segments = [segment_object(i + 1, s, track_path, mats,
+                               laid[i - 1] if i > 0 and track.get("funnels") else None)
+                for i, s in enumerate(laid)]
     # The run-out ends in a wall.
     last = run_out[-1]
     yaw = math.radians(last["yaw"])

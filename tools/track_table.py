@@ -51,7 +51,7 @@ MEADOW_ROWS = [
 #                 down onto a wide landing), "straight" (a long straight run: the squirt's place)
 #   pitch         range of an ordinary segment's pitch (degrees)
 #   yaw           largest turn of an ordinary segment (degrees)
-#   width         range of an ordinary segment's width
+#   width         width of every walled segment
 #   narrow_width  width between the lips of a narrow place
 #   wall          wall height of an ordinary segment
 #   platforms     chance of an ordinary segment carrying earthquake platforms
@@ -61,9 +61,9 @@ TRACKS = [
                     sun=dict(color="#FFF2DC", intensity=1.1, rotation=[50, 30, 0]),
                     marathon_skies=["SkyDusk", "SkyDay", "SkyNight", "SkySunset"],
                     ground="meadow", trees=110, rocks=60, valley=34.0)),
-    dict(name="canyon", title="Canyon", scene="TrackCanyon", seed=211,
+    dict(name="canyon", title="Canyon", funnels=True, scene="TrackCanyon", seed=211,
          layout=dict(sections=5, features=["bend", "bend", "narrow", "ramp", "drop"],
-                     pitch=(10.0, 12.0), yaw=6.0, width=(6.5, 7.5), narrow_width=4.8, wall=1.5,
+                     pitch=(10.0, 12.0), yaw=6.0, width=7.5, narrow_width=4.8, wall=1.5,
                      platforms=0.2),
          theme=dict(suffix="Canyon", sky="SkyCanyon", ambient=[0.46, 0.36, 0.30, 1],
                     sun=dict(color="#FFC890", intensity=1.2, rotation=[32, 70, 0]),
@@ -71,9 +71,9 @@ TRACKS = [
                                     _BottomColor="#7A4A30"),
                     floor="#E8C9A6", wall_color="#A0502E", lip="#F0B040", pillar="#8A5A40",
                     ground="canyon", trees=20, rocks=140, valley=40.0)),
-    dict(name="snow", title="Snow", scene="TrackSnow", seed=307,
+    dict(name="snow", title="Snow", funnels=True, scene="TrackSnow", seed=307,
          layout=dict(sections=5, features=["straight", "straight", "narrow", "ramp", "bend"],
-                     pitch=(9.5, 11.5), yaw=6.0, width=(8.0, 9.5), narrow_width=5.0, wall=1.0,
+                     pitch=(9.5, 11.5), yaw=6.0, width=9.5, narrow_width=5.0, wall=1.0,
                      platforms=0.45),
          theme=dict(suffix="Snow", sky="SkySnow", ambient=[0.50, 0.54, 0.62, 1],
                     sun=dict(color="#F4F8FF", intensity=1.0, rotation=[40, -20, 0]),
@@ -81,17 +81,17 @@ TRACKS = [
                                     _BottomColor="#B8C0CC"),
                     floor="#DDE8F4", wall_color="#4A78A8", lip="#E05050", pillar="#7C8694",
                     ground="snow", trees=130, rocks=30, valley=30.0, dark_trees=True)),
-    dict(name="night", title="Night", scene="TrackNight", seed=401,
+    dict(name="night", title="Night", funnels=True, scene="TrackNight", seed=401,
          layout=dict(sections=5, features=["narrow", "narrow", "narrow", "ramp", "bend"],
-                     pitch=(10.0, 12.0), yaw=6.0, width=(7.5, 8.5), narrow_width=4.6, wall=1.0,
+                     pitch=(10.0, 12.0), yaw=6.0, width=8.5, narrow_width=4.6, wall=1.0,
                      platforms=0.3),
          theme=dict(suffix="Night", sky="SkyNight", ambient=[0.20, 0.22, 0.36, 1],
                     sun=dict(color="#B4C0FF", intensity=0.55, rotation=[55, 150, 0]),
                     floor="#8A90A8", wall_color="#28406A", lip="#FFE070", pillar="#3A3E50",
                     ground="night", trees=90, rocks=50, valley=34.0)),
-    dict(name="desert", title="Desert", scene="TrackDesert", seed=503,
+    dict(name="desert", title="Desert", funnels=True, scene="TrackDesert", seed=503,
          layout=dict(sections=5, features=["ramp", "ramp", "drop", "narrow", "straight"],
-                     pitch=(10.0, 12.0), yaw=5.0, width=(8.5, 10.0), narrow_width=5.2, wall=1.0,
+                     pitch=(10.0, 12.0), yaw=5.0, width=10.0, narrow_width=5.2, wall=1.0,
                      platforms=0.25),
          theme=dict(suffix="Desert", sky="SkyDesert", ambient=[0.50, 0.44, 0.34, 1],
                     sun=dict(color="#FFE6B0", intensity=1.3, rotation=[62, 10, 0]),
@@ -99,9 +99,9 @@ TRACKS = [
                                     _BottomColor="#C8A070"),
                     floor="#F2DEB4", wall_color="#C07838", lip="#3A8A9E", pillar="#B89A70",
                     ground="desert", trees=0, rocks=90, valley=28.0)),
-    dict(name="sky-islands", title="Sky Islands", scene="TrackSkyIslands", seed=601,
+    dict(name="sky-islands", title="Sky Islands", funnels=True, scene="TrackSkyIslands", seed=601,
          layout=dict(sections=5, features=["drop", "drop", "drop", "narrow", "bend"],
-                     pitch=(10.0, 12.0), yaw=6.0, width=(8.5, 10.0), narrow_width=4.5,
+                     pitch=(10.0, 12.0), yaw=6.0, width=10.0, narrow_width=4.5,
                      wall=1.0, platforms=0.3),
          theme=dict(suffix="SkyIslands", sky="SkyIslands", ambient=[0.42, 0.46, 0.56, 1],
                     sun=dict(color="#FFF6E8", intensity=1.15, rotation=[45, -40, 0]),

@@ -29,6 +29,7 @@
 #include "race_ui/CanvasController.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "simulate/GoalWatcher.h"
+#include "simulate/TrackCheck.h"
 
 namespace orbrace {
 
@@ -142,6 +143,7 @@ public:
                 if (Time::time() > RaceSimulator::MAX_RACE_SECONDS) {
                     return;
                 }
+                trackCheck_.Observe(manager->nonNullOrbArray, manager->CurrentTime());
                 PlayBotCards(*manager);
                 CountCards(*manager);
             }
@@ -154,6 +156,7 @@ public:
         result.race = race;
         result.seed = seed;
         result.failure = failure_;
+        result.track = trackCheck_.Figures();
         const GameManager* manager = GameManager::I();
         if (manager == nullptr) {
             return result;
@@ -196,6 +199,7 @@ private:
         }
         if (Goal* goal = engine_.Scenes().FindObjectOfType<Goal>(true)) {
             watcher_ = Ref<GoalWatcher>(&goal->GetGameObject().AddComponent<GoalWatcher>());
+            trackCheck_.Attach(goal->GetGameObject().GetScene());
         }
     }
 
@@ -244,6 +248,7 @@ private:
     Engine engine_;
     bool installed_ = false;
     Ref<GoalWatcher> watcher_;
+    TrackCheck trackCheck_;
     std::map<int, double> cardSums_;
     long countedFrames_ = 0;
     std::string failure_;

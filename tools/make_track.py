@@ -32,6 +32,10 @@ START_HEIGHT = 90.0
 FLOOR_THICKNESS = 0.5
 # Each floor and wall reaches this far into its neighbours, so that no seam opens at a kink.
 OVERLAP = 0.5
+# Walls of a track with clean joins reach only this far: where the track turns, a wall that
+# reaches further into the next segment stands in its lane, and an orb rolling along the wall
+# stops against its end.
+WALL_OVERLAP = 0.05
 # Trigger volumes of consecutive segments overlap by twice this, so that an orb rolling along
 # the track is always inside one.
 TRIGGER_EXTRA = 0.6
@@ -138,17 +142,18 @@ def funnel(width, previous_width, length, wall, material):
             for side, sign in (("Left", -1), ("Right", 1))]
 
 
-def segment_object(index, seg, path_prefix, mats, previous=None):
+def segment_object(index, seg, path_prefix, mats, previous, clean_joins):
     row, centre = seg["row"], seg["centre"]
     length, width, wall = row["length"], row["width"], row["wall"]
     name = f"Segment {index:02d}"
     children = [box("Floor", (0, -FLOOR_THICKNESS / 2, 0),
                     (width, FLOOR_THICKNESS, length + 2 * OVERLAP), mats["floor"])]
     wall_material = mats["lip"] if wall < 0.5 else mats["wall"]
+    wall_overlap = WALL_OVERLAP if clean_joins else OVERLAP
     for side, sign in (("Left", -1), ("Right", 1)):
         children.append(box(f"Wall {side}", (sign * (width / 2 + 0.15), wall / 2 - 0.05, 0),
-                            (0.3, wall + 0.1, length + 2 * OVERLAP), wall_material))
-    if previous is not None and previous["row"]["width"] > width + 0.05:
+                            (0.3, wall + 0.1, length + 2 * wall_overlap), wall_material))
+    if clean_joins and previous is not None and previous["row"]["width"] > width + 0.05:
         children += funnel(width, previous["row"]["width"], length, wall, wall_material)
     # The squirt sprays from the back of the segment along it (its +y turned onto the track's
     # +z), the way it speeds the orbs up.
@@ -248,7 +253,7 @@ def drawn_rows(seed, params):
     # One width for every walled segment: a walled segment narrower than the one before it
     # stands its wall ends in the lane, where orbs stop.
     width = params["width"]
-    rows = [dict(length=12, pitch=5.0, yaw=0, width=width, wall=params["wall"])]
+    rows = [dict(length=12, pitch=7.0, yaw=0, width=width, wall=params["wall"])]
 
     def ordinary(length=None, yaw=None):
         nonlocal heading
@@ -355,7 +360,7 @@ def build_scene(track):
     track_path = "Stage/Track"
     laid = placed + run_out
     segments = [segment_object(i + 1, s, track_path, mats,
-                               laid[i - 1] if i > 0 and track.get("funnels") else None)
+                               laid[i - 1] if i > 0 else None, track.get("clean_joins", False))
                 for i, s in enumerate(laid)]
     # The run-out ends in a wall.
     last = run_out[-1]

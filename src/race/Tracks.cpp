@@ -4,8 +4,9 @@
 #include <array>
 #include <cctype>
 
-#include "race/ModeData.h"
+#include "platform/i18n/Translation.h"
 #include "race/MarathonData.h"
+#include "race/ModeData.h"
 
 namespace orbrace {
 
@@ -13,12 +14,12 @@ namespace {
 
 // The first keeps today's race scene, so that its races stay what they were.
 constexpr std::array<Tracks::Track, 6> TRACKS = {{
-    {"meadow", "Meadow", "Game"},
-    {"canyon", "Canyon", "TrackCanyon"},
-    {"snow", "Snow", "TrackSnow"},
-    {"night", "Night", "TrackNight"},
-    {"desert", "Desert", "TrackDesert"},
-    {"sky-islands", "Sky Islands", "TrackSkyIslands"},
+    {"meadow", TextKey("Meadow"), "Game"},
+    {"canyon", TextKey("Canyon"), "TrackCanyon"},
+    {"snow", TextKey("Snow"), "TrackSnow"},
+    {"night", TextKey("Night"), "TrackNight"},
+    {"desert", TextKey("Desert"), "TrackDesert"},
+    {"sky-islands", TextKey("Sky Islands"), "TrackSkyIslands"},
 }};
 
 bool SameName(std::string_view a, std::string_view b) {
@@ -42,6 +43,16 @@ const Tracks::Track* Tracks::Find(std::string_view name) {
     const auto found =
         std::ranges::find_if(TRACKS, [&](const Track& t) { return SameName(t.name, name); });
     return found == TRACKS.end() ? nullptr : &*found;
+}
+
+int Tracks::NumberOf(std::string_view name) {
+    const Track* track = Find(name);
+    return track == nullptr ? 0 : static_cast<int>(track - TRACKS.data()) + 1;
+}
+
+const Tracks::Track* Tracks::ByNumber(int number) {
+    const bool known = number >= 1 && number <= static_cast<int>(TRACKS.size());
+    return known ? &TRACKS[static_cast<size_t>(number - 1)] : nullptr;
 }
 
 const Tracks::Track& Tracks::ForMarathonLevel(int level) {

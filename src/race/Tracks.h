@@ -25,6 +25,10 @@ public:
     static const Track& Default();
     // The track of that name, any case; none for an unknown name.
     static const Track* Find(std::string_view name);
+    // As stored (in the high scores): 1 for the first track on, 0 for none or an unknown
+    // name; a number no track has gives none.
+    static int NumberOf(std::string_view name);
+    static const Track* ByNumber(int number);
     // Level 1 races on the first track, each later level on the next, round again after the
     // last.
     static const Track& ForMarathonLevel(int level);

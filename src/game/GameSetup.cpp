@@ -53,7 +53,6 @@ std::optional<std::string> GameSetup::ApplyTrack(const std::string& name) {
         return fmt::format("unknown track '{}': use {}", name, Tracks::NameList());
     }
     Tracks::quickRace = std::string(track->name);
-    Tracks::quickRaceGiven = true;
     return std::nullopt;
 }
 

@@ -41,10 +41,8 @@ public:
     // The track of the race scene loaded last (or about to be): process-wide, beside the
     // current mode.
     static inline std::string current = "meadow";
-    // The track quick races run on, set by --track or the player selection.
+    // The track quick races run on, set by --track.
     static inline std::string quickRace = "meadow";
-    // Whether --track set it: the player's stored choice then waits for the next run.
-    static inline bool quickRaceGiven = false;
 };
 
 }  // namespace orbrace

@@ -56,7 +56,6 @@ TEST(GameSetupTrack, TheCommandLineTrackIsTheQuickRaceTrackAndAnUnknownOneIsRefu
     EXPECT_NE(refused->find("sky-islands"), std::string::npos) << *refused;
     EXPECT_EQ(Tracks::quickRace, "night");
     Tracks::quickRace = Tracks::current = std::string(Tracks::Default().name);
-    Tracks::quickRaceGiven = false;
 }
 
 }  // namespace

@@ -13,9 +13,9 @@
 #include "platform/routine/Routines.h"
 #include "platform/routine/Wait.h"
 #include "race/GameManager.h"
-#include "race/Tracks.h"
 #include "race/MarathonData.h"
 #include "race/QuickRaceData.h"
+#include "race/Tracks.h"
 #include "scores/ScoreListMarathonDrawer.h"
 
 namespace orbrace {

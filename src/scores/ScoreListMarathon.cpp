@@ -47,7 +47,8 @@ bool ScoreListMarathon::AddScore(int /*newScore*/) {
 bool ScoreListMarathon::AddScore(int newScore, Element element, int trackNumber) {
     newScore = ClampToDefault(newScore);
     Element carriedElement = newScore == DefaultValue() ? Element::None : element;
-    int carriedTrack = newScore == DefaultValue() || !Tracks::ByNumber(trackNumber) ? 0 : trackNumber;
+    int carriedTrack =
+        newScore == DefaultValue() || !Tracks::ByNumber(trackNumber) ? 0 : trackNumber;
     int carried = newScore;
     bool changed = false;
     std::vector<int>& levels = MutableValues();

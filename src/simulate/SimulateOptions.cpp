@@ -112,10 +112,10 @@ std::variant<SimulateOptions, SimulateOptions::Exit> SimulateOptions::Parse(
                        "Marathon races at level L: every computer racer at L, a bot plays the "
                        "human's orb")
             ->type_name("L");
-    auto* trackOption =
-        app.add_option("--track", track, "The track every race runs on (default meadow; "
-                                         "orbrace --list-tracks names them)")
-            ->type_name("NAME");
+    auto* trackOption = app.add_option("--track", track,
+                                       "The track every race runs on (default meadow; "
+                                       "orbrace --list-tracks names them)")
+                            ->type_name("NAME");
     auto* jobsOption =
         app.add_option("--jobs", jobs, "Worker processes (default: the number of cores)")
             ->type_name("J");
@@ -157,8 +157,8 @@ std::variant<SimulateOptions, SimulateOptions::Exit> SimulateOptions::Parse(
         if (trackOption->count() > 0) {
             const Tracks::Track* found = Tracks::Find(track);
             if (found == nullptr) {
-                throw CLI::ValidationError(
-                    "--track", fmt::format("unknown track '{}': use {}", track, Tracks::NameList()));
+                throw CLI::ValidationError("--track", fmt::format("unknown track '{}': use {}",
+                                                                  track, Tracks::NameList()));
             }
             options.track = std::string(found->name);
         }

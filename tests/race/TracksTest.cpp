@@ -17,9 +17,7 @@ namespace orbrace {
 namespace {
 
 struct TracksReset {
-    ~TracksReset() {
-        Tracks::current = Tracks::quickRace = std::string(Tracks::Default().name);
-    }
+    ~TracksReset() { Tracks::current = Tracks::quickRace = std::string(Tracks::Default().name); }
 };
 
 TEST(Tracks, NamesAreFoundInAnyCaseAndUnknownOnesAreNot) {
@@ -49,7 +47,7 @@ TEST(Tracks, AMarathonRunTravelsThroughTheTracksInOrder) {
         int level;
         const char* track;
     };
-    const Case cases[] = {{1, "meadow"}, {2, "canyon"},      {3, "snow"}, {4, "night"},
+    const Case cases[] = {{1, "meadow"}, {2, "canyon"},      {3, "snow"},   {4, "night"},
                           {5, "desert"}, {6, "sky-islands"}, {7, "meadow"}, {9999, "snow"}};
     for (const Case& c : cases) {
         MarathonData marathon;

@@ -132,8 +132,7 @@ std::vector<RecordedRun> ReadFixture(const std::filesystem::path& file) {
 // were recorded, however many workers share them.
 // Every track races the same whatever the number of workers, and names the track it ran on.
 TEST(SimulateCommand, EveryTrackRacesTheSameForAnyNumberOfWorkers) {
-    for (const std::string track :
-         {"meadow", "canyon", "snow", "night", "desert", "sky-islands"}) {
+    for (const std::string track : {"meadow", "canyon", "snow", "night", "desert", "sky-islands"}) {
         const std::string arguments = "simulate --races 3 --seed 5 --track " + track;
         const GameRun one = RunGameBinary(arguments + " --jobs 1", "timeout 600");
         ASSERT_EQ(one.exitCode, 0) << track << "\n" << one.output;

@@ -289,6 +289,8 @@ TEST_F(GameManagerTest, TheEndSequenceWaitsNoLongerThanForEveryOrb) {
     // let all four orbs arrive together.
     GameManager::modeData = std::make_unique<MarathonData>();
     GameManager::modeData->AsMarathon()->element = Element::Fire;
+    // Level 7 races on the first track again, this folder's race scene.
+    GameManager::modeData->AsMarathon()->level = 6;
     manager->OnCameraInitialAnimationEnd();
     const int sceneId = scene->Id();
     for (Orb* orb : SceneOrbs()) {

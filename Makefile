@@ -3,7 +3,8 @@ PRESET ?= debug
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build game run test bench asan fuzz soak release package reproducible clean
+.PHONY: deps configure build game run test bench asan fuzz soak release package reproducible clean \
+	tracks-check
 
 # Seconds each fuzz harness runs for.
 FUZZ_SECONDS ?= 60
@@ -53,6 +54,13 @@ fuzz:
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# Plays every track TRACK_RACES times and refuses a track that races badly (see
+# scripts/tracks_check.py); the first track's standing orbs are a known fault, shown as such.
+TRACK_RACES ?= 200
+tracks-check: game
+	@scripts/tracks_check.py ./$(BUILD_DIR)/orbrace --races $(TRACK_RACES) --jobs $(JOBS) \
+		--known-still meadow
 
 release:
 	@$(MAKE) PRESET=release BUILD_DIR=build-release build

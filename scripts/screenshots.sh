@@ -1,6 +1,7 @@
 #!/bin/sh
 # Draws the README's pictures: the game runs in a virtual X server and saves one frame of the
-# main menu, of the player selection of a quick race and of a race under way into docs/.
+# main menu, of the player selection of a quick race, of a race under way and of a race on
+# each track into docs/.
 # Usage: scripts/screenshots.sh [BUILD_DIR]   (default: build; needs xvfb-run)
 set -eu
 cd "$(dirname "$0")/.."
@@ -32,3 +33,9 @@ shot menu 150 --scene MainMenu
 shot player-selection 390 --scene Game --mode quick
 # A later marathon race, about five seconds after its start.
 shot race 540 --scene Game --mode marathon:2:Water
+# Each track, about five seconds into a marathon race at the level that races on it.
+level=1
+for track in $("$GAME" --list-tracks); do
+    shot "track-$track" 540 --mode "marathon:$level:Water"
+    level=$((level + 1))
+done

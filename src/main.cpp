@@ -18,6 +18,8 @@ orbrace::GameHooks MakeHooks() {
     hooks.registerComponents = &GameSetup::RegisterComponents;
     hooks.applyMode = &GameSetup::ApplyMode;
     hooks.firstScene = &GameSetup::FirstScene;
+    hooks.applyTrack = &GameSetup::ApplyTrack;
+    hooks.subcommands["--list-tracks"] = &GameSetup::ListTracks;
     hooks.subcommands["simulate"] = &orbrace::SimulateCommand::Main;
     hooks.subcommands["simulate-merge"] = &orbrace::SimulateMergeCommand::Main;
     return hooks;

@@ -1,8 +1,12 @@
 #!/usr/bin/env python3
-"""Builds the race scene assets/scenes/Game.json and the orb templates from the track table
-below. Run from the repository root after changing the table: python3 tools/make_track.py
+"""Builds the race scene of every track in tools/track_table.py (assets/scenes/SCENE.json, the
+first track's is Game.json), their materials and the orb templates. Run from the repository
+root after changing the table: python3 tools/make_track.py [--out DIR] [--no-textures] [NAME...]
+(--no-textures leaves out the ground pictures, which take most of the time)
+The same table gives the same files, byte for byte: a drawn track's segments come from its
+seed alone.
 
-The track runs downhill along +z. Each row of TRACK is one segment: a floor box with its trigger
+A track runs downhill along +z. Each segment row is one segment: a floor box with its trigger
 volume above it, walls (or low lips in the narrow places), the three segment effects and, on
 some, earthquake platforms. Safe teleporters lie under and beside every segment, the goal
 stands on the run-out after the last racing segment."""
@@ -12,48 +16,13 @@ import math
 import os
 import sys
 
+import random
+
 import make_scenery
+import track_table
 
 # --- Tuning -----------------------------------------------------------------------------------
-# Length (world units), pitch (degrees downhill), yaw change over the segment (degrees, + turns
-# towards +x), width, wall height (0.25 is a lip an explosion or a cyclone can push an orb over)
-# and extras: "platforms" for earthquake platforms, "drop" for a step down at the segment's
-# start (world units).
-TRACK = [
-    # The start: orbs hang above it until the race begins.
-    dict(length=12, pitch=5.0, yaw=0, width=9, wall=1.0),
-    dict(length=13, pitch=10.0, yaw=5, width=9, wall=1.0),
-    dict(length=13, pitch=11.0, yaw=5, width=8, wall=1.0, platforms=3),
-    dict(length=13, pitch=11.0, yaw=-4, width=8, wall=1.0),
-    dict(length=12, pitch=10.0, yaw=-6, width=8, wall=1.0),
-    # First narrow place: low lips, straight.
-    dict(length=12, pitch=9.0, yaw=0, width=5, wall=0.25),
-    dict(length=12, pitch=9.0, yaw=0, width=5, wall=0.25),
-    # A ramp: steep, then a step down onto the next part.
-    dict(length=10, pitch=18.0, yaw=0, width=8, wall=1.2),
-    dict(length=12, pitch=8.0, yaw=4, width=9, wall=1.0, drop=0.6),
-    dict(length=13, pitch=11.0, yaw=6, width=8, wall=1.0, platforms=3),
-    dict(length=13, pitch=11.0, yaw=6, width=8, wall=1.0),
-    dict(length=13, pitch=10.0, yaw=-8, width=8, wall=1.0),
-    # Second narrow place.
-    dict(length=11, pitch=9.0, yaw=0, width=4.5, wall=0.25),
-    dict(length=11, pitch=9.0, yaw=0, width=4.5, wall=0.25, platforms=2),
-    dict(length=11, pitch=9.0, yaw=0, width=6, wall=0.25),
-    dict(length=12, pitch=11.0, yaw=4, width=8, wall=1.0),
-    dict(length=12, pitch=11.0, yaw=6, width=8, wall=1.0),
-    # Second ramp.
-    dict(length=10, pitch=18.0, yaw=0, width=8, wall=1.2),
-    dict(length=12, pitch=8.0, yaw=5, width=9, wall=1.0, drop=0.6, platforms=3),
-    dict(length=13, pitch=10.0, yaw=-5, width=8, wall=1.0),
-    dict(length=13, pitch=11.0, yaw=-6, width=8, wall=1.0),
-    dict(length=13, pitch=11.0, yaw=-4, width=8, wall=1.0, platforms=2),
-    # Last narrow place before the finish.
-    dict(length=11, pitch=9.0, yaw=0, width=5, wall=0.25),
-    dict(length=11, pitch=9.0, yaw=0, width=5, wall=0.25),
-    dict(length=12, pitch=11.0, yaw=3, width=8, wall=1.0, platforms=2),
-    dict(length=12, pitch=10.0, yaw=3, width=8, wall=1.0),
-    dict(length=12, pitch=8.0, yaw=0, width=9, wall=1.0),
-]
+# The tracks and their parameters are in tools/track_table.py.
 # After the last racing segment: the goal stands at the start of this run-out, whose walls and
 # end wall catch the orbs.
 RUN_OUT = [dict(length=14, pitch=1.0, yaw=0, width=10, wall=1.5),
@@ -63,6 +32,10 @@ START_HEIGHT = 90.0
 FLOOR_THICKNESS = 0.5
 # Each floor and wall reaches this far into its neighbours, so that no seam opens at a kink.
 OVERLAP = 0.5
+# Walls of a track with clean joins reach only this far: where the track turns, a wall that
+# reaches further into the next segment stands in its lane, and an orb rolling along the wall
+# stops against its end.
+WALL_OVERLAP = 0.05
 # Trigger volumes of consecutive segments overlap by twice this, so that an orb rolling along
 # the track is always inside one.
 TRIGGER_EXTRA = 0.6
@@ -92,6 +65,8 @@ CARD_TYPE_NUMBERS = {"Squirt": 6, "Cyclone": 7, "Earthquake": 8}
 MARATHON_SKIES = ["SkyDusk", "SkyDay", "SkyNight", "SkySunset"]
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+# Where the files are written (--out): the repository by default.
+OUT = ROOT
 
 
 def template_exists(name):
@@ -153,16 +128,33 @@ def layout(rows, start, heading):
     return placed, p, heading
 
 
-def segment_object(index, seg, path_prefix):
+def funnel(width, previous_width, length, wall, material):
+    """Walls that lead from a wider segment into this narrower one: without them the ends of
+    this segment's walls stand in the wider lane, and an orb rolling along a wall stops
+    against them."""
+    step = (previous_width - width) / 2
+    reach = 3.0
+    angle = math.degrees(math.atan2(step, reach))
+    z = -length / 2 - reach / 2 + OVERLAP
+    x = width / 2 + step / 2 + 0.15
+    return [box(f"Funnel {side}", (sign * x, wall / 2 - 0.05, z), (0.3, wall + 0.1, math.hypot(reach, step) + 0.3),
+                material, rotation=(0, -sign * angle, 0))
+            for side, sign in (("Left", -1), ("Right", 1))]
+
+
+def segment_object(index, seg, path_prefix, mats, previous, clean_joins):
     row, centre = seg["row"], seg["centre"]
     length, width, wall = row["length"], row["width"], row["wall"]
     name = f"Segment {index:02d}"
     children = [box("Floor", (0, -FLOOR_THICKNESS / 2, 0),
-                    (width, FLOOR_THICKNESS, length + 2 * OVERLAP), "TrackFloor")]
-    wall_material = "TrackLip" if wall < 0.5 else "TrackWall"
+                    (width, FLOOR_THICKNESS, length + 2 * OVERLAP), mats["floor"])]
+    wall_material = mats["lip"] if wall < 0.5 else mats["wall"]
+    wall_overlap = WALL_OVERLAP if clean_joins else OVERLAP
     for side, sign in (("Left", -1), ("Right", 1)):
         children.append(box(f"Wall {side}", (sign * (width / 2 + 0.15), wall / 2 - 0.05, 0),
-                            (0.3, wall + 0.1, length + 2 * OVERLAP), wall_material))
+                            (0.3, wall + 0.1, length + 2 * wall_overlap), wall_material))
+    if clean_joins and previous is not None and previous["row"]["width"] > width + 0.05:
+        children += funnel(width, previous["row"]["width"], length, wall, wall_material)
     # The squirt sprays from the back of the segment along it (its +y turned onto the track's
     # +z), the way it speeds the orbs up.
     children.append(effect_object("Squirt", (0, 0.35, -length / 2 + 0.5), rotation=(90, 0, 0)))
@@ -207,14 +199,14 @@ def teleporters(index, seg):
     return objs
 
 
-def pillars(index, seg):
+def pillars(index, seg, mats):
     row, centre = seg["row"], seg["centre"]
     height = 25.0
     return {"name": f"Pillar {index:02d}",
             "position": vec(centre[0], centre[1] - FLOOR_THICKNESS - height / 2, centre[2]),
             "scale": vec(1.2, height / 2, 1.2),
             "components": [{"type": "MeshRenderer", "mesh": "Cylinder",
-                            "materials": ["TrackPillar"]}]}
+                            "materials": [mats["pillar"]]}]}
 
 
 def goal_object(seg):
@@ -252,18 +244,132 @@ def orb_template(element, name, material):
                 {"type": "Rigidbody", "mass": ORB_MASS, "drag": ORB_DRAG, "angularDrag": 0.05}]}
 
 
-def build_scene():
-    placed, end, heading = layout(TRACK, (0.0, START_HEIGHT, 0.0), 0.0)
+def drawn_rows(seed, params):
+    """A track's segments drawn from its seed: the features in shuffled order, ordinary
+    stretches between them, every turn pulled back towards +z so that the track stays over
+    its landscape."""
+    rng = random.Random(seed)
+    heading = 0.0
+    # One width for every walled segment: a walled segment narrower than the one before it
+    # stands its wall ends in the lane, where orbs stop.
+    width = params["width"]
+    rows = [dict(length=12, pitch=7.0, yaw=0, width=width, wall=params["wall"])]
+
+    def ordinary(length=None, yaw=None):
+        nonlocal heading
+        if yaw is None:
+            # Towards the middle, never past the largest turn.
+            wish = rng.uniform(-params["yaw"], params["yaw"]) - 0.35 * heading
+            yaw = max(-params["yaw"], min(params["yaw"], wish))
+        row = dict(length=length or rng.choice((11, 12, 13)),
+                   pitch=round(rng.uniform(*params["pitch"]), 1), yaw=round(yaw),
+                   width=width, wall=params["wall"])
+        if rng.random() < params["platforms"]:
+            row["platforms"] = rng.choice((2, 3))
+        heading += row["yaw"]
+        return row
+
+    def feature(kind):
+        nonlocal heading
+        if kind == "narrow":
+            count = rng.choice((2, 3))
+            return [dict(length=11, pitch=9.0, yaw=0, width=params["narrow_width"], wall=0.25,
+                         **({"platforms": 2} if i == 1 and rng.random() < 0.5 else {}))
+                    for i in range(count)]
+        if kind == "ramp":
+            landing = ordinary(length=12)
+            landing.update(pitch=8.0, drop=0.6)
+            return [dict(length=10, pitch=18.0, yaw=0, width=width, wall=params["wall"]), landing]
+        if kind == "drop":
+            landing = ordinary(length=13)
+            landing.update(pitch=8.0, drop=1.0)
+            return [landing]
+        if kind == "bend":
+            sign = -1 if heading > 0 else 1
+            return [ordinary(yaw=sign * params["yaw"]) for _ in range(3)]
+        if kind == "straight":
+            return [ordinary(length=13, yaw=0) for _ in range(3)]
+        raise ValueError(f"unknown feature {kind}")
+
+    features = list(params["features"])
+    rng.shuffle(features)
+    for section in range(params["sections"]):
+        rows += [ordinary() for _ in range(rng.choice((2, 3, 4)))]
+        if section < len(features):
+            rows += feature(features[section])
+    # Straight onto the run-out, so that the goal stands square to the track.
+    rows.append(dict(length=12, pitch=8.0, yaw=round(-heading), width=width, wall=params["wall"]))
+    return rows
+
+
+def track_rows(track):
+    return track["rows"] if "rows" in track else drawn_rows(track["seed"], track["layout"])
+
+
+def material_names(theme):
+    suffix = theme["suffix"]
+    return dict(floor="TrackFloor" + suffix, wall="TrackWall" + suffix, lip="TrackLip" + suffix,
+                pillar="TrackPillar" + suffix, ground="LandscapeGround" + suffix)
+
+
+def track_materials(theme):
+    """The track's own materials: the first track keeps the hand-made ones."""
+    if not theme["suffix"]:
+        return {}
+    names = material_names(theme)
+    return {
+        names["floor"]: {"shader": "Standard", "colors": {"_Color": theme["floor"]},
+                         "floats": {"_Glossiness": 0.15},
+                         "textures": {"_MainTex": "textures/TrackFloor.png"}},
+        names["wall"]: {"shader": "Standard", "colors": {"_Color": theme["wall_color"]},
+                        "floats": {"_Glossiness": 0.45}},
+        names["lip"]: {"shader": "Standard", "colors": {"_Color": theme["lip"]},
+                       "floats": {"_Glossiness": 0.4}},
+        names["pillar"]: {"shader": "Standard", "colors": {"_Color": theme["pillar"]},
+                          "floats": {"_Glossiness": 0.2}},
+        names["ground"]: {"shader": "Standard", "colors": {"_Color": "#FFFFFF"},
+                          "floats": {"_Glossiness": 0.03},
+                          "textures": {"_MainTex": f"textures/Ground{theme['suffix']}.png"}},
+        **({theme["sky"]: {"shader": "Sky", "colors": theme["sky_colors"],
+                           "floats": {"_Exponent": 0.55, "_SunSize": 0.025}}}
+           if "sky_colors" in theme else {}),
+    }
+
+
+def islands(placed):
+    """Floating rocks under the track, every other segment: what holds a sky island up."""
+    objs = []
+    for i, seg in enumerate(placed):
+        if i % 2:
+            continue
+        c = seg["centre"]
+        w = seg["row"]["width"]
+        objs.append({"name": f"Island {i + 1:02d}",
+                     "position": vec(c[0], c[1] - FLOOR_THICKNESS - 3.5, c[2]),
+                     "scale": vec(w + 4, 7.0, seg["row"]["length"] + 2),
+                     "components": [{"type": "MeshRenderer", "mesh": "Sphere",
+                                     "materials": ["Stone"]}]})
+    return objs
+
+
+def build_scene(track):
+    theme = track["theme"]
+    mats = material_names(theme)
+    placed, end, heading = layout(track_rows(track), (0.0, START_HEIGHT, 0.0), 0.0)
     run_out, _, _ = layout(RUN_OUT, end, heading)
     track_path = "Stage/Track"
-    segments = [segment_object(i + 1, s, track_path) for i, s in enumerate(placed + run_out)]
+    laid = placed + run_out
+    segments = [segment_object(i + 1, s, track_path, mats,
+                               laid[i - 1] if i > 0 else None, track.get("clean_joins", False))
+                for i, s in enumerate(laid)]
     # The run-out ends in a wall.
     last = run_out[-1]
     yaw = math.radians(last["yaw"])
     half_len = last["row"]["length"] / 2
     end_wall = box("End Wall", (last["centre"][0] + math.sin(yaw) * half_len, last["centre"][1] + 1,
                                 last["centre"][2] + math.cos(yaw) * half_len),
-                   (last["row"]["width"] + 1, 3, 0.6), "TrackWall", rotation=(0, last["yaw"], 0))
+                   (last["row"]["width"] + 1, 3, 0.6), mats["wall"],
+                   rotation=(0, last["yaw"], 0))
     tele = []
     for i, s in enumerate(placed + run_out):
         tele += teleporters(i + 1, s)
@@ -280,20 +386,25 @@ def build_scene():
         spawn.append({"name": f"Spawn {i + 1}",
                       "position": vec(x, first["start"][1] + ORB_RADIUS + 0.05, 2.0)})
 
+    # A track of its own sky keeps it on every marathon level.
+    skies = theme.get("marathon_skies", [theme["sky"]])
+    holders = ({"name": "Islands", "children": islands(placed)} if theme.get("islands") else
+               {"name": "Pillars",
+                "children": [pillars(i + 1, s, mats) for i, s in enumerate(placed) if i % 2 == 0]})
     stage = {"name": "Stage",
              "components": [{"type": "Stage",
                              "spawnPointTransformArray": [f"Stage/Spawn Points/Spawn {i + 1}"
                                                           for i in range(4)],
-                             "marathonSkyboxMaterialPerLevel": MARATHON_SKIES}],
+                             "marathonSkyboxMaterialPerLevel": skies}],
              "children": [
                  {"name": "Spawn Points", "children": spawn},
                  {"name": "Track", "children": segments + [end_wall]},
                  goal_object(run_out[0]),
                  {"name": "Teleporters", "children": tele},
-                 {"name": "Pillars",
-                  "children": [pillars(i + 1, s) for i, s in enumerate(placed) if i % 2 == 0]},
+                 holders,
                  {"name": "Landscape",
-                  "children": make_scenery.build([seg["centre"] for seg in placed + run_out])},
+                  "children": make_scenery.build([seg["centre"] for seg in placed + run_out],
+                                                 theme, OUT, "--no-textures" not in sys.argv)},
              ]}
 
     cards = [c for c in CARD_TEMPLATES if template_exists(c)]
@@ -306,12 +417,13 @@ def build_scene():
                if template_exists(TELEPORT_TEMPLATE) else None,
                "startSFX": "Game Manager/Start SFX",
                "endSFX": "Game Manager/End SFX"}
+    sun = theme["sun"]
     objects = [
         {"name": "Render Settings",
-         "components": [{"type": "RenderSettings", "skybox": "SkyDay",
-                         "ambientColor": [0.36, 0.38, 0.46, 1]}]},
-        {"name": "Sun", "position": [0, 80, 0], "rotation": [50, 30, 0],
-         "components": [{"type": "Light", "color": "#FFF2DC", "intensity": 1.1,
+         "components": [{"type": "RenderSettings", "skybox": theme["sky"],
+                         "ambientColor": theme["ambient"]}]},
+        {"name": "Sun", "position": [0, 80, 0], "rotation": sun["rotation"],
+         "components": [{"type": "Light", "color": sun["color"], "intensity": sun["intensity"],
                          "shadows": True, "shadowDistance": 60, "shadowStrength": 0.7}]},
         {"name": "Game Manager", "components": [manager],
          "children": [
@@ -340,19 +452,44 @@ def build_scene():
 
 
 def write(path, document):
-    with open(os.path.join(ROOT, path), "w") as f:
+    full = os.path.join(OUT, path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
         json.dump(document, f, indent=1)
         f.write("\n")
 
 
+def write_material(name, document):
+    full = os.path.join(OUT, "assets", "materials", name + ".json")
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        f.write(json.dumps(document) + "\n")
+
+
 def main():
-    write("assets/scenes/Game.json", build_scene())
+    global OUT
+    args = [a for a in sys.argv[1:] if not a.startswith("--no-")]
+    if args[:1] == ["--out"]:
+        OUT = os.path.abspath(args[1])
+        args = args[2:]
+    known = {t["name"] for t in track_table.TRACKS}
+    for name in args:
+        if name not in known:
+            sys.exit(f"make_track.py: no track {name!r} in tools/track_table.py")
+    for track in track_table.TRACKS:
+        if args and track["name"] not in args:
+            continue
+        write(f"assets/scenes/{track['scene']}.json", build_scene(track))
+        for name, document in track_materials(track["theme"]).items():
+            write_material(name, document)
+        rows = track_rows(track)
+        placed, end, _ = layout(rows, (0.0, START_HEIGHT, 0.0), 0.0)
+        length = sum(row["length"] for row in rows)
+        print(f"{track['name']}: {len(rows) + len(RUN_OUT)} segments, {length} units to the "
+              f"goal, {START_HEIGHT - end[1]:.1f} units down, goal at x {end[0]:.1f} "
+              f"z {end[2]:.1f}")
     for element, name, material in ORBS:
         write(f"assets/templates/Orb{element}.json", orb_template(element, name, material))
-    placed, end, _ = layout(TRACK, (0.0, START_HEIGHT, 0.0), 0.0)
-    length = sum(row["length"] for row in TRACK)
-    print(f"{len(TRACK) + len(RUN_OUT)} segments, {length} units to the goal, "
-          f"{START_HEIGHT - end[1]:.1f} units down, goal at z {end[2]:.1f}")
 
 
 if __name__ == "__main__":

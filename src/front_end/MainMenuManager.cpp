@@ -317,7 +317,7 @@ Routine MainMenuManager::OnPlay(std::unique_ptr<ModeData> modeData) {
     co_await Wait::ForRoutine(StartRoutine(*this, EnablePanel(MenuPanelType::Loading)));
     co_await Wait::NextFrame();
     GameManager::modeData = std::move(modeData);
-    SceneManager::I().LoadScene(GameManager::GAME_SCENE);
+    SceneManager::I().LoadScene(ModeData::RaceScene(GameManager::modeData.get()));
 }
 
 }  // namespace orbrace

@@ -1,5 +1,9 @@
 #include "game/GameSetup.h"
 
+#include <cstdio>
+
+#include <fmt/format.h>
+
 #include "ads/AdvertRegistration.h"
 #include "cards/CardsRegistration.h"
 #include "front_end/FrontEndRegistration.h"
@@ -8,6 +12,7 @@
 #include "modes/QuickRaceData.h"
 #include "race/GameManager.h"
 #include "race/RaceRegistration.h"
+#include "race_types/Tracks.h"
 #include "race_ui/RaceUiRegistration.h"
 #include "sandbox/SandboxRegistration.h"
 #include "scores/ScoresRegistration.h"
@@ -31,7 +36,35 @@ void GameSetup::ApplyMode(const ModeOption& mode) {
 
 std::string GameSetup::FirstScene(const std::optional<ModeOption>& mode) {
     // --mode goes straight to a race; otherwise the game opens on the intro.
-    return mode ? GameManager::GAME_SCENE : "Intro";
+    if (!mode) {
+        return "Intro";
+    }
+    if (mode->kind == ModeOption::Kind::Marathon) {
+        MarathonData marathon;
+        marathon.level = mode->level;
+        return ModeData::RaceScene(&marathon);
+    }
+    return ModeData::RaceScene(nullptr);
+}
+
+std::optional<std::string> GameSetup::ApplyTrack(const std::string& name) {
+    const Tracks::Track* track = Tracks::Find(name);
+    if (track == nullptr) {
+        return fmt::format("unknown track '{}': use {}", name, Tracks::NameList());
+    }
+    Tracks::quickRace = std::string(track->name);
+    return std::nullopt;
+}
+
+int GameSetup::ListTracks(const std::string&, const std::vector<std::string>& arguments) {
+    if (!arguments.empty()) {
+        std::fprintf(stderr, "--list-tracks takes no arguments (see --help)\n");
+        return 2;
+    }
+    for (const Tracks::Track& track : Tracks::All()) {
+        std::printf("%.*s\n", static_cast<int>(track.name.size()), track.name.data());
+    }
+    return 0;
 }
 
 void GameSetup::RegisterComponents(ComponentRegistry& registry) {

@@ -8,12 +8,14 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "race/GameManager.h"
 #include "race_types/Element.h"
+#include "race_types/Tracks.h"
 #include "scores/ScoreListMarathonDrawer.h"
 
 namespace orbrace {
 
 void ProcessWideValues::Reset() {
     ModeData::current.reset();
+    Tracks::current = Tracks::quickRace = std::string(Tracks::Default().name);
     SceneLoader::levelName.clear();
     ScoreListMarathonDrawer::ClearLast();
     ScoreListMarathonDrawer::lastElement = Element::None;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/prefs/PlayerPrefs.h"
+#include "race_types/Tracks.h"
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"
 
@@ -20,7 +21,7 @@ void MarathonData::SaveLastScore() const {
     PlayerPrefs::Transaction transaction;
     ScoreListMarathon scoreList;
     scoreList.Load();
-    scoreList.AddScore(level, element);
+    scoreList.AddScore(level, element, Tracks::NumberOf(Tracks::current));
     scoreList.Save();
     transaction.Commit();
 }

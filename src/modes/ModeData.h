@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 namespace orbrace {
 
@@ -26,6 +27,9 @@ public:
     // An empty current mode counts as neither kind.
     static bool IsMarathon(ModeData* mode) { return mode != nullptr && mode->AsMarathon(); }
     static bool IsQuickRace(ModeData* mode) { return mode != nullptr && mode->AsQuickRace(); }
+    // The race scene the mode races on, which becomes the current track (Tracks): a
+    // marathon's follows its level; a quick race, or no mode, runs on the quick-race track.
+    static std::string RaceScene(ModeData* mode);
 };
 
 }  // namespace orbrace

@@ -594,7 +594,7 @@ void GameManager::GoToNextRace() {
     if (MarathonData* marathon = CurrentMarathon()) {
         marathon->RaiseLevel();
     }
-    LoadOrQuit(GAME_SCENE);
+    LoadOrQuit(ModeData::RaceScene(modeData.get()).c_str());
 }
 
 void GameManager::BackToMainMenu(bool gameLost) {

@@ -9,6 +9,7 @@
 #include "platform/i18n/Translation.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "race_types/Tracks.h"
 
 namespace orbrace {
 
@@ -24,19 +25,29 @@ std::string ScoreListMarathon::ElementKeyLabel() const {
     return KeyLabel() + "-Element";
 }
 
+std::string ScoreListMarathon::TrackKeyLabel() const {
+    return KeyLabel() + "-Track";
+}
+
 void ScoreListMarathon::Clear() {
     ScoreListInt::Clear();
     orbElements_.assign(static_cast<size_t>(Size()), Element::None);
+    trackNumbers_.assign(static_cast<size_t>(Size()), 0);
 }
 
 std::string ScoreListMarathon::GetStringAsValue(int value) const {
     return FormatComposite(CultureInfo::Invariant(), Translate("Level {0}"), value);
 }
 
-bool ScoreListMarathon::AddScore(int newScore, Element element) {
-    // A level that enters no list (clamped to the empty entry) carries no element either.
-    Element carriedElement = ClampToDefault(newScore) == DefaultValue() ? Element::None : element;
-    return Insert(newScore, [&](int index) { std::swap(carriedElement, orbElements_[index]); });
+bool ScoreListMarathon::AddScore(int newScore, Element element, int trackNumber) {
+    // A level that enters no list (clamped to the empty entry) carries no element or track.
+    const bool entersNoList = ClampToDefault(newScore) == DefaultValue();
+    Element carriedElement = entersNoList ? Element::None : element;
+    int carriedTrack = entersNoList || !Tracks::ByNumber(trackNumber) ? 0 : trackNumber;
+    return Insert(newScore, [&](int index) {
+        std::swap(carriedElement, orbElements_[index]);
+        std::swap(carriedTrack, trackNumbers_[index]);
+    });
 }
 
 void ScoreListMarathon::Save() {
@@ -44,6 +55,7 @@ void ScoreListMarathon::Save() {
     PlayerPrefs::Transaction transaction;
     for (int i = 0; i < Size(); ++i) {
         PlayerPrefs::SetInt(EntryKey(ElementKeyLabel(), i), static_cast<int>(orbElements_[i]));
+        PlayerPrefs::SetInt(EntryKey(TrackKeyLabel(), i), trackNumbers_[i]);
     }
     ScoreListInt::Save();
     transaction.Commit();
@@ -56,6 +68,9 @@ bool ScoreListMarathon::Load() {
     for (int i = 0; i < Size(); ++i) {
         orbElements_[i] = static_cast<Element>(
             PlayerPrefs::GetInt(EntryKey(ElementKeyLabel(), i), DefaultValue()));
+        // A number no track has (a later game's track, or a damaged key) shows no track.
+        const int track = PlayerPrefs::GetInt(EntryKey(TrackKeyLabel(), i), 0);
+        trackNumbers_[i] = Tracks::ByNumber(track) ? track : 0;
     }
     if (const int repaired = RepairDamagedEntries(); repaired > 0) {
         PlayerPrefs::WarnOnce(
@@ -93,6 +108,7 @@ int ScoreListMarathon::RepairDamagedEntries() {
         }
         if (!levelOk || !elementOk) {
             orbElements_[i] = Element::None;
+            trackNumbers_[i] = levelOk ? trackNumbers_[i] : 0;
             ++repaired;
         }
     }
@@ -106,15 +122,21 @@ int ScoreListMarathon::RepairDamagedEntries() {
 // next AddScore finds the list as a save leaves it.
 void ScoreListMarathon::KeepOrdered() {
     std::vector<int>& levels = MutableValues();
-    std::vector<std::pair<int, Element>> entries;
+    struct Entry {
+        int level;
+        Element element;
+        int track;
+    };
+    std::vector<Entry> entries;
     for (int i = 0; i < Size(); ++i) {
-        entries.emplace_back(levels[i], orbElements_[i]);
+        entries.push_back({levels[i], orbElements_[i], trackNumbers_[i]});
     }
     std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto& a, const auto& b) { return a.first > b.first; });
+                     [](const Entry& a, const Entry& b) { return a.level > b.level; });
     for (int i = 0; i < Size(); ++i) {
-        levels[i] = entries[i].first;
-        orbElements_[i] = entries[i].second;
+        levels[i] = entries[i].level;
+        orbElements_[i] = entries[i].element;
+        trackNumbers_[i] = entries[i].track;
     }
 }
 

@@ -8,10 +8,12 @@
 
 namespace orbrace {
 
-// The ten best marathon levels, each with the element of the orb that reached it. The stored
-// format is fixed: "Impl10" = 1, "Impl10-i" the level and "Impl10-Element-i" the element of
-// entry i. A level enters only with its element: the list of plain levels is a private base,
-// so its one-argument AddScore is reachable neither on this list nor through a base reference.
+// The ten best marathon levels, each with the element of the orb that reached it and the track
+// the run ended on. The stored format is fixed: "Impl10" = 1, "Impl10-i" the level,
+// "Impl10-Element-i" the element and "Impl10-Track-i" the track number (Tracks::NumberOf) of
+// entry i; a table stored before tracks has no track keys, and its entries show no track. A
+// level enters only with its element: the list of plain levels is a private base, so its
+// one-argument AddScore is reachable neither on this list nor through a base reference.
 class ScoreListMarathon final : private ScoreListInt {
 public:
     using ScoreListInt::Asc;
@@ -27,6 +29,8 @@ public:
     ScoreListMarathon();
 
     const std::vector<Element>& orbElements() const { return orbElements_; }
+    // 0: no track known.
+    const std::vector<int>& trackNumbers() const { return trackNumbers_; }
 
     std::string KeyLabel() const override;
     void Clear() override;
@@ -36,15 +40,17 @@ public:
     // as empty; one whose element alone is bad keeps its level with element None. The list
     // stays ordered, and a damaged store warns once.
     bool Load() override;
-    bool AddScore(int newScore, Element element);
+    bool AddScore(int newScore, Element element, int trackNumber = 0);
 
 private:
     std::string ElementKeyLabel() const;
+    std::string TrackKeyLabel() const;
     // Mends the entries a save could not have written; how many there were.
     int RepairDamagedEntries();
     void KeepOrdered();
 
     std::vector<Element> orbElements_;
+    std::vector<int> trackNumbers_;
 };
 
 }  // namespace orbrace

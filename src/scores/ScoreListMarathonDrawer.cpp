@@ -1,8 +1,10 @@
 #include "scores/ScoreListMarathonDrawer.h"
 
+#include "platform/i18n/Translation.h"
 #include "platform/log/Log.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/RichTextLabel.h"
+#include "race_types/Tracks.h"
 
 namespace orbrace {
 
@@ -36,6 +38,10 @@ void ScoreListMarathonDrawer::RefreshCurrentScore(const ScoreListMarathon& list)
 
 void ScoreListMarathonDrawer::DressRow(const ScoreListMarathon& list, int index, Transform& row) {
     SetOrbModel(row, list.orbElements()[static_cast<size_t>(index)]);
+    if (const Tracks::Track* track =
+            Tracks::ByNumber(list.trackNumbers()[static_cast<size_t>(index)])) {
+        SetText(row, GetText(row) + " \u00B7 " + Translate(track->title));
+    }
 }
 
 bool ScoreListMarathonDrawer::IsEntryNewRecord(const ScoreListMarathon& list, int index) const {

@@ -29,6 +29,15 @@ nlohmann::json RaceResult::ToJson() const {
                                   {"kind", racer.kind},
                                   {"meanCards", racer.meanCards}});
     }
+    json["track"] = {{"teleports", track.teleports},
+                     {"pastEveryTeleporter", track.pastEveryTeleporter},
+                     {"fellThrough", track.fellThrough},
+                     {"longestStuckSeconds", track.longestStuckSeconds},
+                     {"effects", nlohmann::json::object()}};
+    for (const auto& [kind, figures] : track.effects) {
+        json["track"]["effects"][kind] = {{"played", figures.played},
+                                          {"changedSpeed", figures.changedSpeed}};
+    }
     if (!failure.empty()) {
         json["failure"] = failure;
     }
@@ -45,6 +54,16 @@ RaceResult RaceResult::FromJson(const nlohmann::json& json) {
         result.racers.push_back(
             {racer.at("number").get<int>(), racer.at("element").get<std::string>(),
              racer.at("kind").get<std::string>(), racer.at("meanCards").get<double>()});
+    }
+    if (const auto track = json.find("track"); track != json.end()) {
+        result.track.teleports = track->at("teleports").get<int>();
+        result.track.pastEveryTeleporter = track->at("pastEveryTeleporter").get<int>();
+        result.track.fellThrough = track->at("fellThrough").get<int>();
+        result.track.longestStuckSeconds = track->at("longestStuckSeconds").get<double>();
+        for (const auto& [kind, figures] : track->at("effects").items()) {
+            result.track.effects[kind] = {figures.at("played").get<int>(),
+                                          figures.at("changedSpeed").get<int>()};
+        }
     }
     if (const auto failure = json.find("failure"); failure != json.end()) {
         result.failure = failure->get<std::string>();

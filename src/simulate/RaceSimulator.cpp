@@ -24,11 +24,13 @@
 #include "race/GameManager.h"
 #include "race/Goal.h"
 #include "race_types/Element.h"
+#include "race_types/Tracks.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "replay/ReplayFormat.h"
 #include "replay/ReplayInputSource.h"
 #include "simulate/GoalWatcher.h"
+#include "simulate/TrackCheck.h"
 #include "track/AI.h"
 #include "track/Orb.h"
 
@@ -104,7 +106,7 @@ public:
             }
             GameManager::modeData = std::make_unique<QuickRaceData>();
         }
-        if (!engine_.Scenes().LoadScene(GameManager::GAME_SCENE)) {
+        if (!engine_.Scenes().LoadScene(TrackScene())) {
             return false;
         }
         engine_.ApplySceneSwitch();
@@ -112,7 +114,7 @@ public:
     }
 
     // The race scene built and shut down unplayed: nothing of it has woken.
-    bool LoadsScene() { return installed_ && engine_.Scenes().LoadScene(GameManager::GAME_SCENE); }
+    bool LoadsScene() { return installed_ && engine_.Scenes().LoadScene(TrackScene()); }
 
     // The race of `replay`: its frames, its confirm and its inputs in place of the bot's.
     void Feed(const Replay& replay) {
@@ -151,6 +153,7 @@ public:
                 if (Time::time() > RaceSimulator::MAX_RACE_SECONDS) {
                     return;
                 }
+                trackCheck_.Observe(manager->nonNullOrbArray, manager->CurrentTime());
                 if (playback_ != nullptr) {
                     PlayRecordedInputs(*manager);
                 } else {
@@ -187,6 +190,7 @@ public:
         result.race = race;
         result.seed = seed;
         result.failure = failure_;
+        result.track = trackCheck_.Figures();
         const GameManager* manager = manager_.Get();
         if (manager == nullptr) {
             return result;
@@ -268,6 +272,16 @@ private:
         }
     }
 
+    // The setup's track whatever the mode, which becomes the current track.
+    std::string TrackScene() const {
+        const Tracks::Track* track = Tracks::Find(setup_.track);
+        if (track == nullptr) {
+            track = &Tracks::Default();
+        }
+        Tracks::current = std::string(track->name);
+        return std::string(track->scene);
+    }
+
     void WatchGoal() {
         if (watcher_) {
             return;
@@ -275,6 +289,7 @@ private:
         if (Goal* goal = engine_.Scenes().FindObjectOfType<Goal>(true)) {
             watcher_ = Ref<GoalWatcher>(&goal->GetGameObject().AddComponent<GoalWatcher>());
             watcher_->race = Ref<GameManager>(Manager());
+            trackCheck_.Attach(goal->GetGameObject().GetScene());
         }
     }
 
@@ -338,6 +353,7 @@ private:
     // Frames since the scene was loaded.
     long frame_ = 0;
     std::optional<uint32_t> confirmFrame_;
+    TrackCheck trackCheck_;
     std::map<int, double> cardSums_;
     long countedFrames_ = 0;
     std::string failure_;

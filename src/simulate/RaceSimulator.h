@@ -25,6 +25,8 @@ struct RaceSetup {
     // The scene, template and material files as the first race of a process parsed them,
     // for every later one to build from (none: each race parses them itself).
     std::shared_ptr<ParsedFiles> parsedFiles;
+    // The track every race runs on (a name of Tracks).
+    std::string track = "meadow";
 };
 
 // Plays one race of the race scene headless, through the frame loop, as a player would:

@@ -32,7 +32,7 @@ namespace {
 RaceSetup SetupOf(const SimulateOptions& options) {
     // One per process: a worker parses the files once for all the races it runs.
     return {options.panels, options.marathonLevel, options.executable,
-            std::make_shared<ParsedFiles>()};
+            std::make_shared<ParsedFiles>(), options.track};
 }
 
 // Prints race lines to `out` in race order as soon as every earlier race is in, with a

@@ -14,6 +14,7 @@
 #include <CLI/CLI.hpp>
 
 #include "platform/core/WholeNumberOption.h"
+#include "race_types/Tracks.h"
 
 namespace orbrace {
 
@@ -134,6 +135,7 @@ std::variant<SimulateOptions, SimulateOptions::Exit> SimulateOptions::Parse(
     std::string cpu;
     std::string marathon;
     std::string jobs;
+    std::string track;
     auto* racesOption =
         app.add_option("--races", races, "Number of races (default 20)")->type_name("N");
     auto* seedOption =
@@ -149,6 +151,10 @@ std::variant<SimulateOptions, SimulateOptions::Exit> SimulateOptions::Parse(
                        "Marathon races at level L: every computer racer at L, a bot plays the "
                        "human's orb")
             ->type_name("L");
+    auto* trackOption = app.add_option("--track", track,
+                                       "The track every race runs on (default meadow; "
+                                       "orbrace --list-tracks names them)")
+                            ->type_name("NAME");
     auto* jobsOption =
         app.add_option("--jobs", jobs, "Worker processes (default: the number of cores)")
             ->type_name("J");
@@ -196,6 +202,14 @@ std::variant<SimulateOptions, SimulateOptions::Exit> SimulateOptions::Parse(
                 throw CLI::ValidationError(
                     "--cpu", "cannot go with --marathon-level, which sets every level");
             }
+        }
+        if (trackOption->count() > 0) {
+            const Tracks::Track* found = Tracks::Find(track);
+            if (found == nullptr) {
+                throw CLI::ValidationError("--track", fmt::format("unknown track '{}': use {}",
+                                                                  track, Tracks::NameList()));
+            }
+            options.track = std::string(found->name);
         }
         if (jobsOption->count() > 0) {
             options.jobs = ParseWholeOption<int>("--jobs", jobs, 1, MAX_JOBS);

@@ -20,6 +20,8 @@ struct SimulateOptions {
     // The four panels of the player selection, in panel-number order (quick races).
     std::vector<PlayerType> panels{PlayerType::CPUEasy, PlayerType::CPUNormal, PlayerType::CPUHard,
                                    PlayerType::CPUHard};
+    // The track every race runs on (a name of Tracks, as it spells it).
+    std::string track = "meadow";
     // 0: quick races; otherwise marathon races at this level with a bot on the human's orb.
     int marathonLevel = 0;
     // Worker processes (1: every race in this process).

@@ -117,6 +117,7 @@ nlohmann::json SimulationReport::ToJson(const SimulateOptions& options) const {
     json["racesInRun"] = options.races;
     json["shard"] = {{"index", options.shardIndex}, {"count", options.shardCount}};
     json["marathonLevel"] = options.marathonLevel;
+    json["track"] = options.track;
     if (options.marathonLevel == 0) {
         for (PlayerType panel : options.panels) {
             json["panels"].push_back(SimulateOptions::LevelName(panel));

@@ -4,6 +4,7 @@
 #include "game/GameSetup.h"
 #include "modes/MarathonData.h"
 #include "race/GameManager.h"
+#include "race_types/Tracks.h"
 
 namespace orbrace {
 namespace {
@@ -37,8 +38,24 @@ TEST(GameSetupMode, TheCommandLineModeBecomesTheCurrentModeRecord) {
 }
 
 TEST(GameSetupMode, AModeOnTheCommandLineGoesStraightToTheRace) {
-    EXPECT_EQ(GameSetup::FirstScene(ModeOption{ModeOption::Kind::Marathon, 2, "Fire"}), "Game");
+    // A marathon's level chooses its track: level 2 races on the second one.
+    EXPECT_EQ(GameSetup::FirstScene(ModeOption{ModeOption::Kind::Marathon, 2, "Fire"}),
+              "TrackCanyon");
+    EXPECT_EQ(GameSetup::FirstScene(ModeOption{ModeOption::Kind::Quick, 1, ""}), "Game");
     EXPECT_EQ(GameSetup::FirstScene(std::nullopt), "Intro");
+    Tracks::current = std::string(Tracks::Default().name);
+}
+
+TEST(GameSetupTrack, TheCommandLineTrackIsTheQuickRaceTrackAndAnUnknownOneIsRefused) {
+    EXPECT_FALSE(GameSetup::ApplyTrack("Night").has_value());
+    EXPECT_EQ(Tracks::quickRace, "night");
+    EXPECT_EQ(GameSetup::FirstScene(ModeOption{ModeOption::Kind::Quick, 1, ""}), "TrackNight");
+    const auto refused = GameSetup::ApplyTrack("moon");
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_NE(refused->find("moon"), std::string::npos) << *refused;
+    EXPECT_NE(refused->find("sky-islands"), std::string::npos) << *refused;
+    EXPECT_EQ(Tracks::quickRace, "night");
+    Tracks::quickRace = Tracks::current = std::string(Tracks::Default().name);
 }
 
 }  // namespace

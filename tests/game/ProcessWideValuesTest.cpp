@@ -5,6 +5,7 @@
 #include "game/ProcessWideValues.h"
 #include "modes/MarathonData.h"
 #include "race/GameManager.h"
+#include "race_types/Tracks.h"
 #include "scores/ScoreListMarathonDrawer.h"
 #include "support/TestEngine.h"
 
@@ -19,6 +20,7 @@ TEST(ProcessWideValues, ResetLeavesWhatANewProcessStartsWith) {
     ASSERT_TRUE(GameManager::Active());
     GameManager::modeData = std::make_unique<MarathonData>();
     SceneLoader::levelName = "Game";
+    Tracks::current = Tracks::quickRace = "snow";
     ScoreListMarathonDrawer::lastScore = 7;
     ScoreListMarathonDrawer::lastElement = Element::Water;
 
@@ -26,6 +28,8 @@ TEST(ProcessWideValues, ResetLeavesWhatANewProcessStartsWith) {
 
     EXPECT_EQ(GameManager::modeData, nullptr);
     EXPECT_TRUE(SceneLoader::levelName.empty());
+    EXPECT_EQ(Tracks::current, Tracks::Default().name);
+    EXPECT_EQ(Tracks::quickRace, Tracks::Default().name);
     EXPECT_FALSE(ScoreListMarathonDrawer::lastScore.has_value());
     EXPECT_EQ(ScoreListMarathonDrawer::lastElement, Element::None);
     EXPECT_FALSE(GameManager::Active()) << "the single-instance slot is empty again";

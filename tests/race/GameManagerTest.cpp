@@ -272,7 +272,10 @@ TEST_P(GameManagerNextScene, TheMarathonGoesOnOrIsStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Winners, GameManagerNextScene,
-                         ::testing::Values(NextSceneCase{"HumanWins", true, 5, true},
+                         // The next level races on the next track: from level 6 the run
+                         // comes round to the first one (this folder's race scene); the top
+                         // level's track is the third (the same fixture again, TrackSnow).
+                         ::testing::Values(NextSceneCase{"HumanWins", true, 7, true, 6},
                                            // The top level, the highest a score can hold.
                                            NextSceneCase{"HumanWinsAtTheTop", true, 9999, true,
                                                          9999},
@@ -285,6 +288,8 @@ TEST_F(GameManagerTest, TheEndSequenceWaitsNoLongerThanForEveryOrb) {
     // let all four orbs arrive together.
     GameManager::modeData = std::make_unique<MarathonData>();
     GameManager::modeData->AsMarathon()->element = Element::Fire;
+    // Level 7 races on the first track again, this folder's race scene.
+    GameManager::modeData->AsMarathon()->level = 6;
     manager->OnCameraInitialAnimationEnd();
     const int sceneId = scene->Id();
     for (Orb* orb : SceneOrbs()) {

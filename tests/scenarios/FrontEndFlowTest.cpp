@@ -171,7 +171,7 @@ TEST_F(FrontEndFlow, AMarathonLostByAnIdleHumanIsEnteredInTheTableShownWhenTheMe
     ASSERT_EQ(rows.Children().size(), 10u);
     const std::string first =
         rows.Children()[0]->GetComponentInChildren<RichTextLabel>()->GetText();
-    EXPECT_NE(first.find("01. Level 1 !"), std::string::npos) << first;
+    EXPECT_NE(first.find("01. Level 1 \u00B7 Meadow !"), std::string::npos) << first;
     const std::string second =
         rows.Children()[1]->GetComponentInChildren<RichTextLabel>()->GetText();
     EXPECT_EQ(second, "02. Level 0") << "only the newest row is marked";

@@ -80,7 +80,8 @@ TEST_F(ScoreListMarathonDrawerTest, NewestResultIsMarkedAndShownWithItsOrb) {
     const std::vector<std::string> rows = RowTexts();
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[0], "01. Level 9");
-    EXPECT_EQ(rows[2], "03. Level 7 !");
+    // The newest entry names its track; those stored before tracks name none.
+    EXPECT_EQ(rows[2], "03. Level 7 \u00B7 Meadow !");
     EXPECT_EQ(rows[9], "10. Level 0");
     EXPECT_EQ(CurrentValue(), "Level 7");
     EXPECT_TRUE(Active("Canvas/Table/Current/Caption"));

@@ -127,6 +127,39 @@ TEST_F(ScoreListTest, SavingWritesTheTwentyOneKeys) {
     EXPECT_EQ(again.GetString(0), "Level 3");
 }
 
+// The track of each entry travels with it, and a table stored before there were tracks (or
+// with a track number no track has) still reads, its entries without a track.
+TEST_F(ScoreListTest, EntriesKeepTheirTrackAndOldTablesReadWithoutOne) {
+    struct Case {
+        const char* name;
+        int storedTrack;  // -1: no track key, as a table stored before tracks
+        int expected;
+    };
+    const Case cases[] = {{"no track key", -1, 0},
+                          {"a track", 3, 3},
+                          {"an unknown track", 42, 0},
+                          {"a negative track", -7, 0}};
+    for (const Case& c : cases) {
+        PlayerPrefs::Close();
+        ScoreListMarathon list = StoredList({8, 5}, {F, W});
+        if (c.storedTrack != -1) {
+            PlayerPrefs::SetInt("Impl10-Track-1", c.storedTrack);
+        }
+        ASSERT_TRUE(list.Load()) << c.name;
+        EXPECT_EQ(list.trackNumbers()[1], c.expected) << c.name;
+        // A new entry between them moves the old one down with its track.
+        list.AddScore(6, A, 2);
+        list.Save();
+        ScoreListMarathon again;
+        ASSERT_TRUE(again.Load()) << c.name;
+        EXPECT_EQ(again.values(), Padded({8, 6, 5})) << c.name;
+        EXPECT_EQ(
+            (std::vector<int>(again.trackNumbers().begin(), again.trackNumbers().begin() + 3)),
+            (std::vector<int>{0, 2, c.expected}))
+            << c.name;
+    }
+}
+
 TEST_F(ScoreListTest, EntriesWithoutTheMarkerAreIgnored) {
     PlayerPrefs::SetInt("Impl10-0", 8);
     PlayerPrefs::SetInt("Impl10-Element-0", 2);

@@ -70,6 +70,8 @@ TEST(SimulateCommand, BadArgumentsAreUsageErrorsOfOneLine) {
         {"--shard ''", "--shard", "K/N"},
         {"--replays ''", "--replays", "folder"},
         {"--replays /dev/null/replays", "--replays", "/dev/null/replays"},
+        {"--track moon", "--track", "meadow, canyon"},
+        {"--track ''", "--track", "unknown track"},
         {unwritableCase.c_str(), "--json", "no-such-folder"},
     };
     for (const UsageCase& c : cases) {
@@ -136,6 +138,20 @@ std::vector<RecordedRun> ReadFixture(const std::filesystem::path& file) {
 
 // Speed work must never change a race: quick and marathon races end line for line as they
 // were recorded, however many workers share them.
+// Every track races the same whatever the number of workers, and names the track it ran on.
+TEST(SimulateCommand, EveryTrackRacesTheSameForAnyNumberOfWorkers) {
+    for (const std::string track : {"meadow", "canyon", "snow", "night", "desert", "sky-islands"}) {
+        const std::string arguments = "simulate --races 3 --seed 5 --track " + track;
+        const GameRun one = RunGameBinary(arguments + " --jobs 1", "timeout 600");
+        ASSERT_EQ(one.exitCode, 0) << track << "\n" << one.output;
+        const auto lines = LinesStartingWith(one.output, "race ");
+        ASSERT_EQ(lines.size(), 3u) << track << "\n" << one.output;
+        const GameRun shared = RunGameBinary(arguments + " --jobs 3", "timeout 600");
+        ASSERT_EQ(shared.exitCode, 0) << track << "\n" << shared.output;
+        EXPECT_EQ(lines, LinesStartingWith(shared.output, "race ")) << track;
+    }
+}
+
 TEST(SimulateCommand, RaceLinesMatchTheRecordedFixture) {
     const auto runs = ReadFixture(TestData() / "simulate" / "fixture_lines.txt");
     ASSERT_EQ(runs.size(), 2u);

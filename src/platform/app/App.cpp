@@ -1,6 +1,7 @@
 #include "platform/app/App.h"
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <variant>
 
@@ -165,6 +166,14 @@ int App::Main(int argc, char** argv, const GameHooks& hooks) {
     auto parsed = CommandLine::Parse(argc, argv);
     if (auto* exit = std::get_if<CommandLine::Exit>(&parsed)) {
         return exit->code;
+    }
+    if (const auto& options = std::get<AppOptions>(parsed); !options.track.empty()) {
+        const auto refused = hooks.applyTrack ? hooks.applyTrack(options.track)
+                                              : std::optional<std::string>("no tracks to choose");
+        if (refused) {
+            std::fprintf(stderr, "--track: %s (see --help)\n", refused->c_str());
+            return 2;
+        }
     }
     return Run(std::get<AppOptions>(parsed), hooks);
 }

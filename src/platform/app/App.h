@@ -18,6 +18,8 @@ struct GameHooks {
     std::function<void(ComponentRegistry&)> registerComponents;
     // Applies --mode before the first scene loads.
     std::function<void(const ModeOption&)> applyMode;
+    // Applies --track; returns why the name is refused (a usage error), if it is.
+    std::function<std::optional<std::string>(const std::string&)> applyTrack;
     // The scene to start with when --scene is not given; --mode may choose another.
     std::function<std::string(const std::optional<ModeOption>&)> firstScene;
     // Commands of their own: "orbrace NAME ARGS..." runs the entry with the executable's path

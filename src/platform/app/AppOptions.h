@@ -15,6 +15,8 @@ struct AppOptions {
     PlatformOptions platform;
     std::string scene;  // empty: the game's first scene
     std::optional<ModeOption> mode;
+    // --track as given (the game checks the name); empty when not given.
+    std::string track;
     std::optional<uint64_t> seed;
     std::optional<long> frames;
     std::string prefsPath;

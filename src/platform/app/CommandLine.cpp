@@ -51,15 +51,17 @@ std::string VersionText() {
 // What the options do not tell: the command, the environment and the files.
 constexpr const char* HELP_FOOTER = R"(
 Commands:
+  orbrace --list-tracks       Print the names of the tracks, one a line, in marathon order
   orbrace simulate [--races N] [--seed S] [--cpu LEVELS | --marathon-level L]
-                   [--jobs J] [--json FILE] [--shard K/N] [--replays DIR]
+                   [--track NAME] [--jobs J] [--json FILE] [--shard K/N] [--replays DIR]
                               Play N races (default 20) of computer racers headless and
                               print the results; --cpu sets the four panels' levels
                               (default easy,normal,hard,hard), --marathon-level runs
-                              marathon races at level L, --jobs the worker processes
-                              (default: the cores), --json writes the results as JSON,
-                              --shard runs only shard K of N of the races, --replays
-                              writes every race's replay to DIR.
+                              marathon races at level L, --track the track (default
+                              meadow), --jobs the worker processes (default: the
+                              cores), --json writes the results as JSON, --shard runs
+                              only shard K of N of the races, --replays writes every
+                              race's replay to DIR.
                               orbrace simulate --help tells more.
   orbrace simulate-merge FILE...
                               Print the --json files of a run's shards as one run.
@@ -163,6 +165,9 @@ std::variant<AppOptions, CommandLine::Exit> CommandLine::Parse(int argc, char** 
         app.add_option("--scene", options.scene, "Scene to start with (a name in assets/scenes)")
             ->type_name("NAME");
     app.add_option("--mode", mode, "quick | marathon[:LEVEL[:ELEMENT]]")->type_name("MODE");
+    app.add_option("--track", options.track,
+                   "The track of quick races (orbrace --list-tracks names them)")
+        ->type_name("NAME");
     auto* seedOption =
         app.add_option("--seed", seed, "Seed of the random generator")->type_name("N");
     auto* framesOption =

@@ -17,6 +17,8 @@ PACKAGES=(
   # The package and its checks: `make package`, the metainfo, the desktop entry, the manual.
   dpkg-dev file appstream desktop-file-utils man-db groff-base
   gettext
+  # online races: UDP with reliable and unreliable channels
+  libenet-dev
 )
 # `deps.sh fuzz`: also the compiler and runtime of the libFuzzer harnesses (`make fuzz`).
 if [ "${1:-}" = fuzz ]; then

@@ -2,6 +2,8 @@
 // simulate command.
 
 #include "game/GameSetup.h"
+#include "online/JoinCommand.h"
+#include "online/ServeCommand.h"
 #include "platform/app/App.h"
 #include "simulate/SimulateCommand.h"
 
@@ -14,6 +16,9 @@ orbrace::GameHooks MakeHooks() {
     hooks.applyMode = &GameSetup::ApplyMode;
     hooks.firstScene = &GameSetup::FirstScene;
     hooks.subcommands["simulate"] = &orbrace::SimulateCommand::Main;
+    hooks.subcommands["serve"] = &orbrace::ServeCommand::Main;
+    // A headless player in an online lobby.
+    hooks.subcommands["--join"] = &orbrace::JoinCommand::Main;
     return hooks;
 }
 

@@ -67,14 +67,14 @@ NetTransport::Opened EnetTransport::Connect(const std::string& hostName, uint16_
     if (!Initialized()) {
         return std::string("the network library could not start");
     }
+    if (hostName.find(':') != std::string::npos) {
+        enet_deinitialize();
+        return fmt::format("{} is an IPv6 address; online races reach IPv4 hosts only", hostName);
+    }
     ENetAddress address{};
     address.port = port;
     if (enet_address_set_host(&address, hostName.c_str()) != 0) {
         enet_deinitialize();
-        if (hostName.find(':') != std::string::npos) {
-            return fmt::format("{} is an IPv6 address; online races reach IPv4 hosts only",
-                               hostName);
-        }
         return fmt::format("host {} cannot be found", hostName);
     }
     ENetHost* host = enet_host_create(nullptr, 1, CHANNELS, 0, 0);

@@ -1,5 +1,7 @@
 #include "online/ServeCommand.h"
 
+#include <cstdlib>
+
 #include <CLI/CLI.hpp>
 
 #include "online/LobbyServer.h"
@@ -28,8 +30,13 @@ std::variant<ServeOptions, int> Parse(const std::vector<std::string>& arguments)
     auto* portOption =
         app.add_option("--port", port, "UDP port to listen on (default 7777; 0: any free one)")
             ->type_name("N");
-    app.add_option("--password", options.password, "Players must give TEXT to join")
+    app.add_option("--password", options.password,
+                   "Players must give TEXT to join (default: $ORBRACE_SERVER_PASSWORD, which "
+                   "other users cannot read in the process list)")
         ->type_name("TEXT");
+    if (const char* fromEnvironment = std::getenv("ORBRACE_SERVER_PASSWORD")) {
+        options.password = fromEnvironment;
+    }
     app.failure_message([](const CLI::App*, const CLI::Error& e) {
         return std::string(e.what()) + " (see orbrace serve --help)\n";
     });

@@ -14,6 +14,7 @@
 #include "online/LobbyClient.h"
 #include "online/MessageCodec.h"
 #include "platform/net/NetTransport.h"
+#include "support/ScopedEnv.h"
 
 namespace orbrace {
 namespace {
@@ -91,6 +92,18 @@ TEST(ServeCommand, PlayersJoinAndLeaveAndMismatchesAreRefusedByName) {
     EXPECT_NE(log.find("Ann joined from 127.0.0.1:"), std::string::npos) << log;
     EXPECT_NE(log.find("Stopping on SIGTERM"), std::string::npos) << log;
     EXPECT_EQ(log.find("hunter"), std::string::npos) << "the password is never logged\n" << log;
+}
+
+TEST(ServeCommand, ThePasswordMayComeFromTheEnvironment) {
+    const test::ScopedEnv password("ORBRACE_SERVER_PASSWORD", "from env");
+    GameProcess server(GameProcess::Serve({}));
+    const uint16_t port = server.WaitForPort();
+    ASSERT_NE(port, 0) << server.Log();
+    EXPECT_NE(server.Log().find("with a password"), std::string::npos) << server.Log();
+    TestClient without(port, HelloOf("Ann", ""));
+    EXPECT_TRUE(without.ServeUntilPhase(Phase::Refused)) << server.Log();
+    TestClient with(port, HelloOf("Ann", "from env"));
+    EXPECT_TRUE(with.ServeUntilPhase(Phase::Joined)) << server.Log();
 }
 
 TEST(ServeCommand, StoppingSendsTheClientsAMessage) {

@@ -4,6 +4,7 @@
 
 #include "online/LobbyClient.h"
 #include "online/MessageCodec.h"
+#include "online/OnlineCommandLine.h"
 #include "platform/app/StopSignals.h"
 #include "platform/core/WholeNumberOption.h"
 #include "platform/log/Log.h"
@@ -58,25 +59,17 @@ std::variant<JoinOptions, int> Parse(const std::vector<std::string>& arguments) 
     app.add_option("--name", options.hello.name, "The name the lobby shows (default Player)")
         ->type_name("NAME");
     app.add_option("--password", options.hello.password, "The lobby's password")->type_name("TEXT");
-    app.failure_message([](const CLI::App*, const CLI::Error& e) {
-        return std::string(e.what()) + " (see orbrace --join --help)\n";
-    });
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-    try {
-        app.parse(reversed);
+    const auto exit = OnlineCommandLine::Parse(app, arguments, [&] {
         SplitAddress(address, options);
+        OnlineCommandLine::CheckPassword(options.hello.password);
         if (options.hello.name.empty() || options.hello.name.size() > lobby::MAX_NAME_BYTES ||
             !MessageCodec::Decode(MessageCodec::Encode(options.hello))) {
             throw CLI::ValidationError(
                 "--name", fmt::format("expected 1 to {} bytes of text", lobby::MAX_NAME_BYTES));
         }
-        if (options.hello.password.size() > lobby::MAX_PASSWORD_BYTES) {
-            throw CLI::ValidationError("--password",
-                                       fmt::format("at most {} bytes", lobby::MAX_PASSWORD_BYTES));
-        }
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return e.get_exit_code() == 0 ? 0 : (code == 0 ? 0 : 2);
+    });
+    if (exit) {
+        return *exit;
     }
     return options;
 }

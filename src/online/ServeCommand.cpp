@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 
 #include "online/LobbyServer.h"
+#include "online/OnlineCommandLine.h"
 #include "online/SteadyClock.h"
 #include "platform/app/StopSignals.h"
 #include "platform/core/WholeNumberOption.h"
@@ -37,22 +38,14 @@ std::variant<ServeOptions, int> Parse(const std::vector<std::string>& arguments)
     if (const char* fromEnvironment = std::getenv("ORBRACE_SERVER_PASSWORD")) {
         options.password = fromEnvironment;
     }
-    app.failure_message([](const CLI::App*, const CLI::Error& e) {
-        return std::string(e.what()) + " (see orbrace serve --help)\n";
-    });
-    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
-    try {
-        app.parse(reversed);
+    const auto exit = OnlineCommandLine::Parse(app, arguments, [&] {
         if (portOption->count() > 0) {
             options.port = ParseWholeOption<uint16_t>("--port", port, 0, 65535);
         }
-        if (options.password.size() > lobby::MAX_PASSWORD_BYTES) {
-            throw CLI::ValidationError("--password",
-                                       fmt::format("at most {} bytes", lobby::MAX_PASSWORD_BYTES));
-        }
-    } catch (const CLI::ParseError& e) {
-        const int code = app.exit(e);
-        return e.get_exit_code() == 0 ? 0 : (code == 0 ? 0 : 2);
+        OnlineCommandLine::CheckPassword(options.password);
+    });
+    if (exit) {
+        return *exit;
     }
     return options;
 }

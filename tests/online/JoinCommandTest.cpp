@@ -44,6 +44,7 @@ TEST(JoinCommand, UsageErrorsNameTheOption) {
         {"--join example.org --name ''", "--name: expected 1 to 16 bytes of text"},
         {"--join example.org --name 12345678901234567", "--name: expected 1 to 16 bytes"},
         {"--join example.org --name 'a\tb'", "--name: expected 1 to 16 bytes"},
+        {"--join example.org --password 'a\nb'", "--password: expected at most 64 bytes of text"},
         {"serve --port 65536", "--port: expected a whole number from 0 to 65535"},
         {"serve --bogus", "--bogus"},
     };

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -29,47 +30,45 @@ constexpr uint8_t TypeOf() {
     return TypeIn<T>(static_cast<Message*>(nullptr));
 }
 
-// Well-formed UTF-8 (no overlong forms, no surrogates) with no control characters.
+// The code point of the UTF-8 sequence at `at` and its length in bytes; a length of 0 for a
+// malformed one (a stray or missing continuation byte, an overlong form, a surrogate).
+std::pair<uint32_t, size_t> SequenceAt(std::string_view text, size_t at) {
+    const auto lead = static_cast<uint8_t>(text[at]);
+    const size_t extra = lead < 0x80             ? 0
+                         : (lead & 0xe0) == 0xc0 ? 1
+                         : (lead & 0xf0) == 0xe0 ? 2
+                         : (lead & 0xf8) == 0xf0 ? 3
+                                                 : 4;
+    if (extra == 4 || at + extra >= text.size()) {
+        return {0, 0};
+    }
+    uint32_t code = extra == 0 ? lead : lead & (0x3fu >> extra);
+    for (size_t k = 1; k <= extra; ++k) {
+        const auto next = static_cast<uint8_t>(text[at + k]);
+        if ((next & 0xc0) != 0x80) {
+            return {0, 0};
+        }
+        code = (code << 6) | (next & 0x3fu);
+    }
+    constexpr uint32_t SMALLEST[] = {0, 0x80, 0x800, 0x10000};
+    if (code < SMALLEST[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) {
+        return {0, 0};
+    }
+    return {code, extra + 1};
+}
+
+bool IsControl(uint32_t code) {
+    return code < 0x20 || (code >= 0x7f && code < 0xa0);
+}
+
+// Well-formed UTF-8 with no control characters, so that a name stays one line of the log.
 bool IsPlainText(std::string_view text) {
-    for (size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<uint8_t>(text[i]);
-        size_t extra = 0;
-        uint32_t code = 0;
-        if (lead < 0x80) {
-            if (lead < 0x20 || lead == 0x7f) {
-                return false;
-            }
-            ++i;
-            continue;
-        }
-        if ((lead & 0xe0) == 0xc0) {
-            extra = 1;
-            code = lead & 0x1f;
-        } else if ((lead & 0xf0) == 0xe0) {
-            extra = 2;
-            code = lead & 0x0f;
-        } else if ((lead & 0xf8) == 0xf0) {
-            extra = 3;
-            code = lead & 0x07;
-        } else {
+    for (size_t at = 0; at < text.size();) {
+        const auto [code, length] = SequenceAt(text, at);
+        if (length == 0 || IsControl(code)) {
             return false;
         }
-        if (i + extra >= text.size()) {
-            return false;
-        }
-        for (size_t k = 1; k <= extra; ++k) {
-            const auto next = static_cast<uint8_t>(text[i + k]);
-            if ((next & 0xc0) != 0x80) {
-                return false;
-            }
-            code = (code << 6) | (next & 0x3f);
-        }
-        constexpr uint32_t SMALLEST[] = {0, 0x80, 0x800, 0x10000};
-        if (code < SMALLEST[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff) ||
-            (code >= 0x80 && code < 0xa0)) {
-            return false;
-        }
-        i += extra + 1;
+        at += length;
     }
     return true;
 }

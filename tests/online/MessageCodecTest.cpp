@@ -22,6 +22,7 @@ LobbyState FullLobby() {
 std::vector<Message> EveryKind() {
     return {Hello{"0.1.0", "Ann", "secret"},
             Hello{"", "Ünal", ""},
+            Hello{"0.1.0", "\xf0\x9f\x99\x82 and \xe2\x82\xac", ""},
             Welcome{3},
             Refused{Refusal::Version, "0.1.0"},
             Refused{Refusal::Name, ""},
@@ -100,6 +101,9 @@ TEST(MessageCodec, MalformedMessagesAreRefusedWithTheReason) {
         {"a bare continuation byte", Framed(1, {0, 1, 0x80, 0}), "name is not plain UTF-8"},
         {"a cut UTF-8 sequence", Framed(1, {0, 1, 0xc3, 0}), "name is not plain UTF-8"},
         {"an overlong UTF-8 form", Framed(1, {0, 2, 0xc0, 0xaf, 0}), "name is not plain UTF-8"},
+        {"a C1 control character", Framed(1, {0, 2, 0xc2, 0x85, 0}), "name is not plain UTF-8"},
+        {"a code point past U+10FFFF", Framed(1, {0, 4, 0xf4, 0x90, 0x80, 0x80, 0}),
+         "name is not plain UTF-8"},
         {"a UTF-16 surrogate", Framed(1, {0, 3, 0xed, 0xa0, 0x80, 0}), "name is not plain UTF-8"},
         {"a hello with a byte missing", Framed(1, {0, 0}), "password is missing"},
     };

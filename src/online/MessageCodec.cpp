@@ -73,14 +73,19 @@ bool IsPlainText(std::string_view text) {
     return true;
 }
 
+// Writes the header's place first and fills it in once the payload's length is known.
 class Writer {
 public:
+    Writer() { bytes_.resize(MessageCodec::HEADER_BYTES); }
+
     void Byte(uint8_t value) { bytes_.push_back(value); }
     void Flag(bool value) { Byte(value ? 1 : 0); }
     void Text(const std::string& text, size_t limit) {
         const size_t size = text.size() < limit ? text.size() : limit;
         Byte(static_cast<uint8_t>(size));
-        bytes_.insert(bytes_.end(), text.begin(), text.begin() + static_cast<long>(size));
+        for (size_t i = 0; i < size; ++i) {
+            Byte(static_cast<uint8_t>(text[i]));
+        }
     }
 
     void operator()(const Hello& m) {
@@ -107,7 +112,16 @@ public:
         Byte(m.leader);
     }
 
-    std::vector<uint8_t> Take() { return std::move(bytes_); }
+    std::vector<uint8_t> Framed(uint8_t type) {
+        const size_t length = bytes_.size() - MessageCodec::HEADER_BYTES;
+        bytes_[0] = MAGIC_0;
+        bytes_[1] = MAGIC_1;
+        bytes_[2] = MessageCodec::PROTOCOL_VERSION;
+        bytes_[3] = type;
+        bytes_[4] = static_cast<uint8_t>(length & 0xff);
+        bytes_[5] = static_cast<uint8_t>(length >> 8);
+        return std::move(bytes_);
+    }
 
 private:
     std::vector<uint8_t> bytes_;
@@ -229,17 +243,9 @@ Message ReadBody(uint8_t type, Reader& in) {
 }  // namespace
 
 std::vector<uint8_t> MessageCodec::Encode(const Message& message) {
-    Writer body;
-    std::visit(body, message);
-    const std::vector<uint8_t> payload = body.Take();
-    std::vector<uint8_t> bytes{MAGIC_0,
-                               MAGIC_1,
-                               PROTOCOL_VERSION,
-                               static_cast<uint8_t>(message.index() + 1),
-                               static_cast<uint8_t>(payload.size() & 0xff),
-                               static_cast<uint8_t>(payload.size() >> 8)};
-    bytes.insert(bytes.end(), payload.begin(), payload.end());
-    return bytes;
+    Writer out;
+    std::visit(out, message);
+    return out.Framed(static_cast<uint8_t>(message.index() + 1));
 }
 
 std::optional<uint8_t> MessageCodec::ProtocolVersionOf(std::span<const uint8_t> data) {

@@ -84,7 +84,12 @@ void LobbyClient::Closed(uint32_t reason) {
     if (phase_ == Phase::Refused) {
         return;
     }
+    const bool answered = phase_ != Phase::Connecting;
     phase_ = Phase::Closed;
+    if (!answered) {
+        ending_ = "the host does not answer";
+        return;
+    }
     switch (static_cast<Farewell>(reason)) {
         case Farewell::HostClosed:
             ending_ = "the host closed the lobby";

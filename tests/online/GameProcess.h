@@ -78,9 +78,9 @@ public:
         return 0;
     }
 
-    // Waits (at most ten seconds) until the log holds `text`.
-    bool WaitForLog(const std::string& text) const {
-        for (int tries = 0; tries < 200; ++tries) {
+    // Waits (at most `ms`, ten seconds unless told) until the log holds `text`.
+    bool WaitForLog(const std::string& text, int ms = 10000) const {
+        for (int tries = 0; tries < ms / 50; ++tries) {
             if (Log().find(text) != std::string::npos) {
                 return true;
             }
@@ -101,6 +101,13 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return -1;
+    }
+
+    // Ends the process at once, as a crash would.
+    void Kill() {
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
     }
 
     std::string Log() const {

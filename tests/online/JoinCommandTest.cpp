@@ -31,6 +31,18 @@ TEST(JoinCommand, AHeadlessPlayerJoinsMarksReadyAndLeavesOnSigterm) {
         << refused.output;
 }
 
+TEST(JoinCommand, APlayerWhoseGameDiesLeavesTheLobbySoon) {
+    GameProcess server(GameProcess::Serve({}));
+    const uint16_t port = server.WaitForPort();
+    ASSERT_NE(port, 0) << server.Log();
+    GameProcess player({"--join", "127.0.0.1:" + std::to_string(port), "--name", "Zoë"});
+    ASSERT_TRUE(player.WaitForLog("Lobby: [player Zoë ready]")) << player.Log() << server.Log();
+    player.Kill();
+    // The transport gives a silent peer up after at most three seconds (and ENet's pings come
+    // every half second); ENet's own default would take thirty.
+    EXPECT_TRUE(server.WaitForLog("Zoë left", 4500)) << server.Log();
+}
+
 TEST(JoinCommand, UsageErrorsNameTheOption) {
     const struct {
         const char* arguments;

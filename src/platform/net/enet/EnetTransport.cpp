@@ -11,7 +11,10 @@ namespace {
 // No message of the game comes near this; a peer cannot make the host gather more.
 constexpr size_t MAX_PACKET_BYTES = 8 * 1024;
 constexpr size_t MAX_WAITING_BYTES = 64 * 1024;
-constexpr uint32_t CONNECT_TIMEOUT_MS = 5000;
+// A peer that acknowledges nothing (ENet pings every half second) is gone after one to three
+// seconds, so that a crashed player's panel is freed soon; one lost ping does not do it.
+constexpr uint32_t PEER_TIMEOUT_MIN_MS = 1000;
+constexpr uint32_t PEER_TIMEOUT_MAX_MS = 3000;
 
 std::string IpOf(const ENetAddress& address) {
     char text[64] = {};
@@ -87,7 +90,7 @@ NetTransport::Opened EnetTransport::Connect(const std::string& hostName, uint16_
     if (peer == nullptr) {
         return fmt::format("no connection to {}:{} could be started", hostName, port);
     }
-    enet_peer_timeout(peer, 0, CONNECT_TIMEOUT_MS, CONNECT_TIMEOUT_MS);
+    enet_peer_timeout(peer, 0, PEER_TIMEOUT_MIN_MS, PEER_TIMEOUT_MAX_MS);
     transport->Adopt(peer);
     return std::unique_ptr<NetTransport>(std::move(transport));
 }
@@ -118,7 +121,7 @@ std::optional<NetTransport::Event> EnetTransport::Poll(int timeoutMs) {
             event.peer = raw.peer->data != nullptr
                              ? static_cast<PeerId>(reinterpret_cast<uintptr_t>(raw.peer->data))
                              : Adopt(raw.peer);
-            enet_peer_timeout(raw.peer, 0, CONNECT_TIMEOUT_MS, CONNECT_TIMEOUT_MS);
+            enet_peer_timeout(raw.peer, 0, PEER_TIMEOUT_MIN_MS, PEER_TIMEOUT_MAX_MS);
             return event;
         case ENET_EVENT_TYPE_DISCONNECT:
             event.kind = Event::Kind::Disconnected;

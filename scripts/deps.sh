@@ -19,6 +19,8 @@ PACKAGES=(
   gettext
   # the check of the include graph between the engine's modules
   python3
+  # online races: UDP with reliable and unreliable channels
+  libenet-dev
 )
 # `deps.sh fuzz`: also the compiler and runtime of the libFuzzer harnesses (`make fuzz`).
 if [ "${1:-}" = fuzz ]; then

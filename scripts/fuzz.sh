@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 build=build-fuzz
 status=0
-for harness in ${FUZZ_HARNESSES:-SceneFuzz RichTextFuzz InputConfigFuzz ScoreTableFuzz ReplayFuzz}; do
+for harness in ${FUZZ_HARNESSES:-SceneFuzz RichTextFuzz InputConfigFuzz ScoreTableFuzz ReplayFuzz LobbyMessageFuzz}; do
   corpus="$build/corpus/$harness"
   findings="$build/findings/$harness"
   log="$build/fuzz-$harness.log"

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "game/GameSetup.h"
+#include "online/JoinCommand.h"
+#include "online/ServeCommand.h"
 #include "platform/app/App.h"
 #include "simulate/ReplayCommand.h"
 #include "simulate/SimulateCommand.h"
@@ -22,6 +24,9 @@ orbrace::GameHooks MakeHooks() {
     hooks.subcommands["--list-tracks"] = &GameSetup::ListTracks;
     hooks.subcommands["simulate"] = &orbrace::SimulateCommand::Main;
     hooks.subcommands["simulate-merge"] = &orbrace::SimulateMergeCommand::Main;
+    hooks.subcommands["serve"] = &orbrace::ServeCommand::Main;
+    // A headless player in an online lobby.
+    hooks.subcommands["--join"] = &orbrace::JoinCommand::Main;
     return hooks;
 }
 

@@ -174,10 +174,17 @@ TEST(CommandReference, HelpAndManualNameEveryOptionCommandVariableAndFile) {
         "--replays",
         "simulate-merge",
         "--replay ",
+        // The online commands and their options.
+        "serve",
+        "--port",
+        "--password",
+        "--join",
+        "--name",
         // The environment.
         "ORBRACE_ASSETS",
         "ORBRACE_FONT",
         "ORBRACE_ADS",
+        "ORBRACE_SERVER_PASSWORD",
         "LANGUAGE",
         "LC_ALL",
         "LC_MESSAGES",

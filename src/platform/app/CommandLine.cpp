@@ -68,6 +68,14 @@ Commands:
   orbrace --replay FILE --headless
                               Play a recorded race again and check that it ends as
                               recorded (exit 1 and one error line where it does not).
+  orbrace serve [--port N] [--password TEXT]
+                              Host an online lobby with no window until SIGTERM or
+                              Ctrl+C, on UDP port N (default 7777; 0: any free one);
+                              players must give TEXT (or $ORBRACE_SERVER_PASSWORD)
+                              to join when it is set.
+  orbrace --join HOST:PORT [--name NAME] [--password TEXT]
+                              Join an online lobby as a headless player named NAME
+                              (default Player) that marks ready at once.
 
 Environment:
   ORBRACE_ASSETS=DIR          Use the assets in DIR instead of the installed ones
@@ -75,6 +83,8 @@ Environment:
                               sans font, else a usual file such as DejaVuSans.ttf)
   ORBRACE_ADS=MODE            unsupported, fail-init, fail-load or fail-show: the
                               advertising service behaves so
+  ORBRACE_SERVER_PASSWORD=TEXT
+                              The password of orbrace serve when --password is not given
   LANGUAGE, LC_ALL, LC_MESSAGES, LANG
                               The language of the texts, where a translation is installed
   XDG_DATA_HOME, XDG_STATE_HOME, XDG_PICTURES_DIR, HOME

@@ -1,0 +1,133 @@
+#include "online/JoinCommand.h"
+
+#include <CLI/CLI.hpp>
+
+#include "online/LobbyClient.h"
+#include "online/MessageCodec.h"
+#include "online/OnlineCommandLine.h"
+#include "platform/app/StopSignals.h"
+#include "platform/core/WholeNumberOption.h"
+#include "platform/log/Log.h"
+
+namespace orbrace {
+
+namespace {
+
+constexpr int SERVICE_WAIT_MS = 20;
+
+struct JoinOptions {
+    std::string host;
+    uint16_t port = NetTransport::DEFAULT_PORT;
+    lobby::Hello hello;
+};
+
+// HOST, HOST:PORT or [IPV6]:PORT.
+void SplitAddress(const std::string& address, JoinOptions& options) {
+    std::string host = address;
+    std::string port;
+    if (!host.empty() && host.front() == '[') {
+        const size_t close = host.find(']');
+        if (close == std::string::npos) {
+            throw CLI::ValidationError("--join", "an IPv6 address needs its closing ]");
+        }
+        port = close + 1 < host.size() && host[close + 1] == ':' ? host.substr(close + 2) : "";
+        host = host.substr(1, close - 1);
+    } else if (const size_t colon = host.rfind(':');
+               colon != std::string::npos && host.find(':') == colon) {
+        port = host.substr(colon + 1);
+        host = host.substr(0, colon);
+    }
+    if (host.empty()) {
+        throw CLI::ValidationError("--join", "expected HOST:PORT, as 192.168.1.20:7777");
+    }
+    options.host = host;
+    if (!port.empty() || address.back() == ':') {
+        options.port = ParseWholeOption<uint16_t>("--join", port, 1, 65535);
+    }
+}
+
+std::variant<JoinOptions, int> Parse(const std::vector<std::string>& arguments) {
+    JoinOptions options;
+    options.hello.version = ORBRACE_VERSION;
+    options.hello.name = "Player";
+    CLI::App app{"Joins an online lobby as a headless player that marks ready at once.",
+                 "orbrace --join"};
+    std::string address;
+    app.add_option("address", address, "The host, as HOST:PORT (default port 7777)")
+        ->type_name("HOST:PORT")
+        ->required();
+    app.add_option("--name", options.hello.name, "The name the lobby shows (default Player)")
+        ->type_name("NAME");
+    app.add_option("--password", options.hello.password, "The lobby's password")->type_name("TEXT");
+    const auto exit = OnlineCommandLine::Parse(app, arguments, [&] {
+        SplitAddress(address, options);
+        OnlineCommandLine::CheckPassword(options.hello.password);
+        if (options.hello.name.empty() || options.hello.name.size() > lobby::MAX_NAME_BYTES ||
+            !MessageCodec::Decode(MessageCodec::Encode(options.hello))) {
+            throw CLI::ValidationError(
+                "--name", fmt::format("expected 1 to {} bytes of text", lobby::MAX_NAME_BYTES));
+        }
+    });
+    if (exit) {
+        return *exit;
+    }
+    return options;
+}
+
+void LogLobby(const lobby::LobbyState& state) {
+    std::string panels;
+    for (const lobby::Panel& panel : state.panels) {
+        static constexpr const char* KINDS[] = {"open", "player", "easy", "normal", "hard"};
+        panels += fmt::format(
+            "{}[{}{}{}]", panels.empty() ? "" : " ", KINDS[static_cast<int>(panel.kind)],
+            panel.name.empty() ? "" : " " + panel.name, panel.ready ? " ready" : "");
+    }
+    Log::Info("Lobby: {}", panels);
+}
+
+}  // namespace
+
+int JoinCommand::Main(const std::string&, const std::vector<std::string>& arguments) {
+    auto parsed = Parse(arguments);
+    if (const int* exit = std::get_if<int>(&parsed)) {
+        return *exit;
+    }
+    JoinOptions& options = std::get<JoinOptions>(parsed);
+    StopSignals stop;
+    auto opened = NetTransport::Connect(options.host, options.port);
+    if (const auto* error = std::get_if<std::string>(&opened)) {
+        Log::Error("Cannot join {}:{}: {}", options.host, options.port, *error);
+        return 1;
+    }
+    LobbyClient client(std::move(std::get<0>(opened)), options.hello);
+    using Phase = LobbyClient::Phase;
+    bool greeted = false;
+    lobby::LobbyState shown;
+    while (stop.Received() == nullptr) {
+        client.Service(SERVICE_WAIT_MS);
+        const Phase phase = client.CurrentPhase();
+        if (phase == Phase::Refused || (phase == Phase::Closed && !greeted)) {
+            Log::Error("Cannot join {}:{}: {}", options.host, options.port, client.Ending());
+            return 1;
+        }
+        if (phase == Phase::Closed) {
+            Log::Info("The lobby ended: {}", client.Ending());
+            return 0;
+        }
+        if (phase == Phase::Joined && !greeted) {
+            greeted = true;
+            Log::Info("Joined {}:{} as {} on panel {}", options.host, options.port,
+                      options.hello.name, client.Panel() + 1);
+            client.SetReady(true);
+        }
+        if (greeted && client.State() != shown) {
+            shown = client.State();
+            LogLobby(shown);
+        }
+    }
+    client.Leave();
+    Log::Info("Left the lobby on {}", stop.Received());
+    return 0;
+}
+
+}  // namespace orbrace

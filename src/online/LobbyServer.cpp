@@ -1,0 +1,241 @@
+#include "online/LobbyServer.h"
+
+#include <algorithm>
+
+#include "online/MessageCodec.h"
+#include "platform/log/Log.h"
+
+namespace orbrace {
+
+using namespace lobby;
+
+namespace {
+
+constexpr int LOBBY_CHANNEL = 0;
+
+bool SameText(const std::string& a, const std::string& b) {
+    // Compares every byte whatever the first difference, so the time taken tells nothing.
+    unsigned difference = a.size() == b.size() ? 0u : 1u;
+    for (size_t i = 0; i < a.size(); ++i) {
+        difference |= static_cast<unsigned>(a[i] ^ (i < b.size() ? b[i] : 0));
+    }
+    return difference == 0;
+}
+
+}  // namespace
+
+LobbyServer::LobbyServer(std::unique_ptr<NetTransport> transport, Options options)
+    : transport_(std::move(transport)), options_(std::move(options)) {}
+
+void LobbyServer::Service(int timeoutMs, uint64_t nowMs) {
+    for (auto event = transport_->Poll(timeoutMs); event; event = transport_->Poll(0)) {
+        Handle(std::move(*event), nowMs);
+    }
+    DropSilentGreeters(nowMs);
+}
+
+void LobbyServer::Close() {
+    for (auto& [id, peer] : peers_) {
+        transport_->Disconnect(id, static_cast<uint32_t>(Farewell::HostClosed));
+    }
+    transport_->Flush();
+}
+
+void LobbyServer::Handle(NetTransport::Event event, uint64_t nowMs) {
+    using Kind = NetTransport::Event::Kind;
+    switch (event.kind) {
+        case Kind::Connected: {
+            Peer& peer = peers_[event.peer];
+            peer.address = transport_->AddressOf(event.peer);
+            peer.connectedMs = nowMs;
+            peer.refilledMs = nowMs;
+            peer.tokens = options_.burst;
+            break;
+        }
+        case Kind::Disconnected:
+            Leave(event.peer);
+            break;
+        case Kind::Received:
+            if (auto found = peers_.find(event.peer); found != peers_.end()) {
+                Receive(event.peer, found->second, event.data, nowMs);
+            }
+            break;
+    }
+}
+
+void LobbyServer::Receive(PeerId id, Peer& peer, const std::vector<uint8_t>& data, uint64_t nowMs) {
+    if (peer.phase == PeerPhase::Dropped || !TakeToken(id, peer, nowMs)) {
+        return;
+    }
+    auto decoded = MessageCodec::Decode(data);
+    if (!decoded) {
+        const auto version = MessageCodec::ProtocolVersionOf(data);
+        if (peer.phase == PeerPhase::Greeting && version &&
+            *version != MessageCodec::PROTOCOL_VERSION) {
+            Refuse(id, peer, Refusal::Version,
+                   fmt::format("protocol version {}, the server speaks {}", *version,
+                               MessageCodec::PROTOCOL_VERSION));
+            return;
+        }
+        Malformed(id, peer, decoded.ErrorMessage());
+        return;
+    }
+    const Message& message = decoded.Value();
+    if (peer.phase == PeerPhase::Greeting) {
+        if (const auto* hello = std::get_if<Hello>(&message)) {
+            Greet(id, peer, *hello);
+        } else {
+            Malformed(id, peer, "a message before the greeting");
+        }
+        return;
+    }
+    if (const auto* ready = std::get_if<Ready>(&message)) {
+        SetReady(peer, *ready);
+    } else if (const auto* change = std::get_if<lobby::SetPanel>(&message)) {
+        SetPanel(id, peer, *change);
+    } else {
+        Malformed(id, peer, "a message the server does not take from a client");
+    }
+}
+
+bool LobbyServer::TakeToken(PeerId id, Peer& peer, uint64_t nowMs) {
+    const double elapsed = static_cast<double>(nowMs - peer.refilledMs) / 1000.0;
+    peer.tokens = std::min(options_.burst, peer.tokens + elapsed * options_.messagesPerSecond);
+    peer.refilledMs = nowMs;
+    if (peer.tokens >= 1.0) {
+        peer.tokens -= 1.0;
+        return true;
+    }
+    if (++peer.excess >= options_.excessLimit) {
+        Drop(id, peer, fmt::format("more than {} messages a second", options_.messagesPerSecond));
+    }
+    return false;
+}
+
+void LobbyServer::Malformed(PeerId id, Peer& peer, const std::string& reason) {
+    if (++peer.malformed >= options_.malformedLimit) {
+        Drop(id, peer, fmt::format("{} malformed messages, the last: {}", peer.malformed, reason));
+    }
+}
+
+void LobbyServer::Greet(PeerId id, Peer& peer, const Hello& hello) {
+    if (hello.version != options_.version) {
+        Refuse(id, peer, Refusal::Version,
+               fmt::format("version {}, the server runs {}", hello.version, options_.version));
+        return;
+    }
+    if (!SameText(hello.password, options_.password)) {
+        Refuse(id, peer, Refusal::Password, "wrong password");
+        return;
+    }
+    if (hello.name.empty()) {
+        Refuse(id, peer, Refusal::Name, "no name");
+        return;
+    }
+    const int panel = OpenPanel();
+    if (panel < 0) {
+        Refuse(id, peer, Refusal::Full, "the lobby is full");
+        return;
+    }
+    peer.phase = PeerPhase::Joined;
+    peer.panel = panel;
+    peer.name = hello.name;
+    state_.panels[static_cast<size_t>(panel)] = {PanelKind::Player, hello.name, false};
+    ChooseLeader();
+    Log::Info("{} joined from {} on panel {}", hello.name, peer.address, panel + 1);
+    Send(id, Welcome{static_cast<uint8_t>(panel)});
+    Broadcast();
+}
+
+void LobbyServer::Refuse(PeerId id, Peer& peer, Refusal reason, const std::string& why) {
+    Log::Info("Refused {}: {}", peer.address, why);
+    Send(id, Refused{reason, options_.version});
+    peer.phase = PeerPhase::Dropped;
+    transport_->Disconnect(id, static_cast<uint32_t>(Farewell::Refused));
+}
+
+void LobbyServer::SetReady(Peer& peer, const Ready& ready) {
+    Panel& panel = state_.panels[static_cast<size_t>(peer.panel)];
+    if (panel.ready != ready.ready) {
+        panel.ready = ready.ready;
+        Broadcast();
+    }
+}
+
+void LobbyServer::SetPanel(PeerId id, Peer& peer, const lobby::SetPanel& change) {
+    Panel& panel = state_.panels[change.panel];
+    if (peer.panel != state_.leader || panel.kind == PanelKind::Player ||
+        change.kind == PanelKind::Player) {
+        Malformed(id, peer, "a panel change the sender may not make");
+        return;
+    }
+    if (panel.kind != change.kind) {
+        panel = {change.kind, "", change.kind != PanelKind::Open};
+        Broadcast();
+    }
+}
+
+void LobbyServer::Leave(PeerId id) {
+    const auto found = peers_.find(id);
+    if (found == peers_.end()) {
+        return;
+    }
+    const Peer& peer = found->second;
+    if (peer.panel >= 0) {
+        Log::Info("{} left", peer.name);
+        state_.panels[static_cast<size_t>(peer.panel)] = {};
+        ChooseLeader();
+    }
+    peers_.erase(found);
+    Broadcast();
+}
+
+void LobbyServer::Drop(PeerId id, Peer& peer, const std::string& why) {
+    Log::Warning("Disconnected {}{}: {}", peer.address,
+                 peer.name.empty() ? std::string() : " (" + peer.name + ")", why);
+    peer.phase = PeerPhase::Dropped;
+    transport_->Disconnect(id, static_cast<uint32_t>(Farewell::Misbehaved));
+}
+
+void LobbyServer::DropSilentGreeters(uint64_t nowMs) {
+    for (auto& [id, peer] : peers_) {
+        if (peer.phase == PeerPhase::Greeting &&
+            nowMs - peer.connectedMs > options_.greetingTimeoutMs) {
+            Drop(id, peer, "no greeting");
+        }
+    }
+}
+
+int LobbyServer::OpenPanel() const {
+    for (int i = 0; i < PANELS; ++i) {
+        if (state_.panels[static_cast<size_t>(i)].kind == PanelKind::Open) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+void LobbyServer::ChooseLeader() {
+    for (int i = 0; i < PANELS; ++i) {
+        if (state_.panels[static_cast<size_t>(i)].kind == PanelKind::Player) {
+            state_.leader = static_cast<uint8_t>(i);
+            return;
+        }
+    }
+    state_.leader = 0;
+}
+
+void LobbyServer::Send(PeerId id, const Message& message) {
+    transport_->Send(id, LOBBY_CHANNEL, MessageCodec::Encode(message),
+                     NetTransport::Delivery::Reliable);
+}
+
+void LobbyServer::Broadcast() {
+    for (const auto& [id, peer] : peers_) {
+        if (peer.phase == PeerPhase::Joined) {
+            Send(id, state_);
+        }
+    }
+}
+
+}  // namespace orbrace

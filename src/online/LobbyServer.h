@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "online/LobbyMessages.h"
+#include "platform/net/NetTransport.h"
+
+namespace orbrace {
+
+// The host's side of an online lobby: players join with their name, the game's version and
+// the lobby's password, each takes an open panel, marks ready and leaves. A client is trusted
+// with nothing beyond its own panel: every message is decoded and checked, a peer that sends
+// too many or too many malformed ones is disconnected with one log line, and the password is
+// never logged.
+class LobbyServer {
+public:
+    struct Options {
+        std::string password;
+        std::string version = ORBRACE_VERSION;
+        // A token bucket per peer: the sustained rate and the burst it may save up.
+        double messagesPerSecond = 30.0;
+        double burst = 60.0;
+        int malformedLimit = 8;
+        int excessLimit = 60;
+        uint64_t greetingTimeoutMs = 5000;
+    };
+
+    LobbyServer(std::unique_ptr<NetTransport> transport, Options options);
+
+    // Handles every event that has arrived, waiting at most `timeoutMs` for the first one;
+    // `nowMs` is the time on a steady clock.
+    void Service(int timeoutMs, uint64_t nowMs);
+    // Tells everyone the host closes, and sends it.
+    void Close();
+
+    const lobby::LobbyState& State() const { return state_; }
+    uint16_t Port() const { return transport_->Port(); }
+    int Connections() const { return static_cast<int>(peers_.size()); }
+
+private:
+    enum class PeerPhase { Greeting, Joined, Dropped };
+    struct Peer {
+        PeerPhase phase = PeerPhase::Greeting;
+        int panel = -1;
+        std::string name;
+        std::string address;
+        uint64_t connectedMs = 0;
+        double tokens = 0.0;
+        uint64_t refilledMs = 0;
+        int malformed = 0;
+        int excess = 0;
+    };
+    using PeerId = NetTransport::PeerId;
+
+    void Handle(NetTransport::Event event, uint64_t nowMs);
+    void Receive(PeerId id, Peer& peer, const std::vector<uint8_t>& data, uint64_t nowMs);
+    bool TakeToken(PeerId id, Peer& peer, uint64_t nowMs);
+    void Malformed(PeerId id, Peer& peer, const std::string& reason);
+    void Greet(PeerId id, Peer& peer, const lobby::Hello& hello);
+    void Refuse(PeerId id, Peer& peer, lobby::Refusal reason, const std::string& why);
+    void SetReady(Peer& peer, const lobby::Ready& ready);
+    void SetPanel(PeerId id, Peer& peer, const lobby::SetPanel& change);
+    void Leave(PeerId id);
+    void Drop(PeerId id, Peer& peer, const std::string& why);
+    void DropSilentGreeters(uint64_t nowMs);
+    int OpenPanel() const;
+    void ChooseLeader();
+    void Send(PeerId id, const lobby::Message& message);
+    void Broadcast();
+
+    std::unique_ptr<NetTransport> transport_;
+    Options options_;
+    std::map<PeerId, Peer> peers_;
+    lobby::LobbyState state_;
+};
+
+}  // namespace orbrace

@@ -1,0 +1,286 @@
+#include "online/MessageCodec.h"
+
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include <fmt/format.h>
+
+namespace orbrace {
+
+using namespace lobby;
+
+namespace {
+
+constexpr uint8_t MAGIC_0 = 'O';
+constexpr uint8_t MAGIC_1 = 'R';
+
+// The message types on the wire: the index of each alternative of lobby::Message, plus one.
+template <class T, class... All>
+constexpr uint8_t TypeIn(std::variant<All...>*) {
+    uint8_t type = 0;
+    uint8_t at = 1;
+    ((std::is_same_v<T, All> ? (type = at++) : at++), ...);
+    return type;
+}
+
+template <class T>
+constexpr uint8_t TypeOf() {
+    return TypeIn<T>(static_cast<Message*>(nullptr));
+}
+
+// The code point of the UTF-8 sequence at `at` and its length in bytes; a length of 0 for a
+// malformed one (a stray or missing continuation byte, an overlong form, a surrogate).
+std::pair<uint32_t, size_t> SequenceAt(std::string_view text, size_t at) {
+    const auto lead = static_cast<uint8_t>(text[at]);
+    const size_t extra = lead < 0x80             ? 0
+                         : (lead & 0xe0) == 0xc0 ? 1
+                         : (lead & 0xf0) == 0xe0 ? 2
+                         : (lead & 0xf8) == 0xf0 ? 3
+                                                 : 4;
+    if (extra == 4 || at + extra >= text.size()) {
+        return {0, 0};
+    }
+    uint32_t code = extra == 0 ? lead : lead & (0x3fu >> extra);
+    for (size_t k = 1; k <= extra; ++k) {
+        const auto next = static_cast<uint8_t>(text[at + k]);
+        if ((next & 0xc0) != 0x80) {
+            return {0, 0};
+        }
+        code = (code << 6) | (next & 0x3fu);
+    }
+    constexpr uint32_t SMALLEST[] = {0, 0x80, 0x800, 0x10000};
+    if (code < SMALLEST[extra] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) {
+        return {0, 0};
+    }
+    return {code, extra + 1};
+}
+
+bool IsControl(uint32_t code) {
+    return code < 0x20 || (code >= 0x7f && code < 0xa0);
+}
+
+// Well-formed UTF-8 with no control characters, so that a name stays one line of the log.
+bool IsPlainText(std::string_view text) {
+    for (size_t at = 0; at < text.size();) {
+        const auto [code, length] = SequenceAt(text, at);
+        if (length == 0 || IsControl(code)) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+// Writes the header's place first and fills it in once the payload's length is known.
+class Writer {
+public:
+    Writer() { bytes_.resize(MessageCodec::HEADER_BYTES); }
+
+    void Byte(uint8_t value) { bytes_.push_back(value); }
+    void Flag(bool value) { Byte(value ? 1 : 0); }
+    void Text(const std::string& text, size_t limit) {
+        const size_t size = text.size() < limit ? text.size() : limit;
+        Byte(static_cast<uint8_t>(size));
+        for (size_t i = 0; i < size; ++i) {
+            Byte(static_cast<uint8_t>(text[i]));
+        }
+    }
+
+    void operator()(const Hello& m) {
+        Text(m.version, MAX_VERSION_BYTES);
+        Text(m.name, MAX_NAME_BYTES);
+        Text(m.password, MAX_PASSWORD_BYTES);
+    }
+    void operator()(const Welcome& m) { Byte(m.panel); }
+    void operator()(const Refused& m) {
+        Byte(static_cast<uint8_t>(m.reason));
+        Text(m.hostVersion, MAX_VERSION_BYTES);
+    }
+    void operator()(const Ready& m) { Flag(m.ready); }
+    void operator()(const SetPanel& m) {
+        Byte(m.panel);
+        Byte(static_cast<uint8_t>(m.kind));
+    }
+    void operator()(const LobbyState& m) {
+        for (const Panel& panel : m.panels) {
+            Byte(static_cast<uint8_t>(panel.kind));
+            Text(panel.name, MAX_NAME_BYTES);
+            Flag(panel.ready);
+        }
+        Byte(m.leader);
+    }
+
+    std::vector<uint8_t> Framed(uint8_t type) {
+        const size_t length = bytes_.size() - MessageCodec::HEADER_BYTES;
+        bytes_[0] = MAGIC_0;
+        bytes_[1] = MAGIC_1;
+        bytes_[2] = MessageCodec::PROTOCOL_VERSION;
+        bytes_[3] = type;
+        bytes_[4] = static_cast<uint8_t>(length & 0xff);
+        bytes_[5] = static_cast<uint8_t>(length >> 8);
+        return std::move(bytes_);
+    }
+
+private:
+    std::vector<uint8_t> bytes_;
+};
+
+// Reads fields in order; the first one out of range leaves the reason and every later read
+// does nothing.
+class Reader {
+public:
+    explicit Reader(std::span<const uint8_t> payload) : payload_(payload) {}
+
+    uint8_t Byte(const char* field, uint8_t highest = 255) {
+        if (!error_.empty()) {
+            return 0;
+        }
+        if (at_ >= payload_.size()) {
+            return Fail(fmt::format("{} is missing", field));
+        }
+        const uint8_t value = payload_[at_++];
+        if (value > highest) {
+            return Fail(fmt::format("{} is {}, above {}", field, value, highest));
+        }
+        return value;
+    }
+    uint8_t Between(const char* field, uint8_t lowest, uint8_t highest) {
+        const uint8_t value = Byte(field, highest);
+        if (error_.empty() && value < lowest) {
+            return Fail(fmt::format("{} is {}, below {}", field, value, lowest));
+        }
+        return value;
+    }
+    bool Flag(const char* field) { return Byte(field, 1) == 1; }
+    std::string Text(const char* field, size_t limit) {
+        const uint8_t size = Byte(field);
+        if (!error_.empty()) {
+            return {};
+        }
+        if (size > limit) {
+            Fail(fmt::format("{} is {} bytes long, above {}", field, size, limit));
+            return {};
+        }
+        if (payload_.size() - at_ < size) {
+            Fail(fmt::format("{} runs past the end", field));
+            return {};
+        }
+        std::string text(payload_.begin() + static_cast<long>(at_),
+                         payload_.begin() + static_cast<long>(at_ + size));
+        at_ += size;
+        if (!IsPlainText(text)) {
+            Fail(fmt::format("{} is not plain UTF-8 text", field));
+            return {};
+        }
+        return text;
+    }
+
+    Result<Message> Finish(Message message) const {
+        if (!error_.empty()) {
+            return Result<Message>::Failure(error_);
+        }
+        if (at_ != payload_.size()) {
+            return Result<Message>::Failure(
+                fmt::format("{} bytes follow the message", payload_.size() - at_));
+        }
+        return message;
+    }
+
+private:
+    uint8_t Fail(std::string reason) {
+        error_ = std::move(reason);
+        return 0;
+    }
+
+    std::span<const uint8_t> payload_;
+    size_t at_ = 0;
+    std::string error_;
+};
+
+constexpr uint8_t LAST_PANEL = PANELS - 1;
+constexpr uint8_t LAST_KIND = static_cast<uint8_t>(PanelKind::ComputerHard);
+
+Message ReadBody(uint8_t type, Reader& in) {
+    switch (type) {
+        case TypeOf<Hello>(): {
+            Hello m;
+            m.version = in.Text("version", MAX_VERSION_BYTES);
+            m.name = in.Text("name", MAX_NAME_BYTES);
+            m.password = in.Text("password", MAX_PASSWORD_BYTES);
+            return m;
+        }
+        case TypeOf<Welcome>():
+            return Welcome{in.Byte("panel", LAST_PANEL)};
+        case TypeOf<Refused>(): {
+            Refused m;
+            m.reason = static_cast<Refusal>(in.Between("reason", 1, 4));
+            m.hostVersion = in.Text("host version", MAX_VERSION_BYTES);
+            return m;
+        }
+        case TypeOf<Ready>():
+            return Ready{in.Flag("ready")};
+        case TypeOf<SetPanel>(): {
+            SetPanel m;
+            m.panel = in.Byte("panel", LAST_PANEL);
+            m.kind = static_cast<PanelKind>(in.Byte("panel kind", LAST_KIND));
+            return m;
+        }
+        default: {
+            LobbyState m;
+            for (Panel& panel : m.panels) {
+                panel.kind = static_cast<PanelKind>(in.Byte("panel kind", LAST_KIND));
+                panel.name = in.Text("panel name", MAX_NAME_BYTES);
+                panel.ready = in.Flag("panel ready");
+            }
+            m.leader = in.Byte("leader", LAST_PANEL);
+            return m;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> MessageCodec::Encode(const Message& message) {
+    Writer out;
+    std::visit(out, message);
+    return out.Framed(static_cast<uint8_t>(message.index() + 1));
+}
+
+std::optional<uint8_t> MessageCodec::ProtocolVersionOf(std::span<const uint8_t> data) {
+    if (data.size() < HEADER_BYTES || data[0] != MAGIC_0 || data[1] != MAGIC_1) {
+        return std::nullopt;
+    }
+    return data[2];
+}
+
+Result<Message> MessageCodec::Decode(std::span<const uint8_t> data) {
+    if (data.size() > MAX_MESSAGE_BYTES) {
+        return Result<Message>::Failure(
+            fmt::format("{} bytes, above the limit of {}", data.size(), MAX_MESSAGE_BYTES));
+    }
+    const auto version = ProtocolVersionOf(data);
+    if (!version) {
+        return Result<Message>::Failure("not a message of the game");
+    }
+    if (*version != PROTOCOL_VERSION) {
+        return Result<Message>::Failure(
+            fmt::format("protocol version {}, not {}", *version, PROTOCOL_VERSION));
+    }
+    const uint8_t type = data[3];
+    if (type < 1 || type > std::variant_size_v<Message>) {
+        return Result<Message>::Failure(fmt::format("unknown message type {}", type));
+    }
+    const size_t length = data[4] | (static_cast<size_t>(data[5]) << 8);
+    if (length != data.size() - HEADER_BYTES) {
+        return Result<Message>::Failure(
+            fmt::format("the header gives {} payload bytes, the datagram holds {}", length,
+                        data.size() - HEADER_BYTES));
+    }
+    Reader in(data.subspan(HEADER_BYTES));
+    Message message = ReadBody(type, in);
+    return in.Finish(std::move(message));
+}
+
+}  // namespace orbrace

@@ -1,0 +1,213 @@
+#include "online/LobbyServer.h"
+
+#include <gtest/gtest.h>
+
+#include "FakeTransport.h"
+#include "platform/log/Log.h"
+
+namespace orbrace {
+namespace {
+
+using namespace lobby;
+using test::FakeTransport;
+using Kind = NetTransport::Event::Kind;
+
+class LobbyServerTest : public ::testing::Test {
+protected:
+    LobbyServerTest() {
+        LobbyServer::Options options;
+        options.password = "open sesame";
+        options.version = "0.1.0";
+        options.messagesPerSecond = 10.0;
+        options.burst = 20.0;
+        options.malformedLimit = 3;
+        options.excessLimit = 5;
+        server_ = std::make_unique<LobbyServer>(std::make_unique<FakeTransport>(net_), options);
+    }
+
+    void Arrive(NetTransport::PeerId peer, Kind kind, std::vector<uint8_t> data = {}) {
+        net_.incoming.push_back({kind, peer, 0, std::move(data)});
+    }
+    void Say(NetTransport::PeerId peer, const Message& message) {
+        Arrive(peer, Kind::Received, MessageCodec::Encode(message));
+    }
+    void Join(NetTransport::PeerId peer, const std::string& name,
+              const std::string& password = "open sesame", const std::string& version = "0.1.0") {
+        Arrive(peer, Kind::Connected);
+        Say(peer, Hello{version, name, password});
+    }
+    void Run(uint64_t nowMs = 0) { server_->Service(0, nowMs); }
+
+    template <class T>
+    const T* Last(NetTransport::PeerId peer) const {
+        const auto found = net_.sent.find(peer);
+        if (found == net_.sent.end()) {
+            return nullptr;
+        }
+        for (auto it = found->second.rbegin(); it != found->second.rend(); ++it) {
+            if (const T* message = std::get_if<T>(&*it)) {
+                return message;
+            }
+        }
+        return nullptr;
+    }
+    bool Dropped(NetTransport::PeerId peer, Farewell why) const {
+        const auto found = net_.disconnected.find(peer);
+        return found != net_.disconnected.end() && found->second == static_cast<uint32_t>(why);
+    }
+
+    FakeTransport::Log net_;
+    std::unique_ptr<LobbyServer> server_;
+    Log::Capture log_;
+};
+
+TEST_F(LobbyServerTest, PlayersTakeOpenPanelsAndLeaveThemOpen) {
+    Join(1, "Ann");
+    Join(2, "Bob");
+    Run();
+    ASSERT_NE(Last<Welcome>(1), nullptr);
+    EXPECT_EQ(Last<Welcome>(1)->panel, 0);
+    EXPECT_EQ(Last<Welcome>(2)->panel, 1);
+    EXPECT_EQ(server_->State().panels[1], (Panel{PanelKind::Player, "Bob", false}));
+    EXPECT_TRUE(log_.Contains("Ann joined from 10.0.0.1:5000 on panel 1"));
+
+    Arrive(1, Kind::Disconnected);
+    Join(3, "Cem");
+    Run();
+    EXPECT_TRUE(log_.Contains("Ann left"));
+    EXPECT_EQ(Last<Welcome>(3)->panel, 0) << "the panel Ann left is the first open one";
+    ASSERT_NE(Last<LobbyState>(2), nullptr);
+    EXPECT_EQ(Last<LobbyState>(2)->panels[0].name, "Cem");
+}
+
+TEST_F(LobbyServerTest, RefusalsNameWhatDidNotMatch) {
+    for (NetTransport::PeerId peer = 1; peer <= 4; ++peer) {
+        Join(peer, "P" + std::to_string(peer));
+    }
+    Run();
+    const struct {
+        const char* what;
+        Hello hello;
+        Refusal reason;
+        const char* logged;
+    } cases[] = {
+        {"another version",
+         {"0.2.0", "Eve", "open sesame"},
+         Refusal::Version,
+         "version 0.2.0, the server runs 0.1.0"},
+        {"a wrong password", {"0.1.0", "Eve", "guess"}, Refusal::Password, "wrong password"},
+        {"no name", {"0.1.0", "", "open sesame"}, Refusal::Name, "no name"},
+        {"a fifth player", {"0.1.0", "Eve", "open sesame"}, Refusal::Full, "the lobby is full"},
+    };
+    NetTransport::PeerId peer = 10;
+    for (const auto& c : cases) {
+        Arrive(++peer, Kind::Connected);
+        Say(peer, c.hello);
+        Run();
+        ASSERT_NE(Last<Refused>(peer), nullptr) << c.what;
+        EXPECT_EQ(Last<Refused>(peer)->reason, c.reason) << c.what;
+        EXPECT_EQ(Last<Refused>(peer)->hostVersion, "0.1.0") << c.what;
+        EXPECT_TRUE(Dropped(peer, Farewell::Refused)) << c.what;
+        EXPECT_TRUE(log_.Contains(c.logged)) << c.what << "\n" << log_.Text();
+    }
+    EXPECT_FALSE(log_.Contains("sesame")) << "the password is never logged";
+    EXPECT_FALSE(log_.Contains("guess")) << "nor a wrong one";
+}
+
+TEST_F(LobbyServerTest, AnotherProtocolVersionIsRefusedAsAVersionMismatch) {
+    Arrive(1, Kind::Connected);
+    std::vector<uint8_t> hello = MessageCodec::Encode(Hello{"0.9.0", "Ann", ""});
+    hello[2] = MessageCodec::PROTOCOL_VERSION + 1;
+    Arrive(1, Kind::Received, hello);
+    Run();
+    ASSERT_NE(Last<Refused>(1), nullptr);
+    EXPECT_EQ(Last<Refused>(1)->reason, Refusal::Version);
+}
+
+TEST_F(LobbyServerTest, OnlyTheLeaderSetsComputerPanelsAndNeverAPlayersOwn) {
+    Join(1, "Ann");
+    Join(2, "Bob");
+    Say(1, SetPanel{2, PanelKind::ComputerHard});
+    Say(2, SetPanel{3, PanelKind::ComputerEasy});
+    Say(1, SetPanel{1, PanelKind::Open});
+    Say(2, Ready{true});
+    Run();
+    const LobbyState& state = server_->State();
+    EXPECT_EQ(state.leader, 0);
+    EXPECT_EQ(state.panels[2].kind, PanelKind::ComputerHard);
+    EXPECT_EQ(state.panels[3].kind, PanelKind::Open) << "Bob does not lead";
+    EXPECT_EQ(state.panels[1], (Panel{PanelKind::Player, "Bob", true}))
+        << "Ann cannot take Bob's panel";
+
+    Arrive(1, Kind::Disconnected);
+    Say(2, SetPanel{3, PanelKind::ComputerEasy});
+    Run();
+    EXPECT_EQ(server_->State().leader, 1) << "Bob leads once Ann left";
+    EXPECT_EQ(server_->State().panels[3].kind, PanelKind::ComputerEasy);
+}
+
+TEST_F(LobbyServerTest, AbusivePeersAreDisconnectedWithOneLogLine) {
+    const struct {
+        const char* what;
+        std::vector<std::vector<uint8_t>> sent;
+        const char* logged;
+    } cases[] = {
+        {"malformed messages",
+         {{1, 2, 3}, {}, {'O', 'R', 1, 9, 0, 0}, {}, {}},
+         "3 malformed messages, the last: unknown message type 9"},
+        {"host messages", std::vector<std::vector<uint8_t>>(4, MessageCodec::Encode(Welcome{0})),
+         "the server does not take from a client"},
+        {"a flood", std::vector<std::vector<uint8_t>>(40, MessageCodec::Encode(Ready{true})),
+         "more than 10 messages a second"},
+    };
+    NetTransport::PeerId peer = 0;
+    for (const auto& c : cases) {
+        const int warningsBefore = log_.Count(Log::Level::Warning);
+        Join(++peer, "Ann");
+        for (const auto& data : c.sent) {
+            Arrive(peer, Kind::Received, data);
+        }
+        Run();
+        EXPECT_TRUE(Dropped(peer, Farewell::Misbehaved)) << c.what;
+        EXPECT_TRUE(log_.Contains(c.logged)) << c.what << "\n" << log_.Text();
+        EXPECT_EQ(log_.Count(Log::Level::Warning), warningsBefore + 1)
+            << c.what << ": one line, whatever else the peer sends\n"
+            << log_.Text();
+        Arrive(peer, Kind::Disconnected);
+        Run();
+    }
+}
+
+TEST_F(LobbyServerTest, TheRateLimitRefillsWithTime) {
+    Join(1, "Ann");
+    Run(0);
+    for (int second = 0; second < 5; ++second) {
+        for (int i = 0; i < 10; ++i) {
+            Say(1, Ready{i % 2 == 0});
+        }
+        Run(static_cast<uint64_t>(second) * 1000);
+    }
+    EXPECT_FALSE(net_.disconnected.contains(1)) << log_.Text();
+}
+
+TEST_F(LobbyServerTest, APeerThatNeverGreetsIsClosed) {
+    Arrive(1, Kind::Connected);
+    Run(0);
+    Run(4000);
+    EXPECT_FALSE(net_.disconnected.contains(1));
+    Run(6000);
+    EXPECT_TRUE(Dropped(1, Farewell::Misbehaved));
+    EXPECT_TRUE(log_.Contains("no greeting"));
+}
+
+TEST_F(LobbyServerTest, ClosingTellsEveryoneTheHostClosed) {
+    Join(1, "Ann");
+    Arrive(2, Kind::Connected);
+    Run();
+    server_->Close();
+    EXPECT_TRUE(Dropped(1, Farewell::HostClosed));
+    EXPECT_TRUE(Dropped(2, Farewell::HostClosed));
+}
+
+}  // namespace
+}  // namespace orbrace

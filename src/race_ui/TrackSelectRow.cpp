@@ -83,18 +83,22 @@ void TrackSelectRow::Save() const {
     PlayerPrefs::SetInt(TRACK_KEY, choice_ + 1);
 }
 
-int TrackSelectRow::Load() {
+std::optional<int> TrackSelectRow::Stored() {
     const int stored = PlayerPrefs::GetIntInRange(
         TRACK_KEY, 0, 0, ChoiceCount(), PlayerPrefs::OutOfRange::UseDefault, "QuickRaceTrack");
-    return stored == 0 ? ChoiceOf(Tracks::quickRace) : stored - 1;
+    return stored == 0 ? std::nullopt : std::optional<int>(stored - 1);
+}
+
+int TrackSelectRow::Load() {
+    return Stored().value_or(ChoiceOf(Tracks::current));
 }
 
 void TrackSelectRow::ApplyStoredChoice() {
-    const int choice = Load();
-    if (Tracks::quickRaceFromCommandLine || choice == ChoiceCount() - 1) {
+    const std::optional<int> choice = Stored();
+    if (Tracks::quickRaceFromCommandLine || !choice || *choice == ChoiceCount() - 1) {
         return;
     }
-    Tracks::quickRace = std::string(Tracks::All()[static_cast<size_t>(choice)].name);
+    Tracks::quickRace = std::string(Tracks::All()[static_cast<size_t>(*choice)].name);
 }
 
 }  // namespace orbrace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -43,7 +44,8 @@ public:
     std::string_view ResolveTrack();
 
     void Save() const;
-    // The stored choice; missing or unknown: the quick-race track (so today's track).
+    // The stored choice; missing or unknown: the track of the scene loaded (so a run that set
+    // its track itself, as the simulation does, races there).
     static int Load();
     // Before a quick race's scene loads: the stored track becomes the quick-race track,
     // unless --track named one for this run or the stored choice is Random.
@@ -51,6 +53,7 @@ public:
 
 private:
     static int ChoiceCount();
+    static std::optional<int> Stored();
     static int ChoiceOf(std::string_view trackName);
     void Refresh();
 

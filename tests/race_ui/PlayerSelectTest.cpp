@@ -30,7 +30,7 @@ protected:
     }
     void TearDown() override {
         PlayerPrefs::Close();
-        Tracks::quickRace = "meadow";
+        Tracks::current = Tracks::quickRace = "meadow";
         Tracks::quickRaceFromCommandLine = false;
     }
 
@@ -232,12 +232,14 @@ struct TrackRowCase {
     int stored;                    // 0: nothing stored
     const char* commandLineTrack;  // nullptr: no --track
     const char* shown;
-    const char* quickRaceTrack;  // as the main menu sets it before loading
+    const char* quickRaceTrack;     // as the main menu sets it before loading
+    const char* loaded = "meadow";  // the race scene's track
 };
 
 TEST_F(PlayerSelectTest, TheTrackRowShowsTheStoredChoiceUnlessTheCommandLineNamesOne) {
     const TrackRowCase cases[] = {
         {"first run", 0, nullptr, "Meadow", "meadow"},
+        {"nothing stored: the track loaded", 0, nullptr, "Snow", "meadow", "snow"},
         {"a stored track", 2, nullptr, "Canyon", "canyon"},
         {"the last track", 6, nullptr, "Sky Islands", "sky-islands"},
         {"stored random leaves the track to the draw", 7, nullptr, "Random", "meadow"},
@@ -255,6 +257,7 @@ TEST_F(PlayerSelectTest, TheTrackRowShowsTheStoredChoiceUnlessTheCommandLineName
         Tracks::quickRaceFromCommandLine = c.commandLineTrack != nullptr;
         TrackSelectRow::ApplyStoredChoice();
         EXPECT_EQ(Tracks::quickRace, c.quickRaceTrack);
+        Tracks::current = c.loaded;
         Show(false);
         ASSERT_TRUE(screen->trackRow);
         EXPECT_EQ(screen->trackRow->text->GetText(), c.shown);

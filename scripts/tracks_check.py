@@ -41,6 +41,8 @@ def judge(report, still_known):
     unfinished = [r["race"] for r in races if not r["winner"]]
     fell = sum(r["track"]["fellThrough"] for r in races)
     still = [r["race"] for r in races if r["track"]["longestStuckSeconds"] > LONGEST_STILL]
+    still_places = [(r["track"].get("stuckSegment", ""), r["track"].get("stuckAt"))
+                    for r in races if r["track"]["longestStuckSeconds"] > LONGEST_STILL]
     wins = {}
     for r in races:
         for racer in r["racers"]:
@@ -69,6 +71,9 @@ def judge(report, still_known):
     rows.append(("orbs past every teleporter (caught below)", f"{past}"))
     rows.append(("orbs through a floor", f"{fell}"))
     rows.append(("races with an orb still > 10 s", f"{len(still)}"))
+    for segment, at in still_places[:5]:
+        where = f"({at[0]:.1f}, {at[1]:.1f}, {at[2]:.1f})" if at else "?"
+        rows.append(("  still at", f"{segment or 'off the track'} {where}"))
     rows.append(("hard vs best easy wins", f"{hard} : {best_easy}"))
 
     refusals = []

@@ -36,6 +36,15 @@ OVERLAP = 0.5
 # reaches further into the next segment stands in its lane, and an orb rolling along the wall
 # stops against its end.
 WALL_OVERLAP = 0.05
+# Each segment of a track with clean joins starts lower than the one before ends: where the track
+# turns or steepens, the next floor's reach back into this one stands above its surface at one
+# side, an edge a slow orb cannot roll over. The step is that edge's height and this margin.
+SEAM_MARGIN = 0.03
+# Earthquake platforms of a track with clean joins lie as ramps, their front edge sunk this
+# far, tilted this many degrees up towards their back: an upright box's front face, raised by
+# the shaking, is a step a slow orb stops against, and the shaking never ends.
+PLATFORM_SINK = 0.25
+PLATFORM_TILT = 6.0
 # Trigger volumes of consecutive segments overlap by twice this, so that an orb rolling along
 # the track is always inside one.
 TRIGGER_EXTRA = 0.6
@@ -170,7 +179,13 @@ def segment_object(index, seg, path_prefix, mats, previous, clean_joins):
         x = (i - (count - 1) / 2) * width / max(count, 1)
         z = (i % 2 - 0.5) * length * 0.3
         pname = f"Platform {i + 1}"
-        platform = box(pname, (x, -0.12, z), (width / count * 0.8, 0.3, 2.0), "TrackPlatform")
+        if clean_joins:
+            lift = math.sin(math.radians(PLATFORM_TILT))
+            platform = box(pname, (x, 0.15 - PLATFORM_SINK - 0.3 + lift, z),
+                           (width / count * 0.8, 0.3, 2.0), "TrackPlatform",
+                           rotation=(-PLATFORM_TILT, 0, 0))
+        else:
+            platform = box(pname, (x, -0.12, z), (width / count * 0.8, 0.3, 2.0), "TrackPlatform")
         platform["active"] = False
         children.append(platform)
         platforms.append(f"{path_prefix}/{name}/{pname}")
@@ -302,6 +317,29 @@ def drawn_rows(seed, params):
     return rows
 
 
+def seam_drop(previous, row):
+    """How far `row`'s floor must start below `previous`'s end so that its reach back into it
+    stays under its surface: the turn tilts it by the lanes' half width at the side, a steeper
+    pitch raises its back edge."""
+    turn = math.radians(previous["yaw"] / 2 + row["yaw"] / 2)
+    pitch, before = math.radians(row["pitch"]), math.radians(previous["pitch"])
+    tilt = math.tan(pitch) * row["width"] / 2 * abs(math.sin(turn))
+    steeper = OVERLAP * max(0.0, math.sin(pitch) - math.sin(before))
+    return round(tilt + steeper + SEAM_MARGIN, 3)
+
+
+def with_seam_drops(rows, previous=None):
+    """The rows with every join (with `previous`, the row before the first, too) stepping
+    down at least its seam drop."""
+    stepped = []
+    for row in rows:
+        if previous is not None:
+            row = dict(row, drop=max(row.get("drop", 0.0), seam_drop(previous, row)))
+        stepped.append(row)
+        previous = row
+    return stepped
+
+
 def track_rows(track):
     return track["rows"] if "rows" in track else drawn_rows(track["seed"], track["layout"])
 
@@ -355,8 +393,12 @@ def islands(placed):
 def build_scene(track):
     theme = track["theme"]
     mats = material_names(theme)
-    placed, end, heading = layout(track_rows(track), (0.0, START_HEIGHT, 0.0), 0.0)
-    run_out, _, _ = layout(RUN_OUT, end, heading)
+    rows, run_out_rows = track_rows(track), RUN_OUT
+    if track.get("clean_joins", False):
+        rows = with_seam_drops(rows)
+        run_out_rows = with_seam_drops(RUN_OUT, previous=rows[-1])
+    placed, end, heading = layout(rows, (0.0, START_HEIGHT, 0.0), 0.0)
+    run_out, _, _ = layout(run_out_rows, end, heading)
     track_path = "Stage/Track"
     laid = placed + run_out
     segments = [segment_object(i + 1, s, track_path, mats,

@@ -15,6 +15,7 @@
 #include "platform/routine/Routines.h"
 #include "platform/routine/Wait.h"
 #include "race/GameManager.h"
+#include "race_ui/TrackSelectRow.h"
 #include "scores/ScoreListMarathonDrawer.h"
 
 namespace orbrace {
@@ -283,6 +284,8 @@ void MainMenuManager::OnMarathonClick() {
 }
 
 void MainMenuManager::OnQuickRaceClick() {
+    // The track chosen last time loads at once, not after a scene of the old one.
+    TrackSelectRow::ApplyStoredChoice();
     StartRoutine(*this, OnPlay(std::make_unique<QuickRaceData>()));
 }
 

@@ -53,6 +53,7 @@ std::optional<std::string> GameSetup::ApplyTrack(const std::string& name) {
         return fmt::format("unknown track '{}': use {}", name, Tracks::NameList());
     }
     Tracks::quickRace = std::string(track->name);
+    Tracks::quickRaceFromCommandLine = true;
     return std::nullopt;
 }
 

@@ -16,6 +16,7 @@ namespace orbrace {
 void ProcessWideValues::Reset() {
     ModeData::current.reset();
     Tracks::current = Tracks::quickRace = std::string(Tracks::Default().name);
+    Tracks::quickRaceFromCommandLine = false;
     SceneLoader::levelName.clear();
     ScoreListMarathonDrawer::ClearLast();
     ScoreListMarathonDrawer::lastElement = Element::None;

@@ -8,6 +8,10 @@ namespace orbrace {
 class QuickRaceData final : public ModeData {
 public:
     QuickRaceData* AsQuickRace() override { return this; }
+
+    // The selection was confirmed on another track's scene: the next race scene starts its
+    // race with the stored choices instead of showing the selection again.
+    bool startWithStoredChoices = false;
 };
 
 }  // namespace orbrace

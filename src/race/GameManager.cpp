@@ -11,6 +11,7 @@
 #include "input/InputHandler.h"
 #include "input/JoystickInputHandler.h"
 #include "modes/MarathonData.h"
+#include "modes/QuickRaceData.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/AppFocus.h"
 #include "platform/core/Random.h"
@@ -23,6 +24,7 @@
 #include "race/Goal.h"
 #include "race/Stage.h"
 #include "race_types/CardType.h"
+#include "race_types/Tracks.h"
 #include "race_ui/CameraController.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/HUD.h"
@@ -349,6 +351,13 @@ void GameManager::OnCameraInitialAnimationEnd() {
             canvasController->ShowWithFadeAnimation(*group);
         }
     }
+    // Showing the selection sets its panels up from the store, the choices made on the
+    // track before.
+    if (QuickRaceData* quick = mode->AsQuickRace(); quick && quick->startWithStoredChoices) {
+        quick->startWithStoredChoices = false;
+        Log::Info("The quick race starts with the stored choices");
+        StartQuickRace();
+    }
 }
 
 void GameManager::StartMarathon(Orb& selectedOrb) {
@@ -366,6 +375,20 @@ void GameManager::StartQuickRace() {
     }
     InitializeQuickRace();
     StartGame();
+}
+
+void GameManager::StartQuickRaceOn(std::string_view trackName) {
+    QuickRaceData* quick = modeData ? modeData->AsQuickRace() : nullptr;
+    if (state != GameState::SelectPlayer || quick == nullptr) {
+        return;
+    }
+    // The selection lives in the race scene, so the other track's scene takes it over from
+    // the store rather than the player choosing twice.
+    Tracks::quickRace = std::string(trackName);
+    quick->startWithStoredChoices = true;
+    state = GameState::End;
+    Log::Info("The quick race moves to the track {0}", trackName);
+    LoadOrQuit(ModeData::RaceScene(modeData.get()).c_str());
 }
 
 void GameManager::ResetOrbArrays() {

@@ -84,6 +84,7 @@ public:
     void OnCameraInitialAnimationEnd() override;
     void StartMarathon(Orb& selectedOrb) override;
     void StartQuickRace() override;
+    void StartQuickRaceOn(std::string_view trackName) override;
     // The first orb in the goal during the race; the end sequence runs in real time.
     void EndGame(Orb& winnerOrb);
     // Fades out and leaves for the main menu, saving a marathon's level.

@@ -41,6 +41,8 @@ public:
     static inline std::string current = "meadow";
     // The track quick races run on, set by --track.
     static inline std::string quickRace = "meadow";
+    // --track named the quick-race track: it wins over the one the player chose last time.
+    static inline bool quickRaceFromCommandLine = false;
 };
 
 }  // namespace orbrace

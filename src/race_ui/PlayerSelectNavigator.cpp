@@ -5,6 +5,7 @@
 #include "platform/ui/FocusOutline.h"
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
+#include "race_ui/TrackSelectRow.h"
 
 namespace orbrace {
 
@@ -14,9 +15,22 @@ PlayerSelectScreen* PlayerSelectNavigator::Screen() const {
     return GetComponent<PlayerSelectScreen>();
 }
 
-int PlayerSelectNavigator::StopCount() const {
+int PlayerSelectNavigator::TrackRowIndex() const {
     const PlayerSelectScreen* screen = Screen();
-    return screen != nullptr ? static_cast<int>(screen->panelArray.size()) + 2 : 0;
+    if (screen == nullptr || !screen->trackRow) {
+        return -1;
+    }
+    return static_cast<int>(screen->panelArray.size());
+}
+
+int PlayerSelectNavigator::ConfirmIndex() const {
+    const PlayerSelectScreen* screen = Screen();
+    const int panels = screen != nullptr ? static_cast<int>(screen->panelArray.size()) : 0;
+    return panels + (TrackRowIndex() >= 0 ? 1 : 0);
+}
+
+int PlayerSelectNavigator::StopCount() const {
+    return Screen() != nullptr ? ConfirmIndex() + 2 : 0;
 }
 
 GameObject* PlayerSelectNavigator::FocusedObject() const {
@@ -29,7 +43,11 @@ GameObject* PlayerSelectNavigator::FocusedObject() const {
         const Ref<PlayerSelectPanel>& panel = screen->panelArray[static_cast<size_t>(focusIndex_)];
         return panel ? &panel->GetGameObject() : nullptr;
     }
-    const Ref<Button>& button = focusIndex_ == panels ? screen->confirmButton : screen->quitButton;
+    if (focusIndex_ == TrackRowIndex()) {
+        return &screen->trackRow->GetGameObject();
+    }
+    const Ref<Button>& button =
+        focusIndex_ == ConfirmIndex() ? screen->confirmButton : screen->quitButton;
     return button ? &button->GetGameObject() : nullptr;
 }
 
@@ -59,12 +77,9 @@ void PlayerSelectNavigator::Update() {
     if (const int step = navigation_.ListStep(); step != 0) {
         SetFocus((focusIndex_ + step + count) % count);
     }
-    PlayerSelectScreen& screen = *Screen();
-    const int panels = static_cast<int>(screen.panelArray.size());
-    if (const int step = navigation_.HorizontalStep(); step != 0 && focusIndex_ < panels) {
-        if (PlayerSelectPanel* panel = screen.panelArray[static_cast<size_t>(focusIndex_)].Get()) {
-            panel->IncType(step);
-        }
+    const PlayerSelectScreen& screen = *Screen();
+    if (const int step = navigation_.HorizontalStep(); step != 0) {
+        CycleFocused(step);
     }
     if (navigation_.Choose()) {
         ActOnFocus();
@@ -73,15 +88,28 @@ void PlayerSelectNavigator::Update() {
     }
 }
 
-void PlayerSelectNavigator::ActOnFocus() {
+void PlayerSelectNavigator::CycleFocused(int step) {
     PlayerSelectScreen& screen = *Screen();
     const int panels = static_cast<int>(screen.panelArray.size());
     if (focusIndex_ < panels) {
-        // A panel has no action of its own: choose takes the focus on to the confirm button.
-        SetFocus(panels);
+        if (PlayerSelectPanel* panel = screen.panelArray[static_cast<size_t>(focusIndex_)].Get()) {
+            panel->IncType(step);
+        }
+    } else if (focusIndex_ == TrackRowIndex()) {
+        screen.trackRow->IncChoice(step);
+    }
+}
+
+void PlayerSelectNavigator::ActOnFocus() {
+    PlayerSelectScreen& screen = *Screen();
+    const int confirm = ConfirmIndex();
+    if (focusIndex_ < confirm) {
+        // A panel or the track row has no action of its own: choose takes the focus on to
+        // the confirm button.
+        SetFocus(confirm);
         return;
     }
-    const Ref<Button>& button = focusIndex_ == panels ? screen.confirmButton : screen.quitButton;
+    const Ref<Button>& button = focusIndex_ == confirm ? screen.confirmButton : screen.quitButton;
     if (button) {
         button->Press();
     }

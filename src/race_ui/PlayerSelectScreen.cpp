@@ -8,13 +8,16 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "race_types/PlayerType.h"
+#include "race_types/Tracks.h"
 #include "race_ui/PlayerSelectPanel.h"
+#include "race_ui/TrackSelectRow.h"
 
 namespace orbrace {
 
 void PlayerSelectScreen::Reflect(TypeBuilder<PlayerSelectScreen>& t) {
     t.Needs<RaceControl>("the race manager (GameManager)");
-    t.Field("confirmButton", &PlayerSelectScreen::confirmButton)
+    t.Field("trackRow", &PlayerSelectScreen::trackRow)
+        .Field("confirmButton", &PlayerSelectScreen::confirmButton)
         .Field("quitButton", &PlayerSelectScreen::quitButton)
         .Field("offerLocalInputs", &PlayerSelectScreen::offerLocalInputs);
 }
@@ -104,12 +107,21 @@ void PlayerSelectScreen::SaveAll() {
             panel->Save();
         }
     }
+    if (trackRow) {
+        trackRow->Save();
+    }
 }
 
 void PlayerSelectScreen::OnConfirm() {
     SaveAll();
-    if (race) {
+    if (!race) {
+        return;
+    }
+    const std::string_view track = trackRow ? trackRow->ResolveTrack() : Tracks::current;
+    if (Tracks::Find(track) == Tracks::Find(Tracks::current)) {
         race->StartQuickRace();
+    } else {
+        race->StartQuickRaceOn(track);
     }
 }
 

@@ -13,9 +13,10 @@ namespace orbrace {
 class Button;
 class CanvasGroup;
 class PlayerSelectPanel;
+class TrackSelectRow;
 
-// The quick race's player selection: one panel per orb, a confirm and a quit button. The
-// choices are stored under "PlayerInput{number}" when confirmed.
+// The quick race's player selection: one panel per orb, the track row, a confirm and a quit
+// button. The choices are stored under "PlayerInput{number}" when confirmed.
 class PlayerSelectScreen final : public Component {
 public:
     // The race, handed over by the race manager when it builds the race; empty elsewhere.
@@ -24,6 +25,7 @@ public:
 
     // By ascending number (ties in scene order).
     std::vector<Ref<PlayerSelectPanel>> panelArray;
+    Ref<TrackSelectRow> trackRow;
     Ref<Button> confirmButton;
     Ref<Button> quitButton;
     // Also offer the keyboard and the connected joysticks when cycling: local play for

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -38,6 +39,9 @@ public:
     virtual void TogglePause() = 0;
     virtual void CancelGame() = 0;
     virtual void StartQuickRace() = 0;
+    // The selection is stored already: loads the race scene of `trackName`, whose race then
+    // starts with those choices once its opening spin ends.
+    virtual void StartQuickRaceOn(std::string_view trackName) = 0;
     virtual void StartMarathon(Orb& selectedOrb) = 0;
     virtual void BackToMainMenu(bool gameLost) = 0;
     virtual void OnCameraInitialAnimationEnd() = 0;

@@ -13,6 +13,7 @@
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "race_ui/TextBacking.h"
+#include "race_ui/TrackSelectRow.h"
 #include "util/CameraShake.h"
 
 namespace orbrace {
@@ -28,6 +29,7 @@ void RegisterRaceUiComponents(ComponentRegistry& registry) {
     registry.Register<PlayerSelectScreen>("PlayerSelectScreen");
     registry.Register<PlayerSelectPanel>("PlayerSelectPanel");
     registry.Register<PlayerSelectNavigator>("PlayerSelectNavigator");
+    registry.Register<TrackSelectRow>("TrackSelectRow");
     registry.Register<PauseMenu>("PauseMenu");
     registry.Register<OrbPickNavigator>("OrbPickNavigator");
     registry.Register<FPSHUD>("FPSHUD");

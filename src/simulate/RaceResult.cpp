@@ -33,6 +33,8 @@ nlohmann::json RaceResult::ToJson() const {
                      {"pastEveryTeleporter", track.pastEveryTeleporter},
                      {"fellThrough", track.fellThrough},
                      {"longestStuckSeconds", track.longestStuckSeconds},
+                     {"stuckAt", {track.stuckAt.x, track.stuckAt.y, track.stuckAt.z}},
+                     {"stuckSegment", track.stuckSegment},
                      {"effects", nlohmann::json::object()}};
     for (const auto& [kind, figures] : track.effects) {
         json["track"]["effects"][kind] = {{"played", figures.played},
@@ -60,6 +62,12 @@ RaceResult RaceResult::FromJson(const nlohmann::json& json) {
         result.track.pastEveryTeleporter = track->at("pastEveryTeleporter").get<int>();
         result.track.fellThrough = track->at("fellThrough").get<int>();
         result.track.longestStuckSeconds = track->at("longestStuckSeconds").get<double>();
+        // Files from before the position was recorded have none.
+        if (const auto at = track->find("stuckAt"); at != track->end() && at->size() == 3) {
+            result.track.stuckAt = {at->at(0).get<float>(), at->at(1).get<float>(),
+                                    at->at(2).get<float>()};
+        }
+        result.track.stuckSegment = track->value("stuckSegment", std::string());
         for (const auto& [kind, figures] : track->at("effects").items()) {
             result.track.effects[kind] = {figures.at("played").get<int>(),
                                           figures.at("changedSpeed").get<int>()};

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
 #include <nlohmann/json_fwd.hpp>
 
 namespace orbrace {
@@ -36,6 +37,9 @@ struct TrackFigures {
     int fellThrough = 0;
     // The longest time an orb not yet in the goal stayed in one place, in seconds.
     double longestStuckSeconds = 0.0;
+    // Where that orb stood, and its segment's object name (empty off every segment).
+    glm::vec3 stuckAt{0.0f};
+    std::string stuckSegment;
     // By card type name.
     std::map<std::string, EffectFigures> effects;
 };

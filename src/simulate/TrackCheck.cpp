@@ -98,7 +98,13 @@ void TrackCheck::WatchStillOrbs(const std::vector<Ref<Orb>>& orbs, double second
         if (glm::length(at - still.position) > STUCK_DISTANCE) {
             still = Still{at, seconds};
         }
-        longestStill_ = std::max(longestStill_, seconds - still.since);
+        if (seconds - still.since > longestStill_) {
+            longestStill_ = seconds - still.since;
+            longestStillAt_ = still.position;
+            const Ref<Segment>& segment =
+                orb->currentSegment ? orb->currentSegment : orb->lastSegment;
+            longestStillSegment_ = segment ? segment->GetGameObject().Name() : std::string();
+        }
     }
 }
 
@@ -115,6 +121,8 @@ TrackFigures TrackCheck::Figures() const {
     }
     figures.fellThrough = throughFloor_;
     figures.longestStuckSeconds = longestStill_;
+    figures.stuckAt = longestStillAt_;
+    figures.stuckSegment = longestStillSegment_;
     figures.effects = effectFigures_;
     return figures;
 }

@@ -73,6 +73,8 @@ private:
     int throughFloor_ = 0;
     std::map<std::string, EffectFigures> effectFigures_;
     double longestStill_ = 0.0;
+    glm::vec3 longestStillAt_{0.0f};
+    std::string longestStillSegment_;
 };
 
 }  // namespace orbrace

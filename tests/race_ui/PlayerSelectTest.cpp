@@ -11,9 +11,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RichTextLabel.h"
 #include "race_types/PlayerType.h"
+#include "race_types/Tracks.h"
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "race_ui/RaceUiTemplates.h"
+#include "race_ui/TrackSelectRow.h"
 
 namespace orbrace {
 namespace {
@@ -26,7 +28,11 @@ protected:
         PlayerPrefs::Close();
         script = &t.Script();
     }
-    void TearDown() override { PlayerPrefs::Close(); }
+    void TearDown() override {
+        PlayerPrefs::Close();
+        Tracks::current = Tracks::quickRace = "meadow";
+        Tracks::quickRaceFromCommandLine = false;
+    }
 
     // The selection screen as the race shows it, with `offerLocalInputs` as given.
     PlayerSelectScreen& Show(bool offerLocalInputs) {
@@ -218,6 +224,62 @@ TEST_F(PlayerSelectTest, AJoystickPanelGreysWhileOneOfItsButtonsIsHeld) {
     for (int channel = 0; channel < 4; ++channel) {
         EXPECT_NEAR(background.Color()[channel], elementColor[channel], 1e-4f)
             << "back to its colour";
+    }
+}
+
+struct TrackRowCase {
+    const char* what;
+    int stored;                    // 0: nothing stored
+    const char* commandLineTrack;  // nullptr: no --track
+    const char* shown;
+    const char* quickRaceTrack;     // as the main menu sets it before loading
+    const char* loaded = "meadow";  // the race scene's track
+};
+
+TEST_F(PlayerSelectTest, TheTrackRowShowsTheStoredChoiceUnlessTheCommandLineNamesOne) {
+    const TrackRowCase cases[] = {
+        {"first run", 0, nullptr, "Meadow", "meadow"},
+        {"nothing stored: the track loaded", 0, nullptr, "Snow", "meadow", "snow"},
+        {"a stored track", 2, nullptr, "Canyon", "canyon"},
+        {"the last track", 6, nullptr, "Sky Islands", "sky-islands"},
+        {"stored random leaves the track to the draw", 7, nullptr, "Random", "meadow"},
+        {"beyond the choices reads as none stored", 8, nullptr, "Meadow", "meadow"},
+        {"--track wins over the stored track", 2, "night", "Night", "night"},
+        {"--track wins over a stored random", 7, "desert", "Desert", "desert"},
+    };
+    for (const TrackRowCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlayerPrefs::DeleteAll();
+        if (c.stored != 0) {
+            PlayerPrefs::SetInt(TrackSelectRow::TRACK_KEY, c.stored);
+        }
+        Tracks::quickRace = c.commandLineTrack != nullptr ? c.commandLineTrack : "meadow";
+        Tracks::quickRaceFromCommandLine = c.commandLineTrack != nullptr;
+        TrackSelectRow::ApplyStoredChoice();
+        EXPECT_EQ(Tracks::quickRace, c.quickRaceTrack);
+        Tracks::current = c.loaded;
+        Show(false);
+        ASSERT_TRUE(screen->trackRow);
+        EXPECT_EQ(screen->trackRow->text->GetText(), c.shown);
+    }
+}
+
+TEST_F(PlayerSelectTest, TheTrackArrowsCycleEveryTrackAndRandomRoundAtBothEnds) {
+    Show(false);
+    TrackSelectRow& row = *screen->trackRow;
+    std::vector<std::string> forwards;
+    for (size_t i = 0; i <= Tracks::All().size(); ++i) {
+        row.nextButton->Press();
+        forwards.push_back(row.text->GetText());
+    }
+    EXPECT_EQ(forwards, (std::vector<std::string>{"Canyon", "Snow", "Night", "Desert",
+                                                  "Sky Islands", "Random", "Meadow"}));
+    row.previousButton->Press();
+    EXPECT_TRUE(row.IsRandom()) << "back from the first track comes to Random";
+    row.Save();
+    EXPECT_EQ(PlayerPrefs::GetInt(TrackSelectRow::TRACK_KEY), 7);
+    for (int draw = 0; draw < 20; ++draw) {
+        EXPECT_NE(Tracks::Find(row.ResolveTrack()), nullptr) << "Random draws a real track";
     }
 }
 

@@ -192,8 +192,8 @@ TEST_F(KeyboardOnlyInXvfb, FromTheIntroThroughAQuickRaceAndBackByKeysAlone) {
     Key(XK_Right);  // CPU Easy to CPU Normal
     Key(XK_Right);  // CPU Hard
     Key(XK_Left);   // back to CPU Normal
-    for (int i = 0; i < 3; ++i) {
-        Key(XK_Down);  // panels 3, 4, then Race!
+    for (int i = 0; i < 4; ++i) {
+        Key(XK_Down);  // panels 3, 4, the track, then Race!
     }
     Key(XK_Return);
     ASSERT_TRUE(WaitForLog("The race starts")) << Log();

@@ -25,12 +25,14 @@
 #include "platform/ui/FocusOutline.h"
 #include "platform/ui/RichTextLabel.h"
 #include "race/GameManager.h"
+#include "race_types/Tracks.h"
 #include "race_ui/CanvasController.h"
 #include "race_ui/OrbPickNavigator.h"
 #include "race_ui/PauseMenu.h"
 #include "race_ui/PlayerSelectNavigator.h"
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
+#include "race_ui/TrackSelectRow.h"
 #include "scores/ScoreListMarathon.h"
 #include "scores/ScoreListMarathonDrawer.h"
 #include "support/TestEngine.h"
@@ -255,6 +257,8 @@ TEST_P(KeysAndGamepad, AQuickRaceIsSetUpPausedAndLeftWithoutThePointer) {
     for (int i = 0; i < 3; ++i) {
         Do(Press::Down);
     }
+    EXPECT_EQ(navigator->FocusedObject()->Name(), "Track") << "the track row follows the panels";
+    Do(Press::Down);
     EXPECT_EQ(navigator->FocusedObject()->Name(), "Confirm");
     Do(Press::Choose);
     GameManager* manager = GameManager::I();
@@ -277,6 +281,74 @@ TEST_P(KeysAndGamepad, AQuickRaceIsSetUpPausedAndLeftWithoutThePointer) {
     EXPECT_EQ(pause->FocusedButton(), pause->exitButton.Get());
     Do(Press::Choose);
     ASSERT_TRUE(WaitForScene("MainMenu")) << "the exit button leaves the race";
+}
+
+TEST_P(KeysAndGamepad, AQuickRaceOnAChosenTrackAndTheTrackRememberedNextTime) {
+    OpenTheMenu();
+    Do(Press::Down);
+    Do(Press::Choose);
+    ASSERT_TRUE(WaitForScene("Game")) << "the first quick race is on the meadow";
+    ASSERT_TRUE(WaitForState(GameState::SelectPlayer));
+    t.Frames(30);
+    auto* navigator = Object("Race Canvas/Player Select").GetComponent<PlayerSelectNavigator>();
+    auto* row = Object("Race Canvas/Player Select/Track").GetComponent<TrackSelectRow>();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->text->GetText(), "Meadow");
+    Do(Press::Down);
+    Do(Press::Right);  // panel 2: CPU Easy to CPU Normal
+    for (int i = 0; i < 3; ++i) {
+        Do(Press::Down);
+    }
+    ASSERT_EQ(navigator->FocusedObject()->Name(), "Track");
+    EXPECT_TRUE(FocusOutline::Shown(Object("Race Canvas/Player Select/Track")));
+    Do(Press::Left);
+    EXPECT_EQ(row->text->GetText(), "Random") << "left from the first track";
+    Do(Press::Right);
+    Do(Press::Right);
+    EXPECT_EQ(row->text->GetText(), "Canyon");
+    Do(Press::Choose);
+    ASSERT_EQ(navigator->FocusedObject()->Name(), "Confirm") << "choose on the row moves on";
+    Do(Press::Choose);
+
+    // The canyon's scene takes over the stored selection and races at once.
+    ASSERT_TRUE(WaitForScene("TrackCanyon"));
+    EXPECT_EQ(Tracks::current, "canyon");
+    ASSERT_TRUE(WaitForState(GameState::Ocurring)) << "no second selection";
+    GameManager* manager = GameManager::I();
+    EXPECT_EQ(manager->orbArray[2]->IsCPU(), true);
+    EXPECT_EQ(PlayerPrefs::GetInt("PlayerInput2"), static_cast<int>(PlayerType::CPUNormal));
+    EXPECT_EQ(PlayerPrefs::GetInt(TrackSelectRow::TRACK_KEY), 2);
+
+    t.Frames(SECOND);
+    Do(Press::Pause);
+    t.Frames(2);
+    Do(Press::Down);
+    Do(Press::Choose);
+    ASSERT_TRUE(WaitForScene("MainMenu"));
+    ASSERT_TRUE(WaitForPanel(MenuPanelType::Title));
+    Do(Press::Choose);
+    ASSERT_TRUE(WaitForPanel(MenuPanelType::Menu));
+    t.Frames(SECOND);
+
+    // The next quick race opens on the canyon, with the selection as it was left.
+    Do(Press::Down);
+    Do(Press::Choose);
+    ASSERT_TRUE(WaitForScene("TrackCanyon")) << "the remembered track loads directly";
+    ASSERT_TRUE(WaitForState(GameState::SelectPlayer));
+    t.Frames(30);
+    EXPECT_EQ(
+        Object("Race Canvas/Player Select/Track").GetComponent<TrackSelectRow>()->text->GetText(),
+        "Canyon");
+    EXPECT_EQ(Object("Race Canvas/Player Select/Panel 2").GetComponent<PlayerSelectPanel>()->type,
+              PlayerType::CPUNormal);
+    navigator = Object("Race Canvas/Player Select").GetComponent<PlayerSelectNavigator>();
+    for (int i = 0; i < 5; ++i) {
+        Do(Press::Down);
+    }
+    ASSERT_EQ(navigator->FocusedObject()->Name(), "Confirm");
+    Do(Press::Choose);
+    EXPECT_EQ(GameManager::I()->state, GameState::Ocurring) << "the same track races at once";
+    EXPECT_EQ(ActiveScene(), "TrackCanyon");
 }
 
 TEST_P(KeysAndGamepad, BackOnThePlayerSelectionReturnsToTheMenuAndKeepsTheStoredChoices) {

@@ -14,6 +14,7 @@
 #include "game/ProcessWideValues.h"
 #include "modes/QuickRaceData.h"
 #include "platform/core/AppFocus.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -111,6 +112,30 @@ protected:
     GameManager* manager = nullptr;
     CanvasController* canvas = nullptr;
 };
+
+// The track row's arrows under the pointer, then the race on the track clicked to: the
+// selection moves with it to that track's scene.
+TEST_F(QuickRaceScenario, TheTrackArrowsAreClickedAndTheRaceRunsOnTheTrackShown) {
+    ASSERT_TRUE(Within(20, [&] { return manager->state == GameState::SelectPlayer; }));
+    t.Frames(30);
+    auto& label = *Object("Race Canvas/Player Select/Track/Choice").GetComponent<RichTextLabel>();
+    EXPECT_EQ(label.GetText(), "Meadow");
+    Click("Race Canvas/Player Select/Track/Previous");
+    EXPECT_EQ(label.GetText(), "Random");
+    Click("Race Canvas/Player Select/Track/Previous");
+    EXPECT_EQ(label.GetText(), "Sky Islands");
+    Click("Race Canvas/Player Select/Track/Next");
+    Click("Race Canvas/Player Select/Track/Next");
+    Click("Race Canvas/Player Select/Track/Next");
+    EXPECT_EQ(label.GetText(), "Canyon");
+    Click("Race Canvas/Player Select/Confirm");
+    ASSERT_TRUE(
+        Within(2, [&] { return SceneManager::I().ActiveScene()->Name() == "TrackCanyon"; }));
+    ASSERT_TRUE(Within(20, [&] {
+        return GameManager::I() != nullptr && GameManager::I()->state == GameState::Ocurring;
+    }));
+    EXPECT_EQ(GameManager::I()->orbArray[1]->IsCPU(), false) << "the keyboard racer came along";
+}
 
 TEST_F(QuickRaceScenario, FromThePlayerSelectionToTheNextRace) {
     // The opening spin, then the selection with the stored choices.

@@ -83,6 +83,24 @@ TEST(SimulationReport, JsonNamesItsFormatAndKeepsEveryDigitOfTheSeeds) {
     }
 }
 
+// The workers' results carry where an orb stood still longest, so that the merged report of
+// a sharded run can still say where on the track orbs stop.
+TEST(SimulationReport, WorkerResultsKeepWhereAnOrbStoodStill) {
+    RaceResult race = Race(1, 1, 50.0, {0, 0, 0, 0});
+    race.track.longestStuckSeconds = 12.5;
+    race.track.stuckAt = {3.5f, -1.25f, 40.0f};
+    race.track.stuckSegment = "Segment 7";
+    const RaceResult back = RaceResult::FromJson(race.ToJson());
+    EXPECT_DOUBLE_EQ(back.track.longestStuckSeconds, 12.5);
+    EXPECT_EQ(back.track.stuckAt, race.track.stuckAt);
+    EXPECT_EQ(back.track.stuckSegment, "Segment 7");
+
+    nlohmann::json older = race.ToJson();
+    older["track"].erase("stuckAt");
+    older["track"].erase("stuckSegment");
+    EXPECT_EQ(RaceResult::FromJson(older).track.stuckSegment, "") << "older files still read";
+}
+
 // A kind that won no race has no mean winning time: the table prints "-" and the file null,
 // not a time of 0 s that a chart would draw as the fastest.
 TEST(SimulationReport, KindWithoutAWinHasNoMeanWinningTime) {

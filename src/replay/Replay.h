@@ -38,6 +38,15 @@ struct ReplayCheckpoint {
     bool operator==(const ReplayCheckpoint&) const = default;
 };
 
+// `count` frames in a row of the same length (seconds of real time, as the frame loop
+// measured them): a windowed race's frames, run-length encoded.
+struct ReplayFrameRun {
+    uint32_t count = 0;
+    double seconds = 0.0;
+
+    bool operator==(const ReplayFrameRun&) const = default;
+};
+
 // A recorded race: what it was set up with, the inputs that steered it, and how it ended.
 // Everything else (computer racers, deals, physics) follows from the seed.
 struct Replay {
@@ -64,6 +73,9 @@ struct Replay {
     double frameSeconds = 1.0 / 60.0;
     // ...and with the player selection confirmed on the same frame of the scene (from 0).
     uint32_t confirmFrame = 0;
+    // Every frame's length from the scene's load on, where they varied (a windowed race);
+    // empty: every frame was `frameSeconds` long.
+    std::vector<ReplayFrameRun> frames;
     std::vector<ReplayInput> inputs;
     std::vector<ReplayCheckpoint> checkpoints;
     // 0: no orb reached the goal.
@@ -74,6 +86,23 @@ struct Replay {
     uint16_t formatVersion = 0;
 
     bool operator==(const Replay&) const = default;
+
+    // Appends one frame of `seconds` to the runs.
+    static void AddFrame(std::vector<ReplayFrameRun>& frames, double seconds) {
+        if (!frames.empty() && frames.back().seconds == seconds && frames.back().count < UINT32_MAX) {
+            ++frames.back().count;
+        } else {
+            frames.push_back({1, seconds});
+        }
+    }
+    // The recorded frames' lengths in order.
+    std::vector<double> FrameLengths() const {
+        std::vector<double> lengths;
+        for (const ReplayFrameRun& run : frames) {
+            lengths.insert(lengths.end(), run.count, run.seconds);
+        }
+        return lengths;
+    }
 };
 
 }  // namespace orbrace

@@ -76,6 +76,16 @@ Bytes InputsPayload(const Replay& replay) {
     return inputs;
 }
 
+Bytes FramesPayload(const Replay& replay) {
+    Bytes frames;
+    frames.U32(static_cast<uint32_t>(replay.frames.size()));
+    for (const ReplayFrameRun& run : replay.frames) {
+        frames.U32(run.count);
+        frames.F64(run.seconds);
+    }
+    return frames;
+}
+
 Bytes CheckpointsPayload(const Replay& replay) {
     Bytes checkpoints;
     const size_t orbs = replay.checkpoints.empty() ? 0 : replay.checkpoints[0].positions.size();
@@ -110,6 +120,9 @@ std::string ReplayWriter::Encode(const Replay& replay, uint16_t version) {
     out.U16(version);
     Section(out, ReplayFormat::RACE_TAG, RacePayload(replay));
     Section(out, ReplayFormat::INPUTS_TAG, InputsPayload(replay));
+    if (version >= ReplayFormat::FIRST_VERSION_WITH_FRAMES) {
+        Section(out, ReplayFormat::FRAMES_TAG, FramesPayload(replay));
+    }
     if (version >= ReplayFormat::FIRST_VERSION_WITH_CHECKPOINTS) {
         Section(out, ReplayFormat::CHECKPOINTS_TAG, CheckpointsPayload(replay));
     }

@@ -69,7 +69,7 @@ std::string KindOf(const Orb& orb, bool marathon) {
 class SimulatedRace {
 public:
     SimulatedRace(const RaceSetup& setup, uint64_t seed)
-        : setup_(setup), engine_(AssetPaths::Discover(setup.executable), true) {
+        : setup_(setup), seed_(seed), engine_(AssetPaths::Discover(setup.executable), true) {
         RegisterPlatformComponents(engine_.Registry());
         GameSetup::RegisterComponents(engine_.Registry());
         engine_.GetAssets().ShareParsedFiles(setup.parsedFiles);
@@ -106,6 +106,7 @@ public:
             }
             GameManager::modeData = std::make_unique<QuickRaceData>();
         }
+        GameManager::modeData->raceSeed = seed_;
         if (!engine_.Scenes().LoadScene(TrackScene())) {
             return false;
         }
@@ -120,6 +121,7 @@ public:
     void Feed(const Replay& replay) {
         playback_ = &replay;
         frameSeconds_ = replay.frameSeconds;
+        frameLengths_ = replay.FrameLengths();
     }
 
     // Frames until the winner is in or the race is given up; a race held in one state longer
@@ -161,7 +163,7 @@ public:
                 }
                 CountCards(*manager);
             }
-            engine_.Step(frameSeconds_);
+            engine_.Step(FrameLength());
             ++frame_;
         }
     }
@@ -217,6 +219,12 @@ public:
     }
 
 private:
+    // A recorded frame's own length, else the frame length of the race.
+    double FrameLength() const {
+        const auto frame = static_cast<size_t>(frame_);
+        return frame < frameLengths_.size() ? frameLengths_[frame] : frameSeconds_;
+    }
+
     // The race scene's manager, looked up once per race like the goal.
     GameManager* Manager() {
         if (!manager_) {
@@ -342,6 +350,7 @@ private:
     }
 
     const RaceSetup& setup_;
+    uint64_t seed_ = 0;
     Engine engine_;
     bool installed_ = false;
     Ref<GoalWatcher> watcher_;
@@ -350,6 +359,7 @@ private:
     std::vector<ReplayInput> botInputs_;
     size_t nextBotInput_ = 0;
     double frameSeconds_ = RaceSimulator::FRAME_SECONDS;
+    std::vector<double> frameLengths_;
     // Frames since the scene was loaded.
     long frame_ = 0;
     std::optional<uint32_t> confirmFrame_;
@@ -410,6 +420,11 @@ RaceResult RaceSimulator::RunReplay(const RaceSetup& setup, const Replay& replay
 RaceSetup RaceSimulator::SetupOf(const Replay& replay, const std::string& executable) {
     RaceSetup setup;
     setup.executable = executable;
+    for (const Tracks::Track& track : Tracks::All()) {
+        if (track.scene == replay.scene) {
+            setup.track = std::string(track.name);
+        }
+    }
     if (replay.mode == Replay::Mode::Marathon) {
         setup.marathonLevel = replay.marathonLevel;
     } else {
@@ -421,7 +436,8 @@ RaceSetup RaceSimulator::SetupOf(const Replay& replay, const std::string& execut
 Replay RaceSimulator::ReplayOf(const RaceSetup& setup, uint64_t seed, Element element) {
     Replay replay;
     replay.gameVersion = ORBRACE_VERSION;
-    replay.scene = GameManager::GAME_SCENE;
+    const Tracks::Track* track = Tracks::Find(setup.track);
+    replay.scene = std::string(track != nullptr ? track->scene : Tracks::Default().scene);
     replay.seed = seed;
     replay.formatVersion = ReplayFormat::CURRENT_VERSION;
     if (setup.marathonLevel > 0) {

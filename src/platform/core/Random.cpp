@@ -14,6 +14,10 @@ void Random::Seed(uint64_t seed) {
     Generator().seed(seed);
 }
 
+uint64_t Random::Bits() {
+    return Generator()();
+}
+
 float Random::Value() {
     return UnitFromBits(Generator()());
 }

@@ -17,6 +17,8 @@ public:
     static int Range(int min, int maxExclusive);
     // Uniform float in [min, max].
     static float Range(float min, float max);
+    // 64 uniform bits: the seed of a race that is to repeat.
+    static uint64_t Bits();
     // A uniform point inside the unit circle.
     static glm::vec2 InsideUnitCircle();
 

@@ -220,7 +220,7 @@ void GameManager::Awake() {
 
 void GameManager::SeedTheRace() {
     sceneLoadFrame_ = Time::frameCount();
-    raceSeed_ = modeData && modeData->raceSeed ? *modeData->raceSeed : Random::Bits();
+    raceSeed_ = modeData && modeData->raceSeed ? *modeData->raceSeed : Random::SeedForARace();
     if (modeData) {
         // One race's: the next race of a marathon draws its own.
         modeData->raceSeed.reset();

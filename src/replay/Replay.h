@@ -77,6 +77,9 @@ struct Replay {
     // empty: every frame was `frameSeconds` long.
     std::vector<ReplayFrameRun> frames;
     std::vector<ReplayInput> inputs;
+    // The racers' inputs were pressed between frames (simulate's bot on a marathon's orb),
+    // not played by the hands within a frame (a player, or a quick race's bot).
+    bool pressedBetweenFrames = false;
     std::vector<ReplayCheckpoint> checkpoints;
     // 0: no orb reached the goal.
     uint8_t winner = 0;

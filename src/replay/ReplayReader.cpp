@@ -187,6 +187,16 @@ private:
             Refuse("the frame length is not one the game runs at");
         }
         replay_.confirmFrame = race.U32();
+        if (replay_.formatVersion >= ReplayFormat::FIRST_VERSION_WITH_FRAMES) {
+            const uint8_t between = race.U8();
+            if (between > 1) {
+                Refuse(fmt::format("the inputs' timing {} is unknown", between));
+            }
+            replay_.pressedBetweenFrames = between == 1;
+        } else {
+            // Only simulate made them, whose marathon bot pressed between frames.
+            replay_.pressedBetweenFrames = replay_.mode == Replay::Mode::Marathon;
+        }
         race.ExpectEnd();
     }
 

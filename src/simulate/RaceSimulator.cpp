@@ -233,16 +233,16 @@ private:
         return manager_.Get();
     }
 
-    // The hands take the replay's inputs from the scene's first frame on. A marathon's card plays
-    // are the bot's, which this loop plays itself (see PlayRecordedInputs); the rest go to the
-    // race.
+    // The hands take the replay's inputs from the scene's first frame on. Inputs simulate's
+    // marathon bot pressed between frames are played by this loop (see PlayRecordedInputs); the
+    // rest go to the race.
     void StartPlayback(GameManager& manager) {
         if (playback_ == nullptr || !manager.replayInputs || manager.replayInputs->Playing()) {
             return;
         }
         std::vector<ReplayInput> toTheRace;
         for (const ReplayInput& input : playback_->inputs) {
-            const bool ofTheBot = setup_.marathonLevel > 0 && input.racer != 0;
+            const bool ofTheBot = playback_->pressedBetweenFrames && input.racer != 0;
             (ofTheBot ? botInputs_ : toTheRace).push_back(input);
         }
         manager.replayInputs->Play(std::move(toTheRace));
@@ -261,7 +261,9 @@ private:
         for (; nextBotInput_ < botInputs_.size() && botInputs_[nextBotInput_].step <= steps;
              ++nextBotInput_) {
             const ReplayInput& input = botInputs_[nextBotInput_];
-            if (input.racer >= manager.orbArray.size() || !manager.orbArray[input.racer] ||
+            // A player's highlight moves (a marathon played in the game) play nothing.
+            if (input.kind != ReplayInput::Kind::PlayCard || input.racer >= manager.orbArray.size() ||
+                !manager.orbArray[input.racer] ||
                 !manager.orbArray[input.racer]->cardZone) {
                 continue;
             }
@@ -446,6 +448,7 @@ Replay RaceSimulator::ReplayOf(const RaceSetup& setup, uint64_t seed, Element el
         replay.marathonElement = element;
         // The bot on the human's orb; its presses are the replay's inputs.
         replay.racers = {PlayerType::Keyboard};
+        replay.pressedBetweenFrames = true;
     } else {
         replay.racers = setup.panels;
     }

@@ -22,6 +22,7 @@ Replay SampleReplay() {
     replay.frameSeconds = 0.1;
     replay.confirmFrame = 77;
     replay.frames = {{80, 0.1}, {1, 1.0 / 48.0}, {3, 0.1}};
+    replay.pressedBetweenFrames = true;
     replay.racers = {PlayerType::Keyboard, PlayerType::Joystick1, PlayerType::CPUHard,
                      PlayerType::CPUEasy};
     replay.inputs = {{120, ReplayInput::Kind::Highlight, 1, 1},
@@ -200,6 +201,8 @@ TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithOneLine) {
     std::string pastTheHand = inputs;
     pastTheHand[4 + 8 * 4 + 6] = static_cast<char>(0x2C);
     pastTheHand[4 + 8 * 4 + 7] = static_cast<char>(0x01);
+    std::string timing = PayloadOf(good, ReplayFormat::RACE_TAG);
+    timing.back() = 2;
     std::string unknownKind = inputs;
     unknownKind[4 + 4] = 9;
     std::string fifthRacer = inputs;
@@ -243,6 +246,8 @@ TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithOneLine) {
          "input 3 is at physics step 5, before step 120 of the input before it"},
         {"a card index out of range", WithPayload(good, ReplayFormat::INPUTS_TAG, pastTheHand),
          "input 5 names card 300, past the 256 cards a hand can hold"},
+        {"an unknown timing of the inputs", WithPayload(good, ReplayFormat::RACE_TAG, timing),
+         "the inputs' timing 2 is unknown"},
         {"an unknown input kind", WithPayload(good, ReplayFormat::INPUTS_TAG, unknownKind),
          "input 1 is of unknown kind 9"},
         {"a fifth racer's input", WithPayload(good, ReplayFormat::INPUTS_TAG, fifthRacer),

@@ -1,6 +1,6 @@
-// A player's quick race against three computer racers, played headless through the frame
-// loop with frames of varying length (as a window's are), keeps its replay as the last one,
-// and the game plays that file back to the same end.
+// A player's race, played headless through the frame loop with frames of varying length (as
+// a window's are), keeps its replay as the last one, and the game plays that file back to the
+// same end.
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdvertisementHandler.h"
+#include "modes/MarathonData.h"
 #include "modes/QuickRaceData.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
@@ -63,75 +64,101 @@ double FrameLength(long frame) {
     return frame % 7 == 3 ? 1.0 / 45.0 : 1.0 / 60.0;
 }
 
-TEST(LastReplayScenario, APlayersRaceKeepsItsReplayAndPlaysBackToTheSameEnd) {
-    const DataHome home;
-    // Whatever state the generator is in: the race draws and keeps its own seed.
-    Random::Seed(987654321);
-    PlayerPrefs::Close();
-    AdvertisementHandler::Reset();
+// The player's race as the menu starts it: a quick race of the keyboard player against three
+// computer racers, confirmed on the selection with Return, or a marathon race on the orb
+// picked before.
+struct Race {
+    const char* name;
+    std::unique_ptr<ModeData> (*mode)();
+    Replay::Mode recorded;
+};
+
+std::unique_ptr<ModeData> QuickRace() {
     const PlayerType racers[] = {PlayerType::Keyboard, PlayerType::CPUHard, PlayerType::CPUNormal,
                                  PlayerType::CPUEasy};
     for (int i = 0; i < 4; ++i) {
         PlayerSelectScreen::Save(i + 1, racers[i]);
     }
-    {
-        TestEngine t;
-        ScriptedInput& script = t.Script();
-        GameManager::modeData = std::make_unique<QuickRaceData>();
-        GameManager::modeData->keepsReplays = true;
-        t.LoadScene(GameManager::GAME_SCENE);
-        long frame = 0;
-        long raceFrame = 0;
-        bool confirming = false;
-        for (; frame < 60L * 300; ++frame) {
-            GameManager* manager = GameManager::I();
-            ASSERT_NE(manager, nullptr);
-            if (manager->state == GameState::End) {
-                break;
-            }
-            if (manager->state == GameState::SelectPlayer && frame % 20 == 0) {
-                // Return takes the focus to the confirm button, then presses it.
-                script.TapKey(KeyCode::Return);
-                confirming = true;
-            } else if (manager->state == GameState::Ocurring) {
-                // Every 6 s the keyboard player moves the highlight and plays the card.
-                switch (raceFrame++ % 360) {
-                    case 300:
-                        script.PressKey(KeyCode::DownArrow);
-                        break;
-                    case 306:
-                        script.ReleaseKey(KeyCode::DownArrow);
-                        break;
-                    case 310:
-                        script.TapKey(KeyCode::Return);
-                        break;
-                    default:
-                        break;
-                }
-            }
-            t.Frame(FrameLength(frame));
-        }
-        ASSERT_TRUE(confirming);
-        ASSERT_EQ(GameManager::I()->state, GameState::End) << "no winner after " << frame;
-        GameManager::modeData.reset();
-    }
-    const std::filesystem::path last = home.Folder() / "orbrace" / "replays" / "last.replay";
-    EXPECT_EQ(ReplayLibrary::LastReplay(), last);
-    const Result<Replay> kept = ReplayReader::Read(last);
-    ASSERT_TRUE(kept.Ok()) << kept.ErrorMessage();
-    const Replay& replay = kept.Value();
-    EXPECT_GT(replay.frames.size(), 10u) << "the frames' lengths are kept";
-    int played = 0;
-    for (const ReplayInput& input : replay.inputs) {
-        played += input.kind == ReplayInput::Kind::PlayCard && input.racer == 1 ? 1 : 0;
-    }
-    EXPECT_GT(played, 0);
-    ASSERT_NE(replay.winner, 0);
+    return std::make_unique<QuickRaceData>();
+}
 
-    const GameRun run = RunGameBinary("--replay '" + last.string() + "' --headless", "timeout 300");
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_EQ(run.output, fmt::format("info: Replay matches: Player {} won in {}s!\n",
-                                      replay.winner, static_cast<float>(replay.raceSeconds)));
+std::unique_ptr<ModeData> Marathon() {
+    auto marathon = std::make_unique<MarathonData>();
+    marathon->level = 1;
+    marathon->element = Element::Water;
+    return marathon;
+}
+
+// Frames until the winner is in, the keyboard player playing a card every 6 s.
+void PlayAsThePlayer(std::unique_ptr<ModeData> mode) {
+    TestEngine t;
+    ScriptedInput& script = t.Script();
+    GameManager::modeData = std::move(mode);
+    GameManager::modeData->keepsReplays = true;
+    t.LoadScene(ModeData::RaceScene(GameManager::modeData.get()));
+    long frame = 0;
+    long raceFrame = 0;
+    for (; frame < 60L * 300; ++frame) {
+        GameManager* manager = GameManager::I();
+        ASSERT_NE(manager, nullptr);
+        if (manager->state == GameState::End) {
+            break;
+        }
+        if (manager->state == GameState::SelectPlayer && frame % 20 == 0) {
+            // Return takes the focus to the confirm button, then presses it.
+            script.TapKey(KeyCode::Return);
+        } else if (manager->state == GameState::Ocurring) {
+            switch (raceFrame++ % 360) {
+                case 300:
+                    script.PressKey(KeyCode::DownArrow);
+                    break;
+                case 306:
+                    script.ReleaseKey(KeyCode::DownArrow);
+                    break;
+                case 310:
+                    script.TapKey(KeyCode::Return);
+                    break;
+                default:
+                    break;
+            }
+        }
+        t.Frame(FrameLength(frame));
+    }
+    ASSERT_EQ(GameManager::I()->state, GameState::End) << "no winner after " << frame;
+    GameManager::modeData.reset();
+}
+
+TEST(LastReplayScenario, APlayersRaceKeepsItsReplayAndPlaysBackToTheSameEnd) {
+    for (const Race& race : {Race{"quick race", &QuickRace, Replay::Mode::QuickRace},
+                             Race{"marathon", &Marathon, Replay::Mode::Marathon}}) {
+        SCOPED_TRACE(race.name);
+        const DataHome home;
+        // Whatever state the generator is in: the race draws and keeps its own seed.
+        Random::Seed(987654321);
+        PlayerPrefs::Close();
+        AdvertisementHandler::Reset();
+        ASSERT_NO_FATAL_FAILURE(PlayAsThePlayer(race.mode()));
+
+        const std::filesystem::path last = home.Folder() / "orbrace" / "replays" / "last.replay";
+        EXPECT_EQ(ReplayLibrary::LastReplay(), last);
+        const Result<Replay> kept = ReplayReader::Read(last);
+        ASSERT_TRUE(kept.Ok()) << kept.ErrorMessage();
+        const Replay& replay = kept.Value();
+        EXPECT_EQ(replay.mode, race.recorded);
+        EXPECT_GT(replay.frames.size(), 10u) << "the frames' lengths are kept";
+        int played = 0;
+        for (const ReplayInput& input : replay.inputs) {
+            played += input.kind == ReplayInput::Kind::PlayCard && input.racer == 1 ? 1 : 0;
+        }
+        EXPECT_GT(played, 0);
+        ASSERT_NE(replay.winner, 0);
+
+        const GameRun run =
+            RunGameBinary("--replay '" + last.string() + "' --headless", "timeout 300");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(run.output, fmt::format("info: Replay matches: Player {} won in {}s!\n",
+                                          replay.winner, static_cast<float>(replay.raceSeconds)));
+    }
 }
 
 }  // namespace

@@ -92,7 +92,8 @@ struct Replay {
 
     // Appends one frame of `seconds` to the runs.
     static void AddFrame(std::vector<ReplayFrameRun>& frames, double seconds) {
-        if (!frames.empty() && frames.back().seconds == seconds && frames.back().count < UINT32_MAX) {
+        if (!frames.empty() && frames.back().seconds == seconds &&
+            frames.back().count < UINT32_MAX) {
             ++frames.back().count;
         } else {
             frames.push_back({1, seconds});

@@ -262,8 +262,8 @@ private:
              ++nextBotInput_) {
             const ReplayInput& input = botInputs_[nextBotInput_];
             // A player's highlight moves (a marathon played in the game) play nothing.
-            if (input.kind != ReplayInput::Kind::PlayCard || input.racer >= manager.orbArray.size() ||
-                !manager.orbArray[input.racer] ||
+            if (input.kind != ReplayInput::Kind::PlayCard ||
+                input.racer >= manager.orbArray.size() || !manager.orbArray[input.racer] ||
                 !manager.orbArray[input.racer]->cardZone) {
                 continue;
             }

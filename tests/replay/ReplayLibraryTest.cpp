@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -88,12 +88,10 @@ TEST_F(ReplayLibraryTest, SavedReplaysAreNamedByDateModeAndWinner) {
         uint8_t winner;
         const char* expected;
     };
-    for (const Case& c : {Case{Replay::Mode::QuickRace, 3,
-                               "2027-01-03_01-25-33_quick-race_player-3.replay"},
-                          Case{Replay::Mode::Marathon, 1,
-                               "2027-01-03_01-25-33_marathon_player-1.replay"},
-                          Case{Replay::Mode::QuickRace, 0,
-                               "2027-01-03_01-25-33_quick-race_no-winner.replay"}}) {
+    for (const Case& c :
+         {Case{Replay::Mode::QuickRace, 3, "2027-01-03_01-25-33_quick-race_player-3.replay"},
+          Case{Replay::Mode::Marathon, 1, "2027-01-03_01-25-33_marathon_player-1.replay"},
+          Case{Replay::Mode::QuickRace, 0, "2027-01-03_01-25-33_quick-race_no-winner.replay"}}) {
         EXPECT_EQ(ReplayLibrary::SavedName(Race(c.mode, c.winner), At(33)), c.expected);
     }
 }

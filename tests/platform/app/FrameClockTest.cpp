@@ -22,7 +22,7 @@ TEST(FrameClock, FramesFallOnTheGridAndKeepUpWithTheWallClock) {
     struct Case {
         const char* name;
         std::vector<double> measured;  // repeated in turn
-        size_t mostRuns;  // of 6000 frames
+        size_t mostRuns;               // of 6000 frames
     };
     const std::vector<Case> cases = {
         {"60 Hz with jitter", {0.016601, 0.016733, 0.016650, 0.016702}, 300},

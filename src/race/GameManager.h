@@ -97,8 +97,6 @@ public:
     // The race as it ran so far (its setup, seed, frames and inputs), with `winner` as its
     // winner: what the last replay holds once the race is decided.
     Replay Recording(const Orb* winner) const;
-    // The seed the random generator was seeded with when this scene loaded.
-    uint64_t RaceSeed() const { return raceSeed_; }
 
     static constexpr const char* GAME_SCENE = "Game";
     static constexpr const char* MAIN_MENU_SCENE = "MainMenu";

@@ -99,13 +99,22 @@ struct Replay {
             frames.push_back({1, seconds});
         }
     }
-    // The recorded frames' lengths in order.
-    std::vector<double> FrameLengths() const {
-        std::vector<double> lengths;
+    // The length of frame `frame` (from 0) of the runs; `frameSeconds` past the last one.
+    double FrameLength(uint64_t frame) const {
         for (const ReplayFrameRun& run : frames) {
-            lengths.insert(lengths.end(), run.count, run.seconds);
+            if (frame < run.count) {
+                return run.seconds;
+            }
+            frame -= run.count;
         }
-        return lengths;
+        return frameSeconds;
+    }
+    uint64_t FrameCount() const {
+        uint64_t count = 0;
+        for (const ReplayFrameRun& run : frames) {
+            count += run.count;
+        }
+        return count;
     }
 };
 

@@ -121,7 +121,6 @@ public:
     void Feed(const Replay& replay) {
         playback_ = &replay;
         frameSeconds_ = replay.frameSeconds;
-        frameLengths_ = replay.FrameLengths();
     }
 
     // Frames until the winner is in or the race is given up; a race held in one state longer
@@ -219,10 +218,22 @@ public:
     }
 
 private:
-    // A recorded frame's own length, else the frame length of the race.
-    double FrameLength() const {
-        const auto frame = static_cast<size_t>(frame_);
-        return frame < frameLengths_.size() ? frameLengths_[frame] : frameSeconds_;
+    // A recorded frame's own length, else the frame length of the race; the runs are walked
+    // along with the frames.
+    double FrameLength() {
+        if (playback_ == nullptr) {
+            return frameSeconds_;
+        }
+        const std::vector<ReplayFrameRun>& runs = playback_->frames;
+        while (run_ < runs.size() && framesInRun_ >= runs[run_].count) {
+            ++run_;
+            framesInRun_ = 0;
+        }
+        if (run_ >= runs.size()) {
+            return frameSeconds_;
+        }
+        ++framesInRun_;
+        return runs[run_].seconds;
     }
 
     // The race scene's manager, looked up once per race like the goal.
@@ -361,7 +372,8 @@ private:
     std::vector<ReplayInput> botInputs_;
     size_t nextBotInput_ = 0;
     double frameSeconds_ = RaceSimulator::FRAME_SECONDS;
-    std::vector<double> frameLengths_;
+    size_t run_ = 0;
+    uint32_t framesInRun_ = 0;
     // Frames since the scene was loaded.
     long frame_ = 0;
     std::optional<uint32_t> confirmFrame_;

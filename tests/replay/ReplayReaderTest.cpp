@@ -146,8 +146,10 @@ TEST(ReplayFile, FramesOfEqualLengthAreStoredAsOneRun) {
         Replay::AddFrame(replay.frames, frame % 1000 == 999 ? 2.0 / 60.0 : 1.0 / 60.0);
     }
     EXPECT_EQ(replay.frames.size(), 15u);
-    EXPECT_EQ(replay.FrameLengths().size(), 7200u);
-    EXPECT_EQ(replay.FrameLengths()[999], 2.0 / 60.0);
+    EXPECT_EQ(replay.FrameCount(), 7200u);
+    EXPECT_EQ(replay.FrameLength(998), 1.0 / 60.0);
+    EXPECT_EQ(replay.FrameLength(999), 2.0 / 60.0);
+    EXPECT_EQ(replay.FrameLength(7200), replay.frameSeconds) << "past the recorded frames";
     const std::string bytes = ReplayWriter::Encode(replay);
     EXPECT_LT(bytes.size(), 1000u);
     const Result<Replay> read = ReplayReader::Decode(bytes, "windowed.replay");

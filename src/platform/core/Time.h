@@ -34,9 +34,12 @@ private:
     friend class TimeTestAccess;
 
     static void Reset();
+    // What the scene before left of a fixed step goes too: a scene's steps fall on the same
+    // frames however it was come to.
     static void ResetSceneTime() {
         time_ = 0.0;
         fixedTime_ = 0.0;
+        fixedAccumulator_ = 0.0;
     }
     // Advances the clocks by one frame of `realDelta` seconds; returns the number of fixed
     // steps due this frame.

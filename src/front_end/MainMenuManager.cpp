@@ -319,6 +319,7 @@ Routine MainMenuManager::OnPlay(std::unique_ptr<ModeData> modeData) {
     ScoreListMarathonDrawer::ClearLast();
     co_await Wait::ForRoutine(StartRoutine(*this, EnablePanel(MenuPanelType::Loading)));
     co_await Wait::NextFrame();
+    modeData->keepsReplays = true;
     GameManager::modeData = std::move(modeData);
     SceneManager::I().LoadScene(ModeData::RaceScene(GameManager::modeData.get()));
 }

@@ -24,9 +24,11 @@ namespace orbrace {
 void GameSetup::ApplyMode(const ModeOption& mode) {
     if (mode.kind == ModeOption::Kind::Quick) {
         GameManager::modeData = std::make_unique<QuickRaceData>();
+        GameManager::modeData->keepsReplays = true;
         return;
     }
     auto marathon = std::make_unique<MarathonData>();
+    marathon->keepsReplays = true;
     marathon->level = mode.level;
     if (!mode.element.empty()) {
         marathon->element = EnumFromName<Element>(mode.element).value_or(Element::None);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace orbrace {
@@ -19,6 +21,13 @@ public:
     static std::unique_ptr<ModeData> current;
     ModeData(const ModeData&) = delete;
     ModeData& operator=(const ModeData&) = delete;
+
+    // The seed the next race scene seeds the random generator with when it loads, so that
+    // the race repeats (a simulated or replayed race); empty: the scene draws one itself.
+    std::optional<uint64_t> raceSeed;
+    // Whether the races of this mode keep their replay as the last one (the player's own
+    // races, not simulated or replayed ones).
+    bool keepsReplays = false;
 
     // The record as its kind, or null when it is another kind.
     virtual MarathonData* AsMarathon() { return nullptr; }

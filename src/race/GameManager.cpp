@@ -35,6 +35,8 @@
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "replay/ReplayInputSource.h"
+#include "replay/ReplayLibrary.h"
+#include "replay/ReplayWriter.h"
 #include "track/AI.h"
 #include "track/Orb.h"
 #include "track/Segment.h"
@@ -214,7 +216,18 @@ void GameManager::Awake() {
     }
     seenFocusLosses_ = AppFocus::LossCount();
     focusPausePending_ = !AppFocus::HasFocus();
+    SeedTheRace();
     AttachReplayInputs();
+}
+
+void GameManager::SeedTheRace() {
+    sceneLoadFrame_ = Time::frameCount();
+    raceSeed_ = modeData && modeData->raceSeed ? *modeData->raceSeed : Random::SeedForARace();
+    if (modeData) {
+        // One race's: the next race of a marathon draws its own.
+        modeData->raceSeed.reset();
+    }
+    Random::Seed(raceSeed_);
 }
 
 void GameManager::AttachReplayInputs() {
@@ -494,6 +507,19 @@ int GameManager::GetCPULevelPerType(PlayerType playerType) {
 
 void GameManager::StartGame() {
     Log::Info("The race starts with {0} racers", nonNullOrbArray.size());
+    startFrame_ = static_cast<uint32_t>(Time::frameCount() - sceneLoadFrame_);
+    racerTypes_.clear();
+    if (CurrentMarathon() != nullptr) {
+        // The one human, on whatever device.
+        racerTypes_.push_back(PlayerType::Keyboard);
+    } else if (canvasController && canvasController->playerSelectScreen) {
+        for (const Ref<PlayerSelectPanel>& panel :
+             canvasController->playerSelectScreen->panelArray) {
+            if (panel) {
+                racerTypes_.push_back(panel->type);
+            }
+        }
+    }
     if (canvasController) {
         canvasController->OnGameStart();
     }
@@ -562,11 +588,50 @@ void GameManager::EndGame(Orb& winnerOrb) {
         endSFX->Play();
     }
     AdvertisementHandler::I().AddRunCountWithoutADS(1);
+    KeepReplay(winnerOrb);
     // Stored now: a player who closes the game during the end sequence keeps the run.
     if (MarathonData* marathon = CurrentMarathon(); marathon != nullptr && winnerOrb.IsCPU()) {
         marathon->SaveLastScore();
     }
     StartTask(EndSequence(Ref<GameManager>(this), Ref<Orb>(&winnerOrb)));
+}
+
+Replay GameManager::Recording(const Orb* winner) const {
+    Replay replay;
+    replay.gameVersion = ORBRACE_VERSION;
+    replay.scene = GetGameObject().GetScene().Name();
+    if (const MarathonData* marathon = CurrentMarathon()) {
+        replay.mode = Replay::Mode::Marathon;
+        replay.marathonLevel = marathon->level;
+        replay.marathonElement = marathon->element;
+    }
+    replay.seed = raceSeed_;
+    replay.racers = racerTypes_;
+    replay.confirmFrame = startFrame_;
+    if (replayInputs) {
+        replay.frames = replayInputs->Frames();
+        replay.inputs = replayInputs->Recorded();
+        replay.checkpoints = replayInputs->Checkpoints();
+        replay.lastStep = replayInputs->Steps();
+    }
+    if (winner != nullptr) {
+        replay.winner = static_cast<uint8_t>(winner->number);
+        replay.raceSeconds = CurrentTime();
+    }
+    replay.formatVersion = ReplayFormat::CURRENT_VERSION;
+    return replay;
+}
+
+void GameManager::KeepReplay(const Orb& winnerOrb) const {
+    if (!modeData || !modeData->keepsReplays || (replayInputs && replayInputs->Playing())) {
+        return;
+    }
+    const std::filesystem::path file = ReplayLibrary::LastReplay();
+    if (const Status written = ReplayWriter::Write(Recording(&winnerOrb), file); !written) {
+        Log::Warning("{}", written.ErrorMessage());
+        return;
+    }
+    Log::Info("The race's replay is kept in {}", file.string());
 }
 
 Task<> GameManager::EndSequence(Ref<GameManager> manager, Ref<Orb> winnerOrb) {

@@ -17,6 +17,7 @@
 #include "race_types/GameState.h"
 #include "race_types/PlayerType.h"
 #include "race_ui/RaceControl.h"
+#include "replay/Replay.h"
 #include "track/OrbLookup.h"
 #include "util/TemplateReference.h"
 
@@ -94,6 +95,10 @@ public:
 
     static int GetCPULevelPerType(PlayerType playerType);
 
+    // The race as it ran so far (its setup, seed, frames and inputs), with `winner` as its
+    // winner: what the last replay holds once the race is decided.
+    Replay Recording(const Orb* winner) const;
+
     static constexpr const char* GAME_SCENE = "Game";
     static constexpr const char* MAIN_MENU_SCENE = "MainMenu";
     // Seconds of game time between two deals.
@@ -105,6 +110,11 @@ public:
 
 private:
     void AttachReplayInputs();
+    // Seeds the random generator for this race: with the mode's seed when it has one, else a
+    // fresh one, which the replay keeps.
+    void SeedTheRace();
+    // The player's races keep their replay as the last one; a failed write is a warning.
+    void KeepReplay(const Orb& winnerOrb) const;
     void InitializeMarathon(Orb& selectedOrb);
     void InitializeQuickRace();
     static std::unique_ptr<InputHandler> QuickRaceHandler(PlayerType type, bool keyboardTaken);
@@ -154,6 +164,13 @@ private:
     float endTime = 0.0f;
     // Game time at the start: the scene has run frames before the race, frozen or not.
     double startTime_ = 0.0;
+    uint64_t raceSeed_ = 0;
+    // The engine's frame count when the scene loaded, and the scene's frame the race
+    // started on, as the replay counts them.
+    long sceneLoadFrame_ = 0;
+    uint32_t startFrame_ = 0;
+    // In panel order, as the race started with them.
+    std::vector<PlayerType> racerTypes_;
 };
 
 }  // namespace orbrace

@@ -38,6 +38,15 @@ struct ReplayCheckpoint {
     bool operator==(const ReplayCheckpoint&) const = default;
 };
 
+// `count` frames in a row of the same length (seconds of real time, as the frame loop
+// measured them): a windowed race's frames, run-length encoded.
+struct ReplayFrameRun {
+    uint32_t count = 0;
+    double seconds = 0.0;
+
+    bool operator==(const ReplayFrameRun&) const = default;
+};
+
 // A recorded race: what it was set up with, the inputs that steered it, and how it ended.
 // Everything else (computer racers, deals, physics) follows from the seed.
 struct Replay {
@@ -64,7 +73,13 @@ struct Replay {
     double frameSeconds = 1.0 / 60.0;
     // ...and with the player selection confirmed on the same frame of the scene (from 0).
     uint32_t confirmFrame = 0;
+    // Every frame's length from the scene's load on, where they varied (a windowed race);
+    // empty: every frame was `frameSeconds` long.
+    std::vector<ReplayFrameRun> frames;
     std::vector<ReplayInput> inputs;
+    // The racers' inputs were pressed between frames (simulate's bot on a marathon's orb),
+    // not played by the hands within a frame (a player, or a quick race's bot).
+    bool pressedBetweenFrames = false;
     std::vector<ReplayCheckpoint> checkpoints;
     // 0: no orb reached the goal.
     uint8_t winner = 0;
@@ -74,6 +89,33 @@ struct Replay {
     uint16_t formatVersion = 0;
 
     bool operator==(const Replay&) const = default;
+
+    // Appends one frame of `seconds` to the runs.
+    static void AddFrame(std::vector<ReplayFrameRun>& frames, double seconds) {
+        if (!frames.empty() && frames.back().seconds == seconds &&
+            frames.back().count < UINT32_MAX) {
+            ++frames.back().count;
+        } else {
+            frames.push_back({1, seconds});
+        }
+    }
+    // The length of frame `frame` (from 0) of the runs; `frameSeconds` past the last one.
+    double FrameLength(uint64_t frame) const {
+        for (const ReplayFrameRun& run : frames) {
+            if (frame < run.count) {
+                return run.seconds;
+            }
+            frame -= run.count;
+        }
+        return frameSeconds;
+    }
+    uint64_t FrameCount() const {
+        uint64_t count = 0;
+        for (const ReplayFrameRun& run : frames) {
+            count += run.count;
+        }
+        return count;
+    }
 };
 
 }  // namespace orbrace

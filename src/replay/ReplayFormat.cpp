@@ -29,6 +29,9 @@ std::string_view ReplayFormat::SectionName(std::string_view tag) {
     if (tag == INPUTS_TAG) {
         return "inputs";
     }
+    if (tag == FRAMES_TAG) {
+        return "frames";
+    }
     if (tag == CHECKPOINTS_TAG) {
         return "checkpoints";
     }

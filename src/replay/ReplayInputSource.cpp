@@ -1,8 +1,11 @@
 #include "replay/ReplayInputSource.h"
 
+#include "platform/core/Time.h"
+
 namespace orbrace {
 
 void ReplayInputSource::FixedUpdate() {
+    NoteFrame();
     // Called before each step: the positions are those after the steps done so far.
     if (!racing || !racing()) {
         return;
@@ -11,6 +14,18 @@ void ReplayInputSource::FixedUpdate() {
         checkpoints_.push_back({steps_, orbPositions()});
     }
     ++steps_;
+}
+
+void ReplayInputSource::Update() {
+    NoteFrame();
+}
+
+void ReplayInputSource::NoteFrame() {
+    if (playing_ || notedFrame_ == Time::frameCount()) {
+        return;
+    }
+    notedFrame_ = Time::frameCount();
+    Replay::AddFrame(frames_, Time::unscaledDeltaAsDouble());
 }
 
 void ReplayInputSource::Play(std::vector<ReplayInput> inputs) {

@@ -19,6 +19,7 @@ namespace orbrace {
 class ReplayInputSource final : public Component {
 public:
     void FixedUpdate() override;
+    void Update() override;
 
     // Set by the owner: whether the race is on (steps count only then), and the racing
     // orbs' positions in orb-number order.
@@ -35,11 +36,18 @@ public:
     std::optional<ReplayInput> NextDue(int racer);
 
     uint32_t Steps() const { return steps_; }
+    // Recording: every frame's length since the scene's first frame.
+    const std::vector<ReplayFrameRun>& Frames() const { return frames_; }
     const std::vector<ReplayInput>& Recorded() const { return recorded_; }
     const std::vector<ReplayCheckpoint>& Checkpoints() const { return checkpoints_; }
 
 private:
+    // Once a frame, in its first hook: the frame the race ends in counts too.
+    void NoteFrame();
+
     uint32_t steps_ = 0;
+    long notedFrame_ = -1;
+    std::vector<ReplayFrameRun> frames_;
     bool playing_ = false;
     std::vector<ReplayInput> queued_;
     std::vector<bool> taken_;

@@ -88,6 +88,9 @@ public:
         ReadHeader();
         ReadRace(Section(ReplayFormat::RACE_TAG));
         ReadInputs(Section(ReplayFormat::INPUTS_TAG));
+        if (replay_.formatVersion >= ReplayFormat::FIRST_VERSION_WITH_FRAMES) {
+            ReadFrames(Section(ReplayFormat::FRAMES_TAG));
+        }
         if (replay_.formatVersion >= ReplayFormat::FIRST_VERSION_WITH_CHECKPOINTS) {
             ReadCheckpoints(Section(ReplayFormat::CHECKPOINTS_TAG));
         }
@@ -184,6 +187,16 @@ private:
             Refuse("the frame length is not one the game runs at");
         }
         replay_.confirmFrame = race.U32();
+        if (replay_.formatVersion >= ReplayFormat::FIRST_VERSION_WITH_FRAMES) {
+            const uint8_t between = race.U8();
+            if (between > 1) {
+                Refuse(fmt::format("the inputs' timing {} is unknown", between));
+            }
+            replay_.pressedBetweenFrames = between == 1;
+        } else {
+            // Only simulate made them, whose marathon bot pressed between frames.
+            replay_.pressedBetweenFrames = replay_.mode == Replay::Mode::Marathon;
+        }
         race.ExpectEnd();
     }
 
@@ -226,6 +239,24 @@ private:
             Refuse(fmt::format("input {} names card {}, past the {} cards a hand can hold", number,
                                input.card, Replay::MAX_CARDS_IN_HAND));
         }
+    }
+
+    void ReadFrames(Cursor frames) {
+        const uint32_t count = frames.U32();
+        for (uint32_t i = 0; i < count; ++i) {
+            ReplayFrameRun run;
+            run.count = frames.U32();
+            run.seconds = frames.F64();
+            if (run.count == 0) {
+                Refuse(fmt::format("frame run {} holds no frames", i + 1));
+            }
+            if (!(run.seconds >= 0.0 && run.seconds <= ReplayFormat::MAX_FRAME_SECONDS)) {
+                Refuse(fmt::format("frame run {} has frames of {} s, not a frame's length", i + 1,
+                                   run.seconds));
+            }
+            replay_.frames.push_back(run);
+        }
+        frames.ExpectEnd();
     }
 
     void ReadCheckpoints(Cursor checkpoints) {

@@ -47,7 +47,7 @@ void Section(Bytes& out, std::string_view tag, const Bytes& payload) {
     out.U32(ReplayFormat::Crc32(payload.Str(), ReplayFormat::Crc32(tag)));
 }
 
-Bytes RacePayload(const Replay& replay) {
+Bytes RacePayload(const Replay& replay, uint16_t version) {
     Bytes race;
     race.Text(replay.gameVersion);
     race.Text(replay.scene);
@@ -61,6 +61,9 @@ Bytes RacePayload(const Replay& replay) {
     }
     race.F64(replay.frameSeconds);
     race.U32(replay.confirmFrame);
+    if (version >= ReplayFormat::FIRST_VERSION_WITH_FRAMES) {
+        race.U8(replay.pressedBetweenFrames ? 1 : 0);
+    }
     return race;
 }
 
@@ -74,6 +77,16 @@ Bytes InputsPayload(const Replay& replay) {
         inputs.U16(input.card);
     }
     return inputs;
+}
+
+Bytes FramesPayload(const Replay& replay) {
+    Bytes frames;
+    frames.U32(static_cast<uint32_t>(replay.frames.size()));
+    for (const ReplayFrameRun& run : replay.frames) {
+        frames.U32(run.count);
+        frames.F64(run.seconds);
+    }
+    return frames;
 }
 
 Bytes CheckpointsPayload(const Replay& replay) {
@@ -108,8 +121,11 @@ std::string ReplayWriter::Encode(const Replay& replay, uint16_t version) {
     Bytes out;
     out.Raw(ReplayFormat::MAGIC);
     out.U16(version);
-    Section(out, ReplayFormat::RACE_TAG, RacePayload(replay));
+    Section(out, ReplayFormat::RACE_TAG, RacePayload(replay, version));
     Section(out, ReplayFormat::INPUTS_TAG, InputsPayload(replay));
+    if (version >= ReplayFormat::FIRST_VERSION_WITH_FRAMES) {
+        Section(out, ReplayFormat::FRAMES_TAG, FramesPayload(replay));
+    }
     if (version >= ReplayFormat::FIRST_VERSION_WITH_CHECKPOINTS) {
         Section(out, ReplayFormat::CHECKPOINTS_TAG, CheckpointsPayload(replay));
     }

@@ -69,7 +69,7 @@ std::string KindOf(const Orb& orb, bool marathon) {
 class SimulatedRace {
 public:
     SimulatedRace(const RaceSetup& setup, uint64_t seed)
-        : setup_(setup), engine_(AssetPaths::Discover(setup.executable), true) {
+        : setup_(setup), seed_(seed), engine_(AssetPaths::Discover(setup.executable), true) {
         RegisterPlatformComponents(engine_.Registry());
         GameSetup::RegisterComponents(engine_.Registry());
         engine_.GetAssets().ShareParsedFiles(setup.parsedFiles);
@@ -106,6 +106,7 @@ public:
             }
             GameManager::modeData = std::make_unique<QuickRaceData>();
         }
+        GameManager::modeData->raceSeed = seed_;
         if (!engine_.Scenes().LoadScene(TrackScene())) {
             return false;
         }
@@ -161,7 +162,7 @@ public:
                 }
                 CountCards(*manager);
             }
-            engine_.Step(frameSeconds_);
+            engine_.Step(FrameLength());
             ++frame_;
         }
     }
@@ -217,6 +218,24 @@ public:
     }
 
 private:
+    // A recorded frame's own length, else the frame length of the race; the runs are walked
+    // along with the frames.
+    double FrameLength() {
+        if (playback_ == nullptr) {
+            return frameSeconds_;
+        }
+        const std::vector<ReplayFrameRun>& runs = playback_->frames;
+        while (run_ < runs.size() && framesInRun_ >= runs[run_].count) {
+            ++run_;
+            framesInRun_ = 0;
+        }
+        if (run_ >= runs.size()) {
+            return frameSeconds_;
+        }
+        ++framesInRun_;
+        return runs[run_].seconds;
+    }
+
     // The race scene's manager, looked up once per race like the goal.
     GameManager* Manager() {
         if (!manager_) {
@@ -225,16 +244,16 @@ private:
         return manager_.Get();
     }
 
-    // The hands take the replay's inputs from the scene's first frame on. A marathon's card plays
-    // are the bot's, which this loop plays itself (see PlayRecordedInputs); the rest go to the
-    // race.
+    // The hands take the replay's inputs from the scene's first frame on. Inputs simulate's
+    // marathon bot pressed between frames are played by this loop (see PlayRecordedInputs); the
+    // rest go to the race.
     void StartPlayback(GameManager& manager) {
         if (playback_ == nullptr || !manager.replayInputs || manager.replayInputs->Playing()) {
             return;
         }
         std::vector<ReplayInput> toTheRace;
         for (const ReplayInput& input : playback_->inputs) {
-            const bool ofTheBot = setup_.marathonLevel > 0 && input.racer != 0;
+            const bool ofTheBot = playback_->pressedBetweenFrames && input.racer != 0;
             (ofTheBot ? botInputs_ : toTheRace).push_back(input);
         }
         manager.replayInputs->Play(std::move(toTheRace));
@@ -253,7 +272,9 @@ private:
         for (; nextBotInput_ < botInputs_.size() && botInputs_[nextBotInput_].step <= steps;
              ++nextBotInput_) {
             const ReplayInput& input = botInputs_[nextBotInput_];
-            if (input.racer >= manager.orbArray.size() || !manager.orbArray[input.racer] ||
+            // A player's highlight moves (a marathon played in the game) play nothing.
+            if (input.kind != ReplayInput::Kind::PlayCard ||
+                input.racer >= manager.orbArray.size() || !manager.orbArray[input.racer] ||
                 !manager.orbArray[input.racer]->cardZone) {
                 continue;
             }
@@ -342,6 +363,7 @@ private:
     }
 
     const RaceSetup& setup_;
+    uint64_t seed_ = 0;
     Engine engine_;
     bool installed_ = false;
     Ref<GoalWatcher> watcher_;
@@ -350,6 +372,8 @@ private:
     std::vector<ReplayInput> botInputs_;
     size_t nextBotInput_ = 0;
     double frameSeconds_ = RaceSimulator::FRAME_SECONDS;
+    size_t run_ = 0;
+    uint32_t framesInRun_ = 0;
     // Frames since the scene was loaded.
     long frame_ = 0;
     std::optional<uint32_t> confirmFrame_;
@@ -410,6 +434,11 @@ RaceResult RaceSimulator::RunReplay(const RaceSetup& setup, const Replay& replay
 RaceSetup RaceSimulator::SetupOf(const Replay& replay, const std::string& executable) {
     RaceSetup setup;
     setup.executable = executable;
+    for (const Tracks::Track& track : Tracks::All()) {
+        if (track.scene == replay.scene) {
+            setup.track = std::string(track.name);
+        }
+    }
     if (replay.mode == Replay::Mode::Marathon) {
         setup.marathonLevel = replay.marathonLevel;
     } else {
@@ -421,7 +450,8 @@ RaceSetup RaceSimulator::SetupOf(const Replay& replay, const std::string& execut
 Replay RaceSimulator::ReplayOf(const RaceSetup& setup, uint64_t seed, Element element) {
     Replay replay;
     replay.gameVersion = ORBRACE_VERSION;
-    replay.scene = GameManager::GAME_SCENE;
+    const Tracks::Track* track = Tracks::Find(setup.track);
+    replay.scene = std::string(track != nullptr ? track->scene : Tracks::Default().scene);
     replay.seed = seed;
     replay.formatVersion = ReplayFormat::CURRENT_VERSION;
     if (setup.marathonLevel > 0) {
@@ -430,6 +460,7 @@ Replay RaceSimulator::ReplayOf(const RaceSetup& setup, uint64_t seed, Element el
         replay.marathonElement = element;
         // The bot on the human's orb; its presses are the replay's inputs.
         replay.racers = {PlayerType::Keyboard};
+        replay.pressedBetweenFrames = true;
     } else {
         replay.racers = setup.panels;
     }

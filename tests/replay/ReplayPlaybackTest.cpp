@@ -154,7 +154,7 @@ TEST_F(ReplayPlayback, DamagedFilesAreRefusedInOneLine) {
         {"truncated in the result section", good.substr(0, good.find("RSLT") + 12),
          "truncated in the result section"},
         {"a flipped byte in the race setup", flipped, "the race section is damaged"},
-        {"an unknown version", newer, "format version 3 is unknown"},
+        {"an unknown version", newer, "format version 4 is unknown"},
         {"a step going backwards", ReplayWriter::Encode(backwards),
          "input 2 is at physics step 150, before step 200"},
         {"a card index out of range", ReplayWriter::Encode(pastTheHand),

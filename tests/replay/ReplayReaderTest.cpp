@@ -21,6 +21,8 @@ Replay SampleReplay() {
     replay.seed = 0x0123456789ABCDEFull;
     replay.frameSeconds = 0.1;
     replay.confirmFrame = 77;
+    replay.frames = {{80, 0.1}, {1, 1.0 / 48.0}, {3, 0.1}};
+    replay.pressedBetweenFrames = true;
     replay.racers = {PlayerType::Keyboard, PlayerType::Joystick1, PlayerType::CPUHard,
                      PlayerType::CPUEasy};
     replay.inputs = {{120, ReplayInput::Kind::Highlight, 1, 1},
@@ -102,7 +104,7 @@ TEST(ReplayFile, ReadsBackWhatWasWritten) {
     ASSERT_TRUE(read.Ok()) << read.ErrorMessage();
     EXPECT_EQ(read.Value(), replay);
     // A race's worth of inputs and checkpoints stays a few kB.
-    EXPECT_LT(bytes.size(), 400u);
+    EXPECT_LT(bytes.size(), 450u);
 }
 
 TEST(ReplayFile, MarathonSetupReadsBack) {
@@ -117,15 +119,42 @@ TEST(ReplayFile, MarathonSetupReadsBack) {
     EXPECT_EQ(read.Value(), replay);
 }
 
-TEST(ReplayFile, AnOlderVersionWithoutCheckpointsIsRead) {
+TEST(ReplayFile, OlderVersionsAreReadWithoutWhatTheyLacked) {
+    const Replay replay = SampleReplay();
+    struct Case {
+        uint16_t version;
+        bool checkpoints;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}}) {
+        const Result<Replay> read =
+            ReplayReader::Decode(ReplayWriter::Encode(replay, c.version), "old.replay");
+        ASSERT_TRUE(read.Ok()) << read.ErrorMessage();
+        EXPECT_EQ(read.Value().formatVersion, c.version);
+        EXPECT_TRUE(read.Value().frames.empty()) << "version " << c.version;
+        EXPECT_EQ(read.Value().checkpoints.empty(), !c.checkpoints) << "version " << c.version;
+        EXPECT_EQ(read.Value().inputs, replay.inputs);
+        EXPECT_EQ(read.Value().winner, replay.winner);
+        EXPECT_EQ(read.Value().raceSeconds, replay.raceSeconds);
+    }
+}
+
+TEST(ReplayFile, FramesOfEqualLengthAreStoredAsOneRun) {
     Replay replay = SampleReplay();
-    const Result<Replay> read = ReplayReader::Decode(ReplayWriter::Encode(replay, 1), "old.replay");
+    replay.frames.clear();
+    // Two minutes of a windowed race at 60 frames a second, a few frames late.
+    for (int frame = 0; frame < 7200; ++frame) {
+        Replay::AddFrame(replay.frames, frame % 1000 == 999 ? 2.0 / 60.0 : 1.0 / 60.0);
+    }
+    EXPECT_EQ(replay.frames.size(), 15u);
+    EXPECT_EQ(replay.FrameCount(), 7200u);
+    EXPECT_EQ(replay.FrameLength(998), 1.0 / 60.0);
+    EXPECT_EQ(replay.FrameLength(999), 2.0 / 60.0);
+    EXPECT_EQ(replay.FrameLength(7200), replay.frameSeconds) << "past the recorded frames";
+    const std::string bytes = ReplayWriter::Encode(replay);
+    EXPECT_LT(bytes.size(), 1000u);
+    const Result<Replay> read = ReplayReader::Decode(bytes, "windowed.replay");
     ASSERT_TRUE(read.Ok()) << read.ErrorMessage();
-    EXPECT_EQ(read.Value().formatVersion, 1);
-    EXPECT_TRUE(read.Value().checkpoints.empty());
-    EXPECT_EQ(read.Value().inputs, replay.inputs);
-    EXPECT_EQ(read.Value().winner, replay.winner);
-    EXPECT_EQ(read.Value().raceSeconds, replay.raceSeconds);
+    EXPECT_EQ(read.Value().frames, replay.frames);
 }
 
 TEST(ReplayFile, TruncatedAnywhereIsRefusedNamingTheSection) {
@@ -143,7 +172,7 @@ TEST(ReplayFile, TruncatedAnywhereIsRefusedNamingTheSection) {
         cuts.push_back({span.start + 9, "truncated in the " + name + " section"});
         cuts.push_back({span.start + span.size - 1, "truncated in the " + name + " section"});
     }
-    ASSERT_EQ(Sections(bytes).size(), 5u);
+    ASSERT_EQ(Sections(bytes).size(), 6u);
     for (const Cut& cut : cuts) {
         const Result<Replay> read = ReplayReader::Decode(bytes.substr(0, cut.length), "cut.replay");
         ASSERT_FALSE(read.Ok()) << "cut at " << cut.length;
@@ -174,6 +203,8 @@ TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithOneLine) {
     std::string pastTheHand = inputs;
     pastTheHand[4 + 8 * 4 + 6] = static_cast<char>(0x2C);
     pastTheHand[4 + 8 * 4 + 7] = static_cast<char>(0x01);
+    std::string timing = PayloadOf(good, ReplayFormat::RACE_TAG);
+    timing.back() = 2;
     std::string unknownKind = inputs;
     unknownKind[4 + 4] = 9;
     std::string fifthRacer = inputs;
@@ -193,16 +224,18 @@ TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithOneLine) {
          "the race section is damaged (its checksum does not match)"},
         {"flipped byte in a section tag", flipped(sections[1].start),
          "the inputs section is missing (found 'YNPT' in its place)"},
-        {"flipped byte in a checkpoint", flipped(sections[2].start + 20),
+        {"flipped byte in the frames", flipped(sections[2].start + 10),
+         "the frames section is damaged (its checksum does not match)"},
+        {"flipped byte in a checkpoint", flipped(sections[3].start + 20),
          "the checkpoints section is damaged (its checksum does not match)"},
-        {"flipped byte in a checksum", flipped(sections[3].start + sections[3].size - 2),
+        {"flipped byte in a checksum", flipped(sections[4].start + sections[4].size - 2),
          "the result section is damaged (its checksum does not match)"},
         {"a newer version", versioned(ReplayFormat::CURRENT_VERSION + 1),
-         "format version 3 is unknown (this game reads versions 1 to 2)"},
+         "format version 4 is unknown (this game reads versions 1 to 3)"},
         {"version 0", versioned(0),
-         "format version 0 is unknown (this game reads versions 1 to 2)"},
+         "format version 0 is unknown (this game reads versions 1 to 3)"},
         {"flipped byte in the version", flipped(9),
-         "format version 4098 is unknown (this game reads versions 1 to 2)"},
+         "format version 4099 is unknown (this game reads versions 1 to 3)"},
         {"a huge section length",
          [&] {
              std::string bytes = good;
@@ -215,6 +248,8 @@ TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithOneLine) {
          "input 3 is at physics step 5, before step 120 of the input before it"},
         {"a card index out of range", WithPayload(good, ReplayFormat::INPUTS_TAG, pastTheHand),
          "input 5 names card 300, past the 256 cards a hand can hold"},
+        {"an unknown timing of the inputs", WithPayload(good, ReplayFormat::RACE_TAG, timing),
+         "the inputs' timing 2 is unknown"},
         {"an unknown input kind", WithPayload(good, ReplayFormat::INPUTS_TAG, unknownKind),
          "input 1 is of unknown kind 9"},
         {"a fifth racer's input", WithPayload(good, ReplayFormat::INPUTS_TAG, fifthRacer),
@@ -253,9 +288,21 @@ TEST(ReplayFile, DamagedOrForeignFilesAreRefusedWithOneLine) {
         {"no checkpoints section in the current version",
          [&] {
              std::string bytes = good;
-             return bytes.erase(sections[2].start, sections[2].size);
+             return bytes.erase(sections[3].start, sections[3].size);
          }(),
          "the checkpoints section is missing (found 'RSLT' in its place)"},
+        {"no frames section in the current version",
+         [&] {
+             std::string bytes = good;
+             return bytes.erase(sections[2].start, sections[2].size);
+         }(),
+         "the frames section is missing (found 'CHKP' in its place)"},
+        {"a run of no frames", EncodedWith([](Replay& r) { r.frames[1].count = 0; }),
+         "frame run 2 holds no frames"},
+        {"a frame going back in time", EncodedWith([](Replay& r) { r.frames[2].seconds = -0.5; }),
+         "frame run 3 has frames of -0.5 s, not a frame's length"},
+        {"a frame of no number", EncodedWith([](Replay& r) { r.frames[0].seconds = std::nan(""); }),
+         "frame run 1 has frames of nan s, not a frame's length"},
     };
     for (const Case& c : cases) {
         const Result<Replay> read = ReplayReader::Decode(c.bytes, "bad.replay");

@@ -9,6 +9,7 @@
 #include "front_end/SceneLoader.h"
 #include "game/ProcessWideValues.h"
 #include "modes/MarathonData.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
@@ -132,6 +133,9 @@ TEST(FrontEndStart, TheGameOpensOnTheIntroAndSettlesInTheMenuWithoutErrors) {
 }
 
 TEST_F(FrontEndFlow, AMarathonLostByAnIdleHumanIsEnteredInTheTableShownWhenTheMenuReturns) {
+    // The race draws its seed from the generator, which the menu has drawn from: a race a
+    // computer racer wins, the same on every run.
+    Random::Seed(1);
     t.LoadScene("MainMenu");
     ASSERT_TRUE(WaitForPanel(MenuPanelType::Title));
     ClickAt(Screen::Size() * 0.5f);

@@ -55,6 +55,7 @@ public:
             PlayerSelectScreen::Save(static_cast<int>(i) + 1, replay_.racers[i]);
         }
         GameManager::modeData = std::make_unique<QuickRaceData>();
+        GameManager::modeData->raceSeed = SEED;
         t_.LoadScene(GameManager::GAME_SCENE);
     }
     ~RecordedRace() { GameManager::modeData.reset(); }

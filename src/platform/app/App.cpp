@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "platform/app/CommandLine.h"
+#include "platform/app/FrameClock.h"
 #include "platform/app/StopSignals.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
@@ -27,6 +28,7 @@ constexpr double HEADLESS_FRAME_SECONDS = 1.0 / 60.0;
 void RunFrames(Engine& engine, const AppOptions& options, const StopSignals* stopSignals) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    FrameClock frameClock;
     long frame = 0;
     // A screenshot of frame N shows the same moment on any machine: 1/60 s steps.
     const bool realTime =
@@ -40,7 +42,7 @@ void RunFrames(Engine& engine, const AppOptions& options, const StopSignals* sto
         double delta = HEADLESS_FRAME_SECONDS;
         if (realTime) {
             const auto now = Clock::now();
-            delta = std::chrono::duration<double>(now - last).count();
+            delta = frameClock.Next(std::chrono::duration<double>(now - last).count());
             last = now;
         }
         engine.Step(delta);

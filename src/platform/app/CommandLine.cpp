@@ -98,6 +98,8 @@ Files:
   $XDG_DATA_HOME/orbrace/prefs.sqlite3
                               The preference store: quick race choices, high scores
                               (XDG_DATA_HOME defaults to ~/.local/share)
+  $XDG_DATA_HOME/orbrace/replays/last.replay
+                              The replay of the last race the player ran
   $XDG_STATE_HOME/orbrace/orbrace.log
                               The log of a windowed game, rolled over at 1 MiB
                               (XDG_STATE_HOME defaults to ~/.local/state)

@@ -10,12 +10,33 @@ std::mt19937_64& Random::Generator() {
     return generator;
 }
 
+namespace {
+// The seed given last, and whether anything has been drawn since.
+uint64_t lastSeed = 5489u;
+bool drawnSinceSeed = false;
+}  // namespace
+
 void Random::Seed(uint64_t seed) {
     Generator().seed(seed);
+    lastSeed = seed;
+    drawnSinceSeed = false;
+}
+
+uint64_t Random::SeedForARace() {
+    return drawnSinceSeed ? Bits() : lastSeed;
+}
+
+std::mt19937_64& Random::Draw() {
+    drawnSinceSeed = true;
+    return Generator();
+}
+
+uint64_t Random::Bits() {
+    return Draw()();
 }
 
 float Random::Value() {
-    return UnitFromBits(Generator()());
+    return UnitFromBits(Draw()());
 }
 
 int Random::Range(int min, int maxExclusive) {
@@ -23,7 +44,7 @@ int Random::Range(int min, int maxExclusive) {
         return min;
     }
     const auto span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - min);
-    const uint64_t offset = Below(span, Generator());
+    const uint64_t offset = Below(span, Draw());
     return static_cast<int>(static_cast<int64_t>(min) + static_cast<int64_t>(offset));
 }
 
@@ -44,7 +65,7 @@ uint64_t Random::MultiplyWide(uint64_t a, uint64_t b, uint64_t& low) {
 }
 
 float Random::Range(float min, float max) {
-    return min + (max - min) * (static_cast<float>(Generator()() >> 40) / 16777215.0f);
+    return min + (max - min) * (static_cast<float>(Draw()() >> 40) / 16777215.0f);
 }
 
 glm::vec2 Random::InsideUnitCircle() {

@@ -17,6 +17,11 @@ public:
     static int Range(int min, int maxExclusive);
     // Uniform float in [min, max].
     static float Range(float min, float max);
+    // 64 uniform bits.
+    static uint64_t Bits();
+    // The seed of a race that is to repeat: the seed given last while nothing has been drawn
+    // since (a run started with --seed races that seed, as simulate would), else 64 new bits.
+    static uint64_t SeedForARace();
     // A uniform point inside the unit circle.
     static glm::vec2 InsideUnitCircle();
 
@@ -46,6 +51,8 @@ public:
 
 private:
     static std::mt19937_64& Generator();
+    // The generator, for a draw.
+    static std::mt19937_64& Draw();
 };
 
 }  // namespace orbrace

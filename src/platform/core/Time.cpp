@@ -9,6 +9,7 @@ void Time::Reset() {
     fixedTime_ = 0.0;
     deltaTime_ = 0.0f;
     unscaledDeltaTime_ = 0.0f;
+    unscaledDelta_ = 0.0;
     realtime_ = 0.0;
     timeScale_ = 1.0f;
     inFixedStep_ = false;
@@ -21,6 +22,7 @@ int Time::BeginFrame(double realDelta) {
     ++frameCount_;
     realtime_ += realDelta;
     unscaledDeltaTime_ = static_cast<float>(realDelta);
+    unscaledDelta_ = realDelta;
     const double scaled = std::min(realDelta, static_cast<double>(MAXIMUM_DELTA_TIME)) * timeScale_;
     deltaTime_ = static_cast<float>(scaled);
     time_ += scaled;

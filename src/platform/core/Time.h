@@ -19,6 +19,9 @@ public:
     // Game time of this frame (the fixed step inside FixedUpdate).
     static float deltaTime() { return inFixedStep_ ? FIXED_DELTA_TIME : deltaTime_; }
     static float unscaledDeltaTime() { return unscaledDeltaTime_; }
+    // This frame's real length as the frame loop gave it, unrounded: a replay repeats the
+    // frames only with exactly their lengths.
+    static double unscaledDeltaAsDouble() { return unscaledDelta_; }
     static double realtimeSinceStartup() { return realtime_; }
     static float timeScale() { return timeScale_; }
     static void SetTimeScale(float scale) { timeScale_ = scale < 0.0f ? 0.0f : scale; }
@@ -31,9 +34,12 @@ private:
     friend class TimeTestAccess;
 
     static void Reset();
+    // What the scene before left of a fixed step goes too: a scene's steps fall on the same
+    // frames however it was come to.
     static void ResetSceneTime() {
         time_ = 0.0;
         fixedTime_ = 0.0;
+        fixedAccumulator_ = 0.0;
     }
     // Advances the clocks by one frame of `realDelta` seconds; returns the number of fixed
     // steps due this frame.
@@ -44,6 +50,7 @@ private:
     static inline double fixedTime_ = 0.0;
     static inline float deltaTime_ = 0.0f;
     static inline float unscaledDeltaTime_ = 0.0f;
+    static inline double unscaledDelta_ = 0.0;
     static inline double realtime_ = 0.0;
     static inline float timeScale_ = 1.0f;
     static inline bool inFixedStep_ = false;

@@ -261,6 +261,10 @@ void PreferenceStore::StatementFinalizer::operator()(sqlite3_stmt* statement) co
 }
 
 fs::path PreferenceStore::DefaultPath() {
+    return DataFolder() / "prefs.sqlite3";
+}
+
+fs::path PreferenceStore::DataFolder() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     fs::path root;
     // The XDG rules ignore a relative XDG_DATA_HOME.
@@ -271,7 +275,7 @@ fs::path PreferenceStore::DefaultPath() {
     } else {
         root = fs::current_path();
     }
-    return root / "orbrace" / "prefs.sqlite3";
+    return root / "orbrace";
 }
 
 PreferenceStore::PreferenceStore() {

@@ -28,6 +28,8 @@ class PreferenceStore {
 public:
     // $XDG_DATA_HOME/orbrace/prefs.sqlite3, or ~/.local/share/orbrace/prefs.sqlite3.
     static std::filesystem::path DefaultPath();
+    // The game's own data: $XDG_DATA_HOME/orbrace, or ~/.local/share/orbrace.
+    static std::filesystem::path DataFolder();
 
     // A store that lives in memory only.
     PreferenceStore();

@@ -42,6 +42,30 @@ TEST_F(SceneManagerTest, BackgroundLoadHoldsAtNinetyPercentUntilActivationIsAllo
     EXPECT_FLOAT_EQ(Time::time(), 0.0f) << "the new scene's clock starts at its activation";
 }
 
+// A scene's fixed steps fall on the same frames whatever the scene before it left over, so
+// that a race repeats with its frames (a replay) however the game came to it.
+TEST_F(SceneManagerTest, ANewSceneStartsItsFixedStepsAfresh) {
+    struct Case {
+        const char* name;
+        double before;  // the one frame of the scene before
+        int expected;   // fixed steps in the new scene's first two frames of 15 ms
+    };
+    for (const Case& c :
+         {Case{"nothing left over", 0.02, 1}, Case{"most of a step left over", 0.035, 1},
+          Case{"nearly a step left over", 0.0399, 1}}) {
+        t.LoadScene("Second");
+        t.Frame(c.before);
+        t.LoadScene("Valid");
+        t.Frame(0.015);
+        t.Frame(0.015);
+        int steps = 0;
+        for (Probe* probe : scenes().FindObjectsOfType<Probe>()) {
+            steps = std::max(steps, probe->fixedUpdates);
+        }
+        EXPECT_EQ(steps, c.expected) << c.name;
+    }
+}
+
 TEST_F(SceneManagerTest, ALoadAskedForLaterInTheSameFrameDisplacesAReadyBackgroundLoad) {
     t.LoadScene("Second");
     auto background = scenes().LoadSceneAsync("Valid");

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "ads/AdvertisementHandler.h"
-#include "cards/Card.h"
 #include "cards/CardZone.h"
 #include "input/AnyDeviceInputHandler.h"
 #include "input/CPUInputHandler.h"
@@ -22,25 +21,19 @@
 #include "platform/routine/Routines.h"
 #include "platform/ui/CanvasGroup.h"
 #include "race/Goal.h"
+#include "race/RaceRecorder.h"
+#include "race/RaceWiring.h"
 #include "race/Stage.h"
 #include "race_types/CardType.h"
 #include "race_types/Tracks.h"
 #include "race_ui/CameraController.h"
 #include "race_ui/CanvasController.h"
-#include "race_ui/HUD.h"
-#include "race_ui/OrbPickNavigator.h"
-#include "race_ui/PauseMenu.h"
-#include "race_ui/PlayerHUD.h"
-#include "race_ui/PlayerSelectNavigator.h"
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "replay/ReplayInputSource.h"
-#include "replay/ReplayLibrary.h"
-#include "replay/ReplayWriter.h"
 #include "track/AI.h"
 #include "track/Orb.h"
 #include "track/Segment.h"
-#include "track/SegmentEffect.h"
 #include "util/EnumUtil.h"
 #include "util/Fader.h"
 #include "util/MusicController.h"
@@ -124,70 +117,15 @@ bool GameManager::PicksTheMarathonOrb() const {
 }
 
 OrbLookup GameManager::Orbs() const {
-    return OrbLookup([manager = Ref<const GameManager>(this)] {
-        return manager ? &manager->nonNullOrbArray : nullptr;
-    });
+    return RaceWiring::Orbs(*this);
 }
 
 void GameManager::TakeIntoRace(Orb& orb) {
-    OrbRaceLinks links;
-    links.teleportEffect = teleportEffectTemplate;
-    links.playComputerCard = [manager = Ref<GameManager>(this)](CardType cardType) {
-        if (manager) {
-            manager->cardHandler.ExecuteCardEffect(nullptr, cardType, true);
-        }
-    };
-    links.onPicked = [manager = Ref<GameManager>(this)](Orb& picked) {
-        if (manager && manager->state == GameState::SelectPlayer &&
-            ModeData::IsMarathon(modeData.get())) {
-            manager->StartMarathon(picked);
-        }
-    };
-    orb.JoinRace(std::move(links));
-}
-
-namespace {
-
-template <class Screen>
-void HandRaceTo(const Ref<RaceControl>& race) {
-    for (Screen* screen : SceneManager::I().FindObjectsOfType<Screen>(true)) {
-        screen->race = race;
-    }
-}
-
-}  // namespace
-
-void GameManager::WireScreens() {
-    const Ref<RaceControl> self(this);
-    HandRaceTo<CameraController>(self);
-    HandRaceTo<CanvasController>(self);
-    HandRaceTo<HUD>(self);
-    HandRaceTo<PlayerHUD>(self);
-    HandRaceTo<PauseMenu>(self);
-    HandRaceTo<OrbPickNavigator>(self);
-    HandRaceTo<PlayerSelectNavigator>(self);
-    HandRaceTo<PlayerSelectScreen>(self);
-}
-
-void GameManager::WireCards() {
-    cardHandler.orbs = Orbs();
-    cardHandler.showOfftrackAlert = [manager = Ref<GameManager>(this)] {
-        if (manager && manager->canvasController) {
-            manager->canvasController->DisplayOfftrackAlert();
-        }
-    };
-    for (SegmentEffect* effect : SceneManager::I().FindObjectsOfType<SegmentEffect>(true)) {
-        effect->orbs = Orbs();
-    }
+    RaceWiring::TakeIntoRace(*this, orb);
 }
 
 void GameManager::GiveHand(Orb& orb, CardZone& zone) {
-    zone.Initialize(orb);
-    zone.playCard = [manager = Ref<GameManager>(this)](Card& card) {
-        if (manager && !manager->Paused()) {
-            manager->cardHandler.ExecuteCardEffect(&card, card.type, false);
-        }
-    };
+    RaceWiring::GiveHand(*this, orb, zone);
 }
 
 int GameManager::OrbReachGoalCount() const {
@@ -210,39 +148,28 @@ void GameManager::Awake() {
     stage = Ref<Stage>(scenes.FindObjectOfType<Stage>());
     cameraController = Ref<CameraController>(scenes.FindObjectOfType<CameraController>());
     musicController = Ref<MusicController>(scenes.FindObjectOfType<MusicController>());
-    WireScreens();
+    RaceWiring::WireScreens(*this);
     if (!modeData) {
         Log::Error("No mode defined!");
     }
     seenFocusLosses_ = AppFocus::LossCount();
     focusPausePending_ = !AppFocus::HasFocus();
     SeedTheRace();
-    AttachReplayInputs();
+    replayInputs = RaceRecorder::AttachInputs(*this);
 }
 
 void GameManager::SeedTheRace() {
     sceneLoadFrame_ = Time::frameCount();
-    raceSeed_ = modeData && modeData->raceSeed ? *modeData->raceSeed : Random::SeedForARace();
+    recorded_.seed = modeData && modeData->raceSeed ? *modeData->raceSeed : Random::SeedForARace();
     if (modeData) {
         // One race's: the next race of a marathon draws its own.
         modeData->raceSeed.reset();
     }
-    Random::Seed(raceSeed_);
+    Random::Seed(recorded_.seed);
 }
 
-void GameManager::AttachReplayInputs() {
-    replayInputs = Ref<ReplayInputSource>(&GetGameObject().AddComponent<ReplayInputSource>());
-    const Ref<GameManager> self(this);
-    replayInputs->racing = [self] { return self && self->state == GameState::Ocurring; };
-    replayInputs->orbPositions = [self] {
-        std::vector<glm::vec3> positions;
-        for (const Ref<Orb>& orb : self ? self->nonNullOrbArray : std::vector<Ref<Orb>>{}) {
-            if (orb) {
-                positions.push_back(orb->GetGameObject().GetTransform().Position());
-            }
-        }
-        return positions;
-    };
+Replay GameManager::Recording(const Orb* winner) const {
+    return RaceRecorder::Recording(*this, recorded_, winner);
 }
 
 void GameManager::Start() {
@@ -254,7 +181,7 @@ void GameManager::Start() {
     for (Orb* orb : SceneOrbs()) {
         TakeIntoRace(*orb);
     }
-    WireCards();
+    RaceWiring::WireCards(*this);
     Ref<CameraController> camera = cameraController;
     auto playInitialAnimation = [camera] {
         if (camera) {
@@ -507,16 +434,16 @@ int GameManager::GetCPULevelPerType(PlayerType playerType) {
 
 void GameManager::StartGame() {
     Log::Info("The race starts with {0} racers", nonNullOrbArray.size());
-    startFrame_ = static_cast<uint32_t>(Time::frameCount() - sceneLoadFrame_);
-    racerTypes_.clear();
+    recorded_.confirmFrame = static_cast<uint32_t>(Time::frameCount() - sceneLoadFrame_);
+    recorded_.racers.clear();
     if (CurrentMarathon() != nullptr) {
         // The one human, on whatever device.
-        racerTypes_.push_back(PlayerType::Keyboard);
+        recorded_.racers.push_back(PlayerType::Keyboard);
     } else if (canvasController && canvasController->playerSelectScreen) {
         for (const Ref<PlayerSelectPanel>& panel :
              canvasController->playerSelectScreen->panelArray) {
             if (panel) {
-                racerTypes_.push_back(panel->type);
+                recorded_.racers.push_back(panel->type);
             }
         }
     }
@@ -588,50 +515,12 @@ void GameManager::EndGame(Orb& winnerOrb) {
         endSFX->Play();
     }
     AdvertisementHandler::I().AddRunCountWithoutADS(1);
-    KeepReplay(winnerOrb);
+    RaceRecorder::Keep(*this, recorded_, winnerOrb);
     // Stored now: a player who closes the game during the end sequence keeps the run.
     if (MarathonData* marathon = CurrentMarathon(); marathon != nullptr && winnerOrb.IsCPU()) {
         marathon->SaveLastScore();
     }
     StartTask(EndSequence(Ref<GameManager>(this), Ref<Orb>(&winnerOrb)));
-}
-
-Replay GameManager::Recording(const Orb* winner) const {
-    Replay replay;
-    replay.gameVersion = ORBRACE_VERSION;
-    replay.scene = GetGameObject().GetScene().Name();
-    if (const MarathonData* marathon = CurrentMarathon()) {
-        replay.mode = Replay::Mode::Marathon;
-        replay.marathonLevel = marathon->level;
-        replay.marathonElement = marathon->element;
-    }
-    replay.seed = raceSeed_;
-    replay.racers = racerTypes_;
-    replay.confirmFrame = startFrame_;
-    if (replayInputs) {
-        replay.frames = replayInputs->Frames();
-        replay.inputs = replayInputs->Recorded();
-        replay.checkpoints = replayInputs->Checkpoints();
-        replay.lastStep = replayInputs->Steps();
-    }
-    if (winner != nullptr) {
-        replay.winner = static_cast<uint8_t>(winner->number);
-        replay.raceSeconds = CurrentTime();
-    }
-    replay.formatVersion = ReplayFormat::CURRENT_VERSION;
-    return replay;
-}
-
-void GameManager::KeepReplay(const Orb& winnerOrb) const {
-    if (!modeData || !modeData->keepsReplays || (replayInputs && replayInputs->Playing())) {
-        return;
-    }
-    const std::filesystem::path file = ReplayLibrary::LastReplay();
-    if (const Status written = ReplayWriter::Write(Recording(&winnerOrb), file); !written) {
-        Log::Warning("{}", written.ErrorMessage());
-        return;
-    }
-    Log::Info("The race's replay is kept in {}", file.string());
 }
 
 Task<> GameManager::EndSequence(Ref<GameManager> manager, Ref<Orb> winnerOrb) {

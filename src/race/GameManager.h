@@ -13,6 +13,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSingleton.h"
 #include "platform/routine/Task.h"
+#include "race/RaceRecorder.h"
 #include "race_types/Element.h"
 #include "race_types/GameState.h"
 #include "race_types/PlayerType.h"
@@ -109,21 +110,14 @@ public:
     void Update() override;
 
 private:
-    void AttachReplayInputs();
     // Seeds the random generator for this race: with the mode's seed when it has one, else a
     // fresh one, which the replay keeps.
     void SeedTheRace();
-    // The player's races keep their replay as the last one; a failed write is a warning.
-    void KeepReplay(const Orb& winnerOrb) const;
     void InitializeMarathon(Orb& selectedOrb);
     void InitializeQuickRace();
     static std::unique_ptr<InputHandler> QuickRaceHandler(PlayerType type, bool keyboardTaken);
     void InitializeOrb(int number, Orb& orb, std::unique_ptr<InputHandler> inputHandler,
                        int aiLevel);
-    // Hands the card handler and every card effect of the scene the orbs and the alert.
-    void WireCards();
-    // Hands every screen of the race scene (canvas, camera, HUD, menus) this race.
-    void WireScreens();
     void ResetOrbArrays();
     void FillNonNullOrbArray();
     void StartGame();
@@ -164,13 +158,9 @@ private:
     float endTime = 0.0f;
     // Game time at the start: the scene has run frames before the race, frozen or not.
     double startTime_ = 0.0;
-    uint64_t raceSeed_ = 0;
-    // The engine's frame count when the scene loaded, and the scene's frame the race
-    // started on, as the replay counts them.
+    // The engine's frame count when the scene loaded, as the replay counts frames.
     long sceneLoadFrame_ = 0;
-    uint32_t startFrame_ = 0;
-    // In panel order, as the race started with them.
-    std::vector<PlayerType> racerTypes_;
+    RaceRecorder::RaceStart recorded_;
 };
 
 }  // namespace orbrace

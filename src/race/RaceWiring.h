@@ -1,0 +1,25 @@
+#pragma once
+
+#include "track/OrbLookup.h"
+
+namespace orbrace {
+
+class CardZone;
+class GameManager;
+class Orb;
+
+// What the race manager hands down when it builds a race, so that nothing below it looks the
+// race up: the orbs to the card handler and the effects, the race to its screens, the race's
+// links to each orb and a hand to each human. Every handle it gives is weak.
+class RaceWiring {
+public:
+    static OrbLookup Orbs(const GameManager& race);
+    static void TakeIntoRace(GameManager& race, Orb& orb);
+    static void GiveHand(GameManager& race, Orb& orb, CardZone& zone);
+    // The card handler and every card effect of the scene: the orbs and the off-track alert.
+    static void WireCards(GameManager& race);
+    // Every screen of the race scene (canvas, camera, HUD, menus).
+    static void WireScreens(GameManager& race);
+};
+
+}  // namespace orbrace

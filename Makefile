@@ -56,11 +56,10 @@ fuzz:
 	@scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # Plays every track TRACK_RACES times and refuses a track that races badly (see
-# scripts/tracks_check.py); the first track's standing orbs are a known fault, shown as such.
+# scripts/tracks_check.py).
 TRACK_RACES ?= 200
 tracks-check: game
-	@scripts/tracks_check.py ./$(BUILD_DIR)/orbrace --races $(TRACK_RACES) --jobs $(JOBS) \
-		--known-still meadow
+	@scripts/tracks_check.py ./$(BUILD_DIR)/orbrace --races $(TRACK_RACES) --jobs $(JOBS)
 
 release:
 	@$(MAKE) PRESET=release BUILD_DIR=build-release build

@@ -19,8 +19,7 @@ if [ ! -f "$libcxx_dir/CMakeCache.txt" ]; then
     exit 1
   }
 fi
-if ! cmake --build "$libcxx_dir" --target orbrace -j "${ORBRACE_LIBCXX_JOBS:-2}" \
-  >"$work_dir/build.log" 2>&1; then
+if ! cmake --build "$libcxx_dir" --target orbrace -j 2 >"$work_dir/build.log" 2>&1; then
   echo "the libc++ build of the game fails (make libcxx; last lines):"
   grep -m 10 "error" "$work_dir/build.log" || tail -n 20 "$work_dir/build.log"
   exit 1

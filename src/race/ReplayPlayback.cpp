@@ -8,6 +8,7 @@
 #include "modes/QuickRaceData.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/i18n/Translation.h"
 #include "platform/input/InputManager.h"
 #include "platform/log/Log.h"
@@ -172,6 +173,9 @@ bool ReplayPlayback::Begin(Engine& engine) {
     matched_.reset();
     verdict_.clear();
     secondsSinceTheEnd_ = 0.0;
+    // The scene's first frames run before its race stops the clock, at the scale a fresh
+    // game starts with, as the headless playback runs them.
+    Time::SetTimeScale(1.0f);
     if (!engine.Scenes().LoadScene(recorded_.scene)) {
         Log::Error("Replay {} could not be played: its scene {} does not load", file_,
                    recorded_.scene);
@@ -294,9 +298,14 @@ void ReplayPlayback::JudgeTheEnd() {
 }
 
 void ReplayPlayback::ShowBar() {
-    if (ReplayBar* bar = SceneManager::I().FindObjectOfType<ReplayBar>(true)) {
-        bar->Show({paused_, SPEEDS[speedIndex_], verdict_});
+    ReplayBar* bar = SceneManager::I().FindObjectOfType<ReplayBar>(true);
+    if (bar == nullptr) {
+        return;
     }
+    if (!bar->Shown()) {
+        Log::Info("The replay bar is shown: {}", ReplayBar::KEYS);
+    }
+    bar->Show({paused_, SPEEDS[speedIndex_], verdict_});
 }
 
 bool ReplayPlayback::Quitting(Engine& engine, double measuredSeconds) {

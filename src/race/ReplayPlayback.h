@@ -27,7 +27,7 @@ class ReplayPlayback final : public FrameDriver {
 public:
     static constexpr int SPEEDS[] = {1, 2, 4};
     // Real seconds the verdict stays on screen before `orbrace --replay FILE` quits.
-    static constexpr double VERDICT_SECONDS = 3.0;
+    static constexpr double VERDICT_SECONDS = 2.0;
     // Real seconds after the race's end before a replay watched in the game goes on by itself.
     static constexpr double WATCHED_END_SECONDS = 6.0;
 

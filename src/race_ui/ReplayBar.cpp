@@ -33,8 +33,7 @@ std::string ReplayBar::TextOf(const State& state) {
     const std::string status =
         state.verdict.empty() ? fmt::format("{} {}×", playing, state.speed) : state.verdict;
     return fmt::format("{}: {}   <color=#B8BCCC>{}</color>", Translate("Replay"), status,
-                       Translate("Space or A pause · 1, 2, 4 or LB, RB speed · R or Y restart · "
-                                 "Esc or B leave"));
+                       Translate(KEYS));
 }
 
 void ReplayBar::Show(const State& state) {

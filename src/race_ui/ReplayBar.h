@@ -4,6 +4,7 @@
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Ref.h"
+#include "platform/i18n/Translation.h"
 
 namespace orbrace {
 
@@ -22,6 +23,10 @@ public:
         // Empty while the race runs; then whether it matched the recording.
         std::string verdict;
     };
+
+    // The controls, as the bar names them.
+    static constexpr const char* KEYS =
+        TextKey("Space or A pause · 1, 2, 4 or LB, RB speed · R or Y restart · Esc or B leave");
 
     Ref<RichTextLabel> label;
 

@@ -150,9 +150,9 @@ bool ReplayPlayback::Begin(Engine& engine) {
         begun_ = true;
         track_ = Tracks::current;
         for (const std::string& key : KeysThePlaybackSets()) {
-            setAside_.emplace_back(key, PlayerPrefs::HasKey(key) ? std::optional<int>(
-                                                                       PlayerPrefs::GetInt(key))
-                                                                 : std::nullopt);
+            setAside_.emplace_back(key, PlayerPrefs::HasKey(key)
+                                            ? std::optional<int>(PlayerPrefs::GetInt(key))
+                                            : std::nullopt);
         }
         if (InputManager* input = engine.GetSystem<InputManager>()) {
             devices_ = input->TakeBackend();
@@ -199,8 +199,9 @@ bool ReplayPlayback::Pressed(KeyCode key) const {
 bool ReplayPlayback::PadPressed(int button) const {
     const auto index = static_cast<size_t>(button);
     for (const RawJoystick& pad : now_.joysticks) {
-        const auto before = std::find_if(before_.joysticks.begin(), before_.joysticks.end(),
-                                         [&](const RawJoystick& b) { return b.deviceId == pad.deviceId; });
+        const auto before =
+            std::find_if(before_.joysticks.begin(), before_.joysticks.end(),
+                         [&](const RawJoystick& b) { return b.deviceId == pad.deviceId; });
         const bool wasHeld = before != before_.joysticks.end() && before->buttons[index];
         if (pad.buttons[index] && !wasHeld) {
             return true;
@@ -253,8 +254,8 @@ void ReplayPlayback::Apply(const Controls& controls) {
         --speedIndex_;
     }
     if (controls.speed) {
-        speedIndex_ = static_cast<size_t>(std::find(SPEEDS, SPEEDS + SPEED_COUNT, *controls.speed) -
-                                          SPEEDS);
+        speedIndex_ =
+            static_cast<size_t>(std::find(SPEEDS, SPEEDS + SPEED_COUNT, *controls.speed) - SPEEDS);
     }
 }
 
@@ -279,13 +280,13 @@ void ReplayPlayback::JudgeTheEnd() {
         return;
     }
     // Past the recorded end with no winner yet is another race too.
-    const bool overrun = race->state == GameState::Ocurring &&
-                         race->replayInputs->Steps() > recorded_.lastStep;
+    const bool overrun =
+        race->state == GameState::Ocurring && race->replayInputs->Steps() > recorded_.lastStep;
     if (race->state != GameState::End && !overrun) {
         return;
     }
-    const Replay played = race->Recording(race->state == GameState::End ? race->winner.Get()
-                                                                         : nullptr);
+    const Replay played =
+        race->Recording(race->state == GameState::End ? race->winner.Get() : nullptr);
     if (const auto difference = ReplayCheck::FirstDifference(recorded_, played)) {
         Log::Error("{}", ReplayCheck::DivergedLine(file_, *difference));
         matched_ = false;

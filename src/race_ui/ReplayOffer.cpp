@@ -116,8 +116,8 @@ void ReplayOffer::Update() {
     if (!IsShown()) {
         return;
     }
-    const int step = navigation_.ListStep() != 0 ? navigation_.ListStep()
-                                                 : navigation_.HorizontalStep();
+    const int step =
+        navigation_.ListStep() != 0 ? navigation_.ListStep() : navigation_.HorizontalStep();
     if (step != 0) {
         SetFocus((focusIndex_ + step + 2) % 2);
     }
@@ -130,8 +130,8 @@ void ReplayOffer::Update() {
 
 void ReplayOffer::LateUpdate() {
     // A race that moved to another track ends without racers.
-    if (group_ && !IsShown() && race && race->State() == GameState::End &&
-        !race->PlaysAReplay() && !race->RacingOrbs().empty()) {
+    if (group_ && !IsShown() && race && race->State() == GameState::End && !race->PlaysAReplay() &&
+        !race->RacingOrbs().empty()) {
         Show();
     }
 }

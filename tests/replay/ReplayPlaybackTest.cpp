@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "replay/ReplayCheck.h"
 #include "replay/ReplayReader.h"
 #include "replay/ReplayWriter.h"
-#include "replay/ReplayCheck.h"
 #include "support/GameBinary.h"
 #include "support/ScratchFolder.h"
 

@@ -128,9 +128,8 @@ TEST_F(ReplayWatchScenario, SaveReplayByKeysKeepsACopyBesideTheLastReplay) {
     }
     std::sort(names.begin(), names.end());
     ASSERT_EQ(names.size(), 2u) << fmt::format("{}", fmt::join(names, ", "));
-    const std::regex savedName(
-        R"(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d_quick-race_player-)" + std::to_string(winner_) +
-        R"(\.replay)");
+    const std::regex savedName(R"(\d{4}-\d\d-\d\d_\d\d-\d\d-\d\d_quick-race_player-)" +
+                               std::to_string(winner_) + R"(\.replay)");
     EXPECT_TRUE(std::regex_match(names[0], savedName)) << names[0];
     EXPECT_EQ(names[1], ReplayLibrary::LAST_REPLAY);
     const Result<Replay> saved = ReplayReader::Read(folder / names[0]);
@@ -175,13 +174,13 @@ TEST_F(ReplayWatchScenario, WatchReplayShowsTheBarAndTheRaceEndsAsItDid) {
     EXPECT_TRUE(GameManager::I()->PlaysAReplay());
     EXPECT_FALSE(Find<ReplayOffer>()->IsShown());
 
-    ASSERT_TRUE(ShownFramesUntil([&] { return GameManager::I()->state == GameState::End; },
-                                 60 * 300));
+    ASSERT_TRUE(
+        ShownFramesUntil([&] { return GameManager::I()->state == GameState::End; }, 60 * 300));
     ASSERT_TRUE(GameManager::I()->winner);
     EXPECT_EQ(GameManager::I()->winner->number, winner_);
     EXPECT_EQ(GameManager::I()->CurrentTime(), raceSeconds_);
-    EXPECT_TRUE(log.Contains(fmt::format("Replay matches: Player {} won in {}s!", winner_,
-                                         raceSeconds_)))
+    EXPECT_TRUE(
+        log.Contains(fmt::format("Replay matches: Player {} won in {}s!", winner_, raceSeconds_)))
         << log.Text();
     EXPECT_EQ(log.Count(Log::Level::Error), 0) << log.Text();
     engine_->ShownFrame();
@@ -196,8 +195,8 @@ TEST_F(ReplayWatchScenario, WatchReplayShowsTheBarAndTheRaceEndsAsItDid) {
     ASSERT_NE(GameManager::modeData, nullptr);
     EXPECT_TRUE(GameManager::modeData->keepsReplays);
     EXPECT_EQ(PlayerSelectScreen::Load(1), PlayerType::Keyboard);
-    ASSERT_TRUE(ShownFramesUntil([&] { return GameManager::I()->state == GameState::SelectPlayer; },
-                                 1200));
+    ASSERT_TRUE(
+        ShownFramesUntil([&] { return GameManager::I()->state == GameState::SelectPlayer; }, 1200));
     int frames = 0;
     EXPECT_TRUE(ShownFramesUntil(
         [&] {
@@ -221,7 +220,8 @@ TEST_F(ReplayWatchScenario, PauseFourTimesAndRestartStillMatch) {
     script_ = &engine_->Script();
     script_->ConnectJoystick(7);
     Engine& engine = engine_->engine;
-    engine.SetFrameDriver(std::make_unique<ReplayPlayback>(last.Value(), "last.replay", std::nullopt));
+    engine.SetFrameDriver(
+        std::make_unique<ReplayPlayback>(last.Value(), "last.replay", std::nullopt));
     Log::Capture log;
     const auto barText = [] { return Find<ReplayBar>()->Text(); };
 

@@ -29,10 +29,10 @@ TEST(ReplayWindowInXvfb, PlaysTheReplayUnderItsBarAndExitsZeroOnAMatch) {
     ASSERT_TRUE(recorded.Ok()) << recorded.ErrorMessage();
 
     // The player's own data stays out of it; no sound card on a virtual X server.
-    const std::string environment =
-        fmt::format("SDL_AUDIODRIVER=dummy XDG_DATA_HOME='{}' XDG_CONFIG_HOME='{}' timeout 120 {} "
-                    "-a -s '-screen 0 640x480x24'",
-                    (dir / "data").string(), (dir / "config").string(), xvfbRun.string());
+    const std::string environment = fmt::format(
+        "SDL_AUDIODRIVER=dummy XDG_DATA_HOME='{}' XDG_CONFIG_HOME='{}' timeout 120 {} "
+        "-a -s '-screen 0 640x480x24'",
+        (dir / "data").string(), (dir / "config").string(), xvfbRun.string());
     const GameRun run = RunGameBinary(fmt::format("--replay '{}'", file.string()), environment);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("The replay bar is shown"), std::string::npos) << run.output;

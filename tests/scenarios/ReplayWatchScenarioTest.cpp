@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdvertisementHandler.h"
+#include "modes/MarathonData.h"
 #include "modes/QuickRaceData.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -68,8 +69,8 @@ protected:
         fs::remove_all(data_);
     }
 
-    void PlayTheRaceToItsEnd() {
-        GameManager::modeData = std::make_unique<QuickRaceData>();
+    void PlayTheRaceToItsEnd(std::unique_ptr<ModeData> mode = std::make_unique<QuickRaceData>()) {
+        GameManager::modeData = std::move(mode);
         GameManager::modeData->keepsReplays = true;
         engine_->LoadScene(ModeData::RaceScene(GameManager::modeData.get()));
         for (long frame = 0; frame < 60L * 300; ++frame) {
@@ -207,6 +208,31 @@ TEST_F(ReplayWatchScenario, WatchReplayShowsTheBarAndTheRaceEndsAsItDid) {
         },
         600))
         << "the keys steer the game again";
+}
+
+// A marathon's replay watched goes on with the marathon: to its next race after a win, to the
+// main menu (and its name entry) after a loss.
+TEST_F(ReplayWatchScenario, WatchingAMarathonsReplayKeepsTheMarathonsWay) {
+    auto marathon = std::make_unique<MarathonData>();
+    marathon->level = 2;
+    marathon->element = Element::Water;
+    ASSERT_NO_FATAL_FAILURE(PlayTheRaceToItsEnd(std::move(marathon)));
+    const bool won = !GameManager::I()->winner->IsCPU();
+    script_->TapKey(KeyCode::Return);
+    ASSERT_TRUE(ShownFramesUntil(
+        [&] { return GameManager::I() != nullptr && GameManager::I()->PlaysAReplay(); }, 10));
+    ASSERT_TRUE(ShownFramesUntil([&] { return !engine_->engine.HasFrameDriver(); }, 60 * 300));
+    engine_->ShownFrame();
+    MarathonData* after = GameManager::modeData ? GameManager::modeData->AsMarathon() : nullptr;
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->element, Element::Water);
+    if (won) {
+        EXPECT_EQ(after->level, 3);
+        EXPECT_NE(GameManager::I(), nullptr) << "the next race";
+    } else {
+        EXPECT_EQ(after->level, 2);
+        EXPECT_EQ(engine_->engine.Scenes().ActiveScene()->Name(), GameManager::MAIN_MENU_SCENE);
+    }
 }
 
 // Pause, 4× and restart, pressed on the keyboard and the gamepad, change what is shown and

@@ -83,9 +83,13 @@ ReplayPlayback::ReplayPlayback(Replay recorded, std::string file, std::optional<
 ReplayPlayback::~ReplayPlayback() {
     // The game closed during the playback: the player's values are put back all the same.
     if (begun_ && !done_) {
-        for (const auto& [key, value] : setAside_) {
-            value ? PlayerPrefs::SetInt(key, *value) : PlayerPrefs::DeleteKey(key);
-        }
+        PutBackTheStoredValues();
+    }
+}
+
+void ReplayPlayback::PutBackTheStoredValues() const {
+    for (const auto& [key, value] : setAside_) {
+        value ? PlayerPrefs::SetInt(key, *value) : PlayerPrefs::DeleteKey(key);
     }
 }
 
@@ -180,10 +184,10 @@ bool ReplayPlayback::Begin(Engine& engine) {
         Log::Error("Replay {} could not be played: its scene {} does not load", file_,
                    recorded_.scene);
         matched_ = false;
-        Leave(engine);
         if (!after_) {
             engine.RequestQuit(1);
         }
+        Leave(engine);
         return false;
     }
     engine.ApplySceneSwitch();
@@ -315,9 +319,8 @@ bool ReplayPlayback::Quitting(Engine& engine, double measuredSeconds) {
     }
     secondsSinceTheEnd_ += measuredSeconds;
     if (!after_ && secondsSinceTheEnd_ >= VERDICT_SECONDS) {
-        const int code = *matched_ ? 0 : 1;
+        engine.RequestQuit(*matched_ ? 0 : 1);
         Leave(engine);
-        engine.RequestQuit(code);
     } else if (after_ && secondsSinceTheEnd_ >= WATCHED_END_SECONDS) {
         Leave(engine);
     }
@@ -329,9 +332,7 @@ void ReplayPlayback::Leave(Engine& engine) {
     if (InputManager* input = engine.GetSystem<InputManager>(); input && devices_) {
         input->SetBackend(std::move(devices_));
     }
-    for (const auto& [key, value] : setAside_) {
-        value ? PlayerPrefs::SetInt(key, *value) : PlayerPrefs::DeleteKey(key);
-    }
+    PutBackTheStoredValues();
     Tracks::current = track_;
     GameManager::modeData = after_ ? std::move(after_->mode) : nullptr;
     if (engine.QuitRequested()) {

@@ -72,6 +72,7 @@ private:
     // Gives the devices back and goes on: to the race's next scene, or the main menu.
     void Leave(Engine& engine);
     bool Quitting(Engine& engine, double measuredSeconds);
+    void PutBackTheStoredValues() const;
 
     Replay recorded_;
     std::string file_;

@@ -15,7 +15,7 @@
 namespace orbrace::test {
 namespace {
 
-TEST(ReplayWindowInXvfb, PlaysTheReplayUnderItsBarAndExitsZeroOnAMatch) {
+TEST(ReplayWindowScenario, PlaysTheReplayUnderItsBarAndExitsZeroOnAMatch) {
     const std::filesystem::path xvfbRun = FindXvfbRun();
     if (xvfbRun.empty()) {
         GTEST_SKIP() << "xvfb-run is not installed";

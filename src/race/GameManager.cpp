@@ -216,7 +216,7 @@ void GameManager::PauseWhenTheWindowIsLeft() {
     }
     focusPausePending_ = false;
     // Computer racers need nobody watching; coming back does not resume, the player does.
-    if (HasHumanRacer() && !Paused()) {
+    if (HasHumanRacer() && !Paused() && !PlaysAReplay()) {
         Log::Info("The race is paused while the game window is not in front");
         TogglePause();
     }
@@ -510,6 +510,7 @@ void GameManager::TogglePause() {
 void GameManager::EndGame(Orb& winnerOrb) {
     endTime = CurrentTime();
     state = GameState::End;
+    winner = Ref<Orb>(&winnerOrb);
     Log::Info("Player {0} won in {1}s!", winnerOrb.number, endTime);
     if (endSFX) {
         endSFX->Play();
@@ -553,7 +554,8 @@ Task<> GameManager::EndSequence(Ref<GameManager> manager, Ref<Orb> winnerOrb) {
     if (manager->canvasController && manager->canvasController->fader) {
         co_await Wait::ForTween(manager->canvasController->fader->FadeOut());
     }
-    if (manager && winnerOrb) {
+    // A replay's playback decides where it goes on to.
+    if (manager && winnerOrb && !manager->PlaysAReplay()) {
         manager->GoToNextScene(*winnerOrb);
     }
 }

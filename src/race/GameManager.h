@@ -14,11 +14,13 @@
 #include "platform/core/SceneSingleton.h"
 #include "platform/routine/Task.h"
 #include "race/RaceRecorder.h"
+#include "race/ReplayPlayback.h"
 #include "race_types/Element.h"
 #include "race_types/GameState.h"
 #include "race_types/PlayerType.h"
 #include "race_ui/RaceControl.h"
 #include "replay/Replay.h"
+#include "replay/ReplayInputSource.h"
 #include "track/OrbLookup.h"
 #include "util/TemplateReference.h"
 
@@ -62,6 +64,8 @@ public:
     GameState state = GameState::None;
     // The race's inputs for its replay (recorded, or played in place of the devices).
     Ref<ReplayInputSource> replayInputs;
+    // The first orb in the goal; empty until then.
+    Ref<Orb> winner;
 
     // More than one racing orb is not a computer player.
     bool IsMultiplayer() const override;
@@ -73,6 +77,8 @@ public:
     const std::vector<Ref<Orb>>& RacingOrbs() const override { return nonNullOrbArray; }
     std::optional<glm::vec3> StartCenter() const override;
     bool PicksTheMarathonOrb() const override;
+    bool PlaysAReplay() const override { return replayInputs && replayInputs->Playing(); }
+    Status WatchReplay() override { return ReplayPlayback::Watch(*this); }
     // The first racing orb of that element, or null.
     Orb* GetOrb(Element element) const;
     // The racing orbs for what acts on them (the card handler, the card effects).

@@ -35,6 +35,9 @@ public:
         backend_ = std::move(backend);
         return installed;
     }
+    // Hands the device source over to whoever reads the devices itself for a while; the game
+    // reads nothing held from then on, until SetBackend gives one back.
+    std::unique_ptr<InputBackend> TakeBackend();
     void SetConfig(InputConfig config);
     const InputConfig& Config() const { return config_; }
     // The bindings as installed, before the player's own keys: SetConfig sets both, and

@@ -37,6 +37,12 @@ void LobbyClient::SetReady(bool ready) {
     }
 }
 
+void LobbyClient::SetPanel(int panel, PanelKind kind) {
+    if (phase_ == Phase::Joined && panel >= 0 && panel < PANELS) {
+        Send(lobby::SetPanel{static_cast<uint8_t>(panel), kind});
+    }
+}
+
 void LobbyClient::Leave() {
     if (phase_ == Phase::Greeting || phase_ == Phase::Joined) {
         transport_->Disconnect(host_, static_cast<uint32_t>(Farewell::Left));
@@ -74,6 +80,7 @@ void LobbyClient::Receive(const std::vector<uint8_t>& data) {
         panel_ = welcome->panel;
     } else if (const auto* refused = std::get_if<Refused>(&message)) {
         phase_ = Phase::Refused;
+        refused_ = *refused;
         ending_ = RefusalText(*refused, hello_.version);
     } else if (const auto* state = std::get_if<LobbyState>(&message)) {
         state_ = *state;

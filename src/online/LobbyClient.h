@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "online/LobbyMessages.h"
@@ -18,6 +19,8 @@ public:
 
     void Service(int timeoutMs);
     void SetReady(bool ready);
+    // The leader's change of a panel no player holds; the host refuses it from anyone else.
+    void SetPanel(int panel, lobby::PanelKind kind);
     // Leaves the lobby; the host is told at once.
     void Leave();
 
@@ -26,6 +29,8 @@ public:
     const lobby::LobbyState& State() const { return state_; }
     // Why the lobby ended for this client, when it did: the refusal or the closing.
     const std::string& Ending() const { return ending_; }
+    // The host's refusal, when it refused this client.
+    const std::optional<lobby::Refused>& RefusedWith() const { return refused_; }
 
     // The player's text for a refusal, naming what did not match.
     static std::string RefusalText(const lobby::Refused& refused, const std::string& ownVersion);
@@ -42,6 +47,7 @@ private:
     int panel_ = -1;
     lobby::LobbyState state_;
     std::string ending_;
+    std::optional<lobby::Refused> refused_;
 };
 
 }  // namespace orbrace

@@ -39,17 +39,18 @@ OPTIONS = [
     ("Earth", "infoOption", "How to play", "The rules and the controls"),
     ("Air", "localHighScoresOption", "High scores", "Your ten best marathons"),
 ]
-OPTION_SIZE = (920, 132)
-OPTION_TOP = 250
+OPTION_SIZE = (920, 146)
+OPTION_TOP = 235
 # Left of the middle: the camera keeps the orbs of the track on the right.
 OPTION_X = -300
-OPTION_STEP = 140
+OPTION_STEP = 160
 # The wide option under the four: field, label, y.
-ONLINE_OPTION = ("onlineOption", "Online race", -296)
+ONLINE_OPTION = ("onlineOption", "Online race", -360)
 # The desktop's two small options on one row under the four: field, label.
 SMALL_OPTIONS = [("settingsOption", "Settings"), ("quitOption", "Quit")]
-SMALL_OPTION_SIZE = (440, 80)
-SMALL_OPTION_Y = -392
+SMALL_OPTION_SIZE = (440, 60)
+SMALL_OPTION_Y = -428
+SMALL_OPTION_FONT = 44
 
 # The settings panel's rows: setting, label.
 SETTINGS = [
@@ -222,7 +223,7 @@ def small_option(field, text, index):
                 active=False),
             obj("Plate", full(), image("#FFFFFF", 24, raycast=False), children=[
                 obj("Fill", rect((0, 0), (1, 1), size=(-8, -8)), image(PLATE, 20, raycast=False)),
-                obj("Label", full(), label(text, 52)),
+                obj("Label", full(), label(text, SMALL_OPTION_FONT)),
             ]),
         ],
     }
@@ -247,7 +248,7 @@ def wide_option(field, text, y):
                 active=False),
             obj("Plate", full(), image("#FFFFFF", 24, raycast=False), children=[
                 obj("Fill", rect((0, 0), (1, 1), size=(-8, -8)), image(PLATE, 20, raycast=False)),
-                obj("Label", full(), label(text, 52)),
+                obj("Label", full(), label(text, SMALL_OPTION_FONT)),
             ]),
         ],
     }
@@ -264,7 +265,7 @@ def menu_panel():
     # Why an online lobby ended, at the right above the version line.
     children.append(obj("Notice", rect((1, 0), pivot=(1, 0), pos=(-30, 84), size=(1000, 56)),
                         label("", 40, align="Right")))
-    children.append(obj("Keys", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 28), size=(1600, 60)),
+    children.append(obj("Keys", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 12), size=(1600, 60)),
                         label(f"<color={SOFT}>Up / Down: choose     Enter: go     "
                               "Esc: back</color>", 40)))
     return panel("Menu Panel", "Menu", children)

@@ -235,8 +235,8 @@ bool MainMenuManager::SettingsTakeTheKeys() const {
 std::vector<MenuOption*> MainMenuManager::Options() const {
     std::vector<MenuOption*> options;
     for (const Ref<MenuOption>* option :
-         {&marathonOption, &quickRaceOption, &infoOption, &localHighScoresOption, &onlineOption,
-          &settingsOption, &quitOption}) {
+         {&marathonOption, &quickRaceOption, &infoOption, &localHighScoresOption, &settingsOption,
+          &quitOption, &onlineOption}) {
         if (*option && (*option)->button && (*option)->GetGameObject().ActiveSelf()) {
             options.push_back(option->Get());
         }

@@ -34,6 +34,13 @@ constexpr int SECOND = 60;  // frames
 // Real seconds a network step may take on the loopback (the transport gives a host up
 // after three).
 constexpr double NETWORK_SECONDS = 6.0;
+constexpr int PAD = 7;  // the scripted gamepad's device id
+// Gamepad buttons in the standard layout.
+constexpr int PAD_A = 0;
+constexpr int PAD_UP = 11;
+constexpr int PAD_DOWN = 12;
+constexpr int PAD_LEFT = 13;
+constexpr int PAD_RIGHT = 14;
 
 class OnlineMenuScenario : public ::testing::Test {
 protected:
@@ -115,6 +122,27 @@ protected:
             } else {
                 Tap(static_cast<KeyCode>(c));
             }
+        }
+    }
+    void Pad(int button) {
+        script->PressJoystickButton(PAD, button);
+        Frame();
+        script->ReleaseJoystickButton(PAD, button);
+        Frames(3);
+    }
+    // Picks each character of `text` from `characters` on the form's picker, which starts
+    // at the first of them; the picker's delete choice follows the last.
+    void PadType(const std::string& text, std::string_view characters) {
+        int at = 0;
+        for (const char c : text) {
+            const int wanted = static_cast<int>(characters.find(c));
+            for (; at < wanted; ++at) {
+                Pad(PAD_RIGHT);
+            }
+            for (; at > wanted; --at) {
+                Pad(PAD_LEFT);
+            }
+            Pad(PAD_A);
         }
     }
     void Erase(int count) {
@@ -255,6 +283,41 @@ TEST_F(OnlineMenuScenario, ARefusalOrAnUnreachableHostIsToldOnTheFormWhichStays)
         Tap(KeyCode::Return);  // down the rows to Join, and Join
     }
     EXPECT_EQ(Form().StatusShown(), "The port is a number from 1 to 65535");
+}
+
+TEST_F(OnlineMenuScenario, AGamepadPicksTheAddressCharacterByCharacterAndJoins) {
+    const uint16_t port = HostLobby();
+    ScopedEnv user("USER", "Pad");
+    script->ConnectJoystick(PAD);
+    t.LoadScene("MainMenu");
+    ASSERT_TRUE(WaitForPanel(MenuPanelType::Title));
+    Pad(PAD_A);
+    ASSERT_TRUE(WaitForPanel(MenuPanelType::Menu));
+    Pad(PAD_UP);  // round from the first option to the last, Online race
+    ASSERT_EQ(Menu().FocusedOption(), Menu().onlineOption.Get());
+    Pad(PAD_A);
+    ASSERT_TRUE(WaitForPanel(MenuPanelType::Online));
+    Pad(PAD_DOWN);
+    Pad(PAD_A);
+    ASSERT_TRUE(WaitForPanel(MenuPanelType::Join));
+
+    PadType("127.0.0.1", "0123456789.");
+    EXPECT_EQ(Form().Field("Address").Text(), "127.0.0.1");
+    Pad(PAD_DOWN);
+    Pad(PAD_LEFT);  // the delete choice, left of the first digit
+    for (int i = 0; i < 4; ++i) {
+        Pad(PAD_A);  // 7777 goes
+    }
+    Pad(PAD_RIGHT);
+    PadType(std::to_string(port), "0123456789");
+    EXPECT_EQ(Form().Field("Port").Text(), std::to_string(port));
+    for (int i = 0; i < 4; ++i) {
+        Pad(PAD_DOWN);  // past the name, the password and the recent hosts to Join
+    }
+    Pad(PAD_A);
+    ASSERT_TRUE(WaitForPanel(MenuPanelType::Lobby)) << Form().StatusShown();
+    EXPECT_EQ(PanelName(1), "Pad (you)");
+    EXPECT_EQ(server->State().panels[0].name, "Pad");
 }
 
 TEST_F(OnlineMenuScenario, AHeadlessPlayerJoinsTheLobbyHostedInTheGame) {

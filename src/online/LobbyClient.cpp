@@ -37,8 +37,14 @@ void LobbyClient::SetReady(bool ready) {
     }
 }
 
+void LobbyClient::RequestStart() {
+    if (phase_ == Phase::Joined && Leads()) {
+        Send(StartRace{});
+    }
+}
+
 void LobbyClient::Leave() {
-    if (phase_ == Phase::Greeting || phase_ == Phase::Joined) {
+    if (phase_ == Phase::Greeting || phase_ == Phase::Joined || phase_ == Phase::Racing) {
         transport_->Disconnect(host_, static_cast<uint32_t>(Farewell::Left));
         transport_->Flush();
         phase_ = Phase::Closed;
@@ -77,6 +83,14 @@ void LobbyClient::Receive(const std::vector<uint8_t>& data) {
         ending_ = RefusalText(*refused, hello_.version);
     } else if (const auto* state = std::get_if<LobbyState>(&message)) {
         state_ = *state;
+    } else if (const auto* start = std::get_if<RaceStart>(&message);
+               start && phase_ == Phase::Joined) {
+        phase_ = Phase::Racing;
+        race_ = *start;
+        lastEnd_.reset();
+    } else if (const auto* end = std::get_if<RaceEnd>(&message); end && phase_ == Phase::Racing) {
+        phase_ = Phase::Joined;
+        lastEnd_ = *end;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "online/LobbyMessages.h"
@@ -12,18 +13,28 @@ namespace orbrace {
 // the host describes. Whatever the host sends is checked as the host checks its clients.
 class LobbyClient {
 public:
-    enum class Phase { Connecting, Greeting, Joined, Refused, Closed };
+    // Joined: in the lobby; Racing: from the host's race start to its race end, after which
+    // the client is back in the lobby (Joined).
+    enum class Phase { Connecting, Greeting, Joined, Racing, Refused, Closed };
 
     LobbyClient(std::unique_ptr<NetTransport> transport, lobby::Hello hello);
 
     void Service(int timeoutMs);
     void SetReady(bool ready);
+    // The leader asks the host to start the race; the host refuses while a player's panel is
+    // not ready (see State()), and then nothing changes.
+    void RequestStart();
     // Leaves the lobby; the host is told at once.
     void Leave();
 
     Phase CurrentPhase() const { return phase_; }
     int Panel() const { return panel_; }
     const lobby::LobbyState& State() const { return state_; }
+    bool Leads() const { return panel_ >= 0 && state_.leader == panel_; }
+    // The race under way, or the last one (Racing, and after it).
+    const lobby::RaceStart& Race() const { return race_; }
+    // How the last race ended; empty before the first one ends.
+    const std::optional<lobby::RaceEnd>& LastRaceEnd() const { return lastEnd_; }
     // Why the lobby ended for this client, when it did: the refusal or the closing.
     const std::string& Ending() const { return ending_; }
 
@@ -41,6 +52,8 @@ private:
     NetTransport::PeerId host_ = 0;
     int panel_ = -1;
     lobby::LobbyState state_;
+    lobby::RaceStart race_;
+    std::optional<lobby::RaceEnd> lastEnd_;
     std::string ending_;
 };
 

@@ -1,6 +1,7 @@
 #include "online/LobbyServer.h"
 
 #include <algorithm>
+#include <random>
 
 #include "online/MessageCodec.h"
 #include "platform/log/Log.h"
@@ -93,6 +94,8 @@ void LobbyServer::Receive(PeerId id, Peer& peer, const std::vector<uint8_t>& dat
         SetReady(peer, *ready);
     } else if (const auto* change = std::get_if<lobby::SetPanel>(&message)) {
         SetPanel(id, peer, *change);
+    } else if (std::holds_alternative<StartRace>(message)) {
+        Start(id, peer);
     } else {
         Malformed(id, peer, "a message the server does not take from a client");
     }
@@ -155,6 +158,9 @@ void LobbyServer::Refuse(PeerId id, Peer& peer, Refusal reason, const std::strin
 }
 
 void LobbyServer::SetReady(Peer& peer, const Ready& ready) {
+    if (phase_ != Phase::Lobby) {
+        return;
+    }
     Panel& panel = state_.panels[static_cast<size_t>(peer.panel)];
     if (panel.ready != ready.ready) {
         panel.ready = ready.ready;
@@ -165,7 +171,7 @@ void LobbyServer::SetReady(Peer& peer, const Ready& ready) {
 void LobbyServer::SetPanel(PeerId id, Peer& peer, const lobby::SetPanel& change) {
     Panel& panel = state_.panels[change.panel];
     if (peer.panel != state_.leader || panel.kind == PanelKind::Player ||
-        change.kind == PanelKind::Player) {
+        change.kind == PanelKind::Player || phase_ != Phase::Lobby) {
         Malformed(id, peer, "a panel change the sender may not make");
         return;
     }
@@ -173,6 +179,81 @@ void LobbyServer::SetPanel(PeerId id, Peer& peer, const lobby::SetPanel& change)
         panel = {change.kind, "", change.kind != PanelKind::Open};
         Broadcast();
     }
+}
+
+void LobbyServer::Start(PeerId id, Peer& peer) {
+    if (peer.panel != state_.leader) {
+        Malformed(id, peer, "a start from a player who does not lead");
+        return;
+    }
+    if (phase_ != Phase::Lobby) {
+        return;
+    }
+    // A leader may press start just as someone takes back their ready mark: refused, not
+    // held against them.
+    if (const std::string missing = NotReadyToStart(); !missing.empty()) {
+        Log::Info("{} cannot start the race yet: {}", peer.name, missing);
+        return;
+    }
+    phase_ = Phase::Racing;
+    started_ = NextRace();
+    Log::Info("{} started race {} on {}", peer.name, races_, started_->track);
+    for (const auto& [to, joined] : peers_) {
+        if (joined.phase == PeerPhase::Joined) {
+            Send(to, *started_);
+        }
+    }
+}
+
+std::string LobbyServer::NotReadyToStart() const {
+    for (const Panel& panel : state_.panels) {
+        if (panel.kind == PanelKind::Player && !panel.ready) {
+            return panel.name + " is not ready";
+        }
+    }
+    return {};
+}
+
+RaceStart LobbyServer::NextRace() {
+    RaceStart start;
+    start.seed = options_.firstSeed != 0
+                     ? options_.firstSeed + races_
+                     : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
+    ++races_;
+    start.track = options_.track;
+    uint8_t racer = 0;
+    for (const bool players : {true, false}) {
+        for (size_t i = 0; i < PANELS; ++i) {
+            const PanelKind kind = state_.panels[i].kind;
+            if (kind != PanelKind::Open && (kind == PanelKind::Player) == players) {
+                start.racers[i] = ++racer;
+            }
+        }
+    }
+    return start;
+}
+
+std::optional<RaceStart> LobbyServer::TakeRaceStart() {
+    return std::exchange(started_, std::nullopt);
+}
+
+void LobbyServer::EndRace(const RaceEnd& end) {
+    if (phase_ != Phase::Racing) {
+        return;
+    }
+    phase_ = Phase::Lobby;
+    started_.reset();
+    for (Panel& panel : state_.panels) {
+        if (panel.kind == PanelKind::Player) {
+            panel.ready = false;
+        }
+    }
+    for (const auto& [id, peer] : peers_) {
+        if (peer.phase == PeerPhase::Joined) {
+            Send(id, end);
+        }
+    }
+    Broadcast();
 }
 
 void LobbyServer::Leave(PeerId id) {

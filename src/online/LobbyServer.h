@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "online/LobbyMessages.h"
@@ -26,7 +27,15 @@ public:
         int malformedLimit = 8;
         int excessLimit = 60;
         uint64_t greetingTimeoutMs = 5000;
+        // The track every race runs on (a name of Tracks).
+        std::string track = "meadow";
+        // Race n of the lobby (from 0) is seeded with `firstSeed + n`; 0: a fresh random seed
+        // for every race.
+        uint64_t firstSeed = 0;
     };
+
+    // The lobby gathers its players; a race runs from the leader's start to the race's end.
+    enum class Phase { Lobby, Racing };
 
     LobbyServer(std::unique_ptr<NetTransport> transport, Options options);
 
@@ -36,6 +45,14 @@ public:
     // Tells everyone the host closes, and sends it.
     void Close();
 
+    // The race the leader has just started, once: the owner runs it and calls EndRace when it
+    // is over. Racer numbers follow the race's own order, players first, then the computers.
+    std::optional<lobby::RaceStart> TakeRaceStart();
+    // Tells everyone how the race ended and opens the lobby again; every player marks ready
+    // anew before the next race.
+    void EndRace(const lobby::RaceEnd& end);
+
+    Phase CurrentPhase() const { return phase_; }
     const lobby::LobbyState& State() const { return state_; }
     uint16_t Port() const { return transport_->Port(); }
     int Connections() const { return static_cast<int>(peers_.size()); }
@@ -63,6 +80,10 @@ private:
     void Refuse(PeerId id, Peer& peer, lobby::Refusal reason, const std::string& why);
     void SetReady(Peer& peer, const lobby::Ready& ready);
     void SetPanel(PeerId id, Peer& peer, const lobby::SetPanel& change);
+    void Start(PeerId id, Peer& peer);
+    // Why the lobby cannot start yet; empty when it can.
+    std::string NotReadyToStart() const;
+    lobby::RaceStart NextRace();
     void Leave(PeerId id);
     void Drop(PeerId id, Peer& peer, const std::string& why);
     void DropSilentGreeters(uint64_t nowMs);
@@ -75,6 +96,9 @@ private:
     Options options_;
     std::map<PeerId, Peer> peers_;
     lobby::LobbyState state_;
+    Phase phase_ = Phase::Lobby;
+    uint64_t races_ = 0;
+    std::optional<lobby::RaceStart> started_;
 };
 
 }  // namespace orbrace

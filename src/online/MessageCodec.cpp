@@ -1,5 +1,7 @@
 #include "online/MessageCodec.h"
 
+#include <bit>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -80,6 +82,12 @@ public:
 
     void Byte(uint8_t value) { bytes_.push_back(value); }
     void Flag(bool value) { Byte(value ? 1 : 0); }
+    void Whole(uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            Byte(static_cast<uint8_t>(value >> (8 * i)));
+        }
+    }
+    void Float(float value) { Whole(std::bit_cast<uint32_t>(value), 4); }
     void Text(const std::string& text, size_t limit) {
         const size_t size = text.size() < limit ? text.size() : limit;
         Byte(static_cast<uint8_t>(size));
@@ -110,6 +118,18 @@ public:
             Flag(panel.ready);
         }
         Byte(m.leader);
+    }
+    void operator()(const StartRace&) {}
+    void operator()(const RaceStart& m) {
+        Whole(m.seed, 8);
+        Text(m.track, MAX_TRACK_BYTES);
+        for (const uint8_t racer : m.racers) {
+            Byte(racer);
+        }
+    }
+    void operator()(const RaceEnd& m) {
+        Byte(m.winner);
+        Float(m.seconds);
     }
 
     std::vector<uint8_t> Framed(uint8_t type) {
@@ -154,6 +174,29 @@ public:
         return value;
     }
     bool Flag(const char* field) { return Byte(field, 1) == 1; }
+    uint64_t Whole(const char* field, int bytes) {
+        if (!error_.empty()) {
+            return 0;
+        }
+        if (payload_.size() - at_ < static_cast<size_t>(bytes)) {
+            Fail(fmt::format("{} runs past the end", field));
+            return 0;
+        }
+        uint64_t value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            value |= static_cast<uint64_t>(payload_[at_++]) << (8 * i);
+        }
+        return value;
+    }
+    // A finite value within [lowest, highest].
+    float Float(const char* field, float lowest, float highest) {
+        const auto value = std::bit_cast<float>(static_cast<uint32_t>(Whole(field, 4)));
+        if (error_.empty() && !(std::isfinite(value) && value >= lowest && value <= highest)) {
+            Fail(fmt::format("{} is {}, outside {} to {}", field, value, lowest, highest));
+            return 0.0f;
+        }
+        return value;
+    }
     std::string Text(const char* field, size_t limit) {
         const uint8_t size = Byte(field);
         if (!error_.empty()) {
@@ -200,6 +243,8 @@ private:
 };
 
 constexpr uint8_t LAST_PANEL = PANELS - 1;
+// Far above the time a race is given up after.
+constexpr float MAX_RACE_SECONDS = 86400.0f;
 constexpr uint8_t LAST_KIND = static_cast<uint8_t>(PanelKind::ComputerHard);
 
 Message ReadBody(uint8_t type, Reader& in) {
@@ -227,6 +272,24 @@ Message ReadBody(uint8_t type, Reader& in) {
             m.kind = static_cast<PanelKind>(in.Byte("panel kind", LAST_KIND));
             return m;
         }
+        case TypeOf<StartRace>():
+            return StartRace{};
+        case TypeOf<RaceStart>(): {
+            RaceStart m;
+            m.seed = in.Whole("seed", 8);
+            m.track = in.Text("track", MAX_TRACK_BYTES);
+            for (uint8_t& racer : m.racers) {
+                racer = in.Byte("racer", MAX_RACER);
+            }
+            return m;
+        }
+        case TypeOf<RaceEnd>(): {
+            RaceEnd m;
+            m.winner = in.Byte("winner", MAX_RACER);
+            m.seconds = in.Float("race seconds", 0.0f, MAX_RACE_SECONDS);
+            return m;
+        }
+        case TypeOf<LobbyState>():
         default: {
             LobbyState m;
             for (Panel& panel : m.panels) {

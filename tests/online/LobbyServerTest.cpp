@@ -153,8 +153,8 @@ TEST_F(LobbyServerTest, AbusivePeersAreDisconnectedWithOneLogLine) {
         const char* logged;
     } cases[] = {
         {"malformed messages",
-         {{1, 2, 3}, {}, {'O', 'R', 1, 9, 0, 0}, {}, {}},
-         "3 malformed messages, the last: unknown message type 9"},
+         {{1, 2, 3}, {}, {'O', 'R', MessageCodec::PROTOCOL_VERSION, 12, 0, 0}, {}, {}},
+         "3 malformed messages, the last: unknown message type 12"},
         {"host messages", std::vector<std::vector<uint8_t>>(4, MessageCodec::Encode(Welcome{0})),
          "the server does not take from a client"},
         {"a flood", std::vector<std::vector<uint8_t>>(40, MessageCodec::Encode(Ready{true})),
@@ -176,6 +176,53 @@ TEST_F(LobbyServerTest, AbusivePeersAreDisconnectedWithOneLogLine) {
         Arrive(peer, Kind::Disconnected);
         Run();
     }
+}
+
+TEST_F(LobbyServerTest, TheLeaderStartsOnceEveryPlayerIsReady) {
+    Join(1, "Ann");
+    Join(2, "Bob");
+    Say(1, SetPanel{3, PanelKind::ComputerHard});
+    Say(1, Ready{true});
+    Say(1, StartRace{});
+    Run();
+    EXPECT_FALSE(server_->TakeRaceStart()) << "Bob is not ready";
+    EXPECT_TRUE(log_.Contains("Ann cannot start the race yet: Bob is not ready"));
+    EXPECT_EQ(Last<RaceStart>(1), nullptr);
+
+    Say(2, Ready{true});
+    Say(2, StartRace{});
+    Run();
+    EXPECT_FALSE(server_->TakeRaceStart()) << "Bob does not lead";
+
+    Say(1, StartRace{});
+    Run();
+    const auto start = server_->TakeRaceStart();
+    ASSERT_TRUE(start);
+    EXPECT_FALSE(server_->TakeRaceStart()) << "taken once";
+    EXPECT_EQ(server_->CurrentPhase(), LobbyServer::Phase::Racing);
+    EXPECT_EQ(start->track, "meadow");
+    EXPECT_EQ(start->racers, (std::array<uint8_t, PANELS>{1, 2, 0, 3}))
+        << "players first, then the computer";
+    for (NetTransport::PeerId peer : {1u, 2u}) {
+        ASSERT_NE(Last<RaceStart>(peer), nullptr);
+        EXPECT_EQ(*Last<RaceStart>(peer), *start);
+    }
+
+    Say(1, SetPanel{2, PanelKind::ComputerEasy});
+    Say(2, Ready{false});
+    Run();
+    EXPECT_EQ(server_->State().panels[2].kind, PanelKind::Open) << "the lobby waits for the race";
+    EXPECT_TRUE(server_->State().panels[1].ready);
+
+    server_->EndRace(RaceEnd{3, 50.5f});
+    EXPECT_EQ(server_->CurrentPhase(), LobbyServer::Phase::Lobby);
+    ASSERT_NE(Last<RaceEnd>(2), nullptr);
+    EXPECT_EQ(*Last<RaceEnd>(2), (RaceEnd{3, 50.5f}));
+    EXPECT_FALSE(Last<LobbyState>(2)->panels[0].ready) << "everyone marks ready anew";
+    EXPECT_EQ(Last<LobbyState>(2)->panels[3].kind, PanelKind::ComputerHard);
+    Say(1, StartRace{});
+    Run();
+    EXPECT_FALSE(server_->TakeRaceStart());
 }
 
 TEST_F(LobbyServerTest, TheRateLimitRefillsWithTime) {

@@ -29,7 +29,11 @@ std::vector<Message> EveryKind() {
             Ready{true},
             Ready{false},
             SetPanel{1, PanelKind::ComputerEasy},
-            FullLobby()};
+            FullLobby(),
+            StartRace{},
+            RaceStart{0xfedcba9876543210ull, "meadow", {1, 0, 3, 2}},
+            RaceEnd{4, 51.25f},
+            RaceEnd{0, 0.0f}};
 }
 
 TEST(MessageCodec, EveryMessageReadsBackAsWritten) {
@@ -79,9 +83,9 @@ TEST(MessageCodec, MalformedMessagesAreRefusedWithTheReason) {
     } cases[] = {
         {"empty", {}, "not a message of the game"},
         {"another protocol's datagram", {'G', 'E', 'T', ' ', '/', ' '}, "not a message"},
-        {"another protocol version", otherVersion, "protocol version 2, not 1"},
+        {"another protocol version", otherVersion, "protocol version 3, not 2"},
         {"type zero", Framed(0, {}), "unknown message type 0"},
-        {"type past the last", Framed(7, {}), "unknown message type 7"},
+        {"type past the last", Framed(10, {}), "unknown message type 10"},
         {"length short of the datagram", lengthTooShort, "the header gives 0"},
         {"length past the datagram", lengthTooLong, "the header gives 2"},
         {"length's high byte", lengthInHighByte, "the header gives 257"},
@@ -106,6 +110,14 @@ TEST(MessageCodec, MalformedMessagesAreRefusedWithTheReason) {
          "name is not plain UTF-8"},
         {"a UTF-16 surrogate", Framed(1, {0, 3, 0xed, 0xa0, 0x80, 0}), "name is not plain UTF-8"},
         {"a hello with a byte missing", Framed(1, {0, 0}), "password is missing"},
+        {"a start with a payload", Framed(7, {0}), "1 bytes follow the message"},
+        {"a racer past the last", Framed(8, {1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 5}),
+         "racer is 5, above 4"},
+        {"a seed cut short", Framed(8, {1, 2, 3}), "seed runs past the end"},
+        {"a winner past the last", Framed(9, {5, 0, 0, 0, 0}), "winner is 5, above 4"},
+        {"a race time that is not a number", Framed(9, {1, 0, 0, 0xc0, 0x7f}),
+         "race seconds is nan"},
+        {"a negative race time", Framed(9, {1, 0, 0, 0x80, 0xbf}), "race seconds is -1"},
     };
     for (const auto& c : cases) {
         const auto decoded = MessageCodec::Decode(c.bytes);

@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "online/RaceMessages.h"
+
 namespace orbrace {
 
 // The messages of an online lobby, as the codec writes and reads them. Texts are UTF-8 with no
@@ -85,10 +87,12 @@ struct StartRace {
 
 // Host to every client: the lobby has become a race. Every client loads the same race from it.
 struct RaceStart {
+    // Counts the lobby's races from 1.
+    uint32_t number = 0;
     uint64_t seed = 0;
     std::string track;
-    // The racer number of each panel's orb (players first in panel order, then the computer
-    // players); 0 for an open panel.
+    // The racer number of each panel's orb: players first in panel order, then the computer
+    // players (an open panel races as an easy computer player, as in a local quick race).
     std::array<uint8_t, PANELS> racers{};
     bool operator==(const RaceStart&) const = default;
 };
@@ -102,8 +106,9 @@ struct RaceEnd {
 };
 
 // New types go last: a message's type on the wire is its place here.
-using Message = std::variant<Hello, Welcome, Refused, Ready, SetPanel, LobbyState, StartRace,
-                             RaceStart, RaceEnd>;
+using Message =
+    std::variant<Hello, Welcome, Refused, Ready, SetPanel, LobbyState, StartRace, RaceStart,
+                 RaceEnd, Hand, PlayCard, CardPlayed, Snapshot, RacerControl, PauseRequest, Paused>;
 
 // What a closed connection gives as its reason.
 enum class Farewell : uint32_t { None = 0, Refused = 1, Misbehaved = 2, HostClosed = 3, Left = 4 };

@@ -219,13 +219,12 @@ RaceStart LobbyServer::NextRace() {
     start.seed = options_.firstSeed != 0
                      ? options_.firstSeed + races_
                      : (uint64_t{std::random_device{}()} << 32) ^ std::random_device{}();
-    ++races_;
+    start.number = static_cast<uint32_t>(++races_);
     start.track = options_.track;
     uint8_t racer = 0;
     for (const bool players : {true, false}) {
         for (size_t i = 0; i < PANELS; ++i) {
-            const PanelKind kind = state_.panels[i].kind;
-            if (kind != PanelKind::Open && (kind == PanelKind::Player) == players) {
+            if ((state_.panels[i].kind == PanelKind::Player) == players) {
                 start.racers[i] = ++racer;
             }
         }

@@ -1,5 +1,6 @@
 #include "online/MessageCodec.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <string>
@@ -121,6 +122,7 @@ public:
     }
     void operator()(const StartRace&) {}
     void operator()(const RaceStart& m) {
+        Whole(m.number, 4);
         Whole(m.seed, 8);
         Text(m.track, MAX_TRACK_BYTES);
         for (const uint8_t racer : m.racers) {
@@ -130,6 +132,46 @@ public:
     void operator()(const RaceEnd& m) {
         Byte(m.winner);
         Float(m.seconds);
+    }
+    void Card(CardType type) { Byte(static_cast<uint8_t>(type)); }
+    void operator()(const Hand& m) {
+        Byte(m.racer);
+        const size_t count = std::min(m.cards.size(), MAX_HAND_CARDS);
+        Byte(static_cast<uint8_t>(count));
+        for (size_t i = 0; i < count; ++i) {
+            Whole(m.cards[i].id, 2);
+            Card(m.cards[i].type);
+        }
+    }
+    void operator()(const PlayCard& m) { Whole(m.id, 2); }
+    void operator()(const CardPlayed& m) {
+        Byte(m.racer);
+        Whole(m.id, 2);
+        Card(m.type);
+    }
+    void operator()(const Snapshot& m) {
+        Whole(m.sequence, 4);
+        Float(m.sceneTime);
+        Float(m.raceTime);
+        const size_t count = std::min<size_t>(m.orbs.size(), MAX_RACER);
+        Byte(static_cast<uint8_t>(count));
+        for (size_t i = 0; i < count; ++i) {
+            for (int axis = 0; axis < 3; ++axis) {
+                Float(m.orbs[i].position[axis]);
+            }
+            for (int part = 0; part < 4; ++part) {
+                Float(m.orbs[i].rotation[part]);
+            }
+        }
+    }
+    void operator()(const RacerControl& m) {
+        Byte(m.racer);
+        Flag(m.computer);
+    }
+    void operator()(const PauseRequest& m) { Flag(m.pause); }
+    void operator()(const Paused& m) {
+        Flag(m.paused);
+        Text(m.name, MAX_NAME_BYTES);
     }
 
     std::vector<uint8_t> Framed(uint8_t type) {
@@ -220,6 +262,17 @@ public:
         return text;
     }
 
+    bool Fine() const { return error_.empty(); }
+    CardType Card() {
+        const uint8_t value = Byte("card type");
+        const auto type = static_cast<CardType>(value);
+        if (Fine() && !(type == CardType::Explode || type == CardType::Squirt ||
+                        type == CardType::Cyclone || type == CardType::Earthquake)) {
+            Fail(fmt::format("card type is {}, not a card", value));
+        }
+        return type;
+    }
+
     Result<Message> Finish(Message message) const {
         if (!error_.empty()) {
             return Result<Message>::Failure(error_);
@@ -276,6 +329,7 @@ Message ReadBody(uint8_t type, Reader& in) {
             return StartRace{};
         case TypeOf<RaceStart>(): {
             RaceStart m;
+            m.number = static_cast<uint32_t>(in.Whole("race number", 4));
             m.seed = in.Whole("seed", 8);
             m.track = in.Text("track", MAX_TRACK_BYTES);
             for (uint8_t& racer : m.racers) {
@@ -287,6 +341,57 @@ Message ReadBody(uint8_t type, Reader& in) {
             RaceEnd m;
             m.winner = in.Byte("winner", MAX_RACER);
             m.seconds = in.Float("race seconds", 0.0f, MAX_RACE_SECONDS);
+            return m;
+        }
+        case TypeOf<Hand>(): {
+            Hand m;
+            m.racer = in.Between("racer", 1, MAX_RACER);
+            const uint8_t count = in.Byte("card count");
+            for (uint8_t i = 0; i < count && in.Fine(); ++i) {
+                const auto id = static_cast<uint16_t>(in.Whole("card id", 2));
+                m.cards.push_back({id, in.Card()});
+            }
+            return m;
+        }
+        case TypeOf<PlayCard>():
+            return PlayCard{static_cast<uint16_t>(in.Whole("card id", 2))};
+        case TypeOf<CardPlayed>(): {
+            CardPlayed m;
+            m.racer = in.Between("racer", 1, MAX_RACER);
+            m.id = static_cast<uint16_t>(in.Whole("card id", 2));
+            m.type = in.Card();
+            return m;
+        }
+        case TypeOf<Snapshot>(): {
+            Snapshot m;
+            m.sequence = static_cast<uint32_t>(in.Whole("sequence", 4));
+            m.sceneTime = in.Float("scene time", 0.0f, MAX_RACE_SECONDS);
+            m.raceTime = in.Float("race time", 0.0f, MAX_RACE_SECONDS);
+            const uint8_t count = in.Byte("orb count", MAX_RACER);
+            for (uint8_t i = 0; i < count && in.Fine(); ++i) {
+                OrbPose pose;
+                for (int axis = 0; axis < 3; ++axis) {
+                    pose.position[axis] = in.Float("orb position", -MAX_COORDINATE, MAX_COORDINATE);
+                }
+                for (int part = 0; part < 4; ++part) {
+                    pose.rotation[part] = in.Float("orb rotation", -1.01f, 1.01f);
+                }
+                m.orbs.push_back(pose);
+            }
+            return m;
+        }
+        case TypeOf<RacerControl>(): {
+            RacerControl m;
+            m.racer = in.Between("racer", 1, MAX_RACER);
+            m.computer = in.Flag("computer");
+            return m;
+        }
+        case TypeOf<PauseRequest>():
+            return PauseRequest{in.Flag("pause")};
+        case TypeOf<Paused>(): {
+            Paused m;
+            m.paused = in.Flag("paused");
+            m.name = in.Text("name", MAX_NAME_BYTES);
             return m;
         }
         case TypeOf<LobbyState>():

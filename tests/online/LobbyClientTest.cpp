@@ -101,7 +101,7 @@ TEST(LobbyClient, TheLeaderStartsAndTheRaceEndsBackInTheLobby) {
     EXPECT_NE(net.sent[HOST].back(), (Message{StartRace{}})) << "Ann does not lead";
 
     lobby.leader = 1;
-    const RaceStart start{42, "canyon", {2, 1, 0, 0}};
+    const RaceStart start{1, 42, "canyon", {2, 1, 3, 4}};
     net.incoming = {FromHost(lobby), FromHost(RaceEnd{1, 3.0f}), FromHost(start)};
     client.Service(0);
     EXPECT_TRUE(client.Leads());

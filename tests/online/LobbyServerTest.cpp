@@ -153,8 +153,8 @@ TEST_F(LobbyServerTest, AbusivePeersAreDisconnectedWithOneLogLine) {
         const char* logged;
     } cases[] = {
         {"malformed messages",
-         {{1, 2, 3}, {}, {'O', 'R', MessageCodec::PROTOCOL_VERSION, 12, 0, 0}, {}, {}},
-         "3 malformed messages, the last: unknown message type 12"},
+         {{1, 2, 3}, {}, {'O', 'R', MessageCodec::PROTOCOL_VERSION, 99, 0, 0}, {}, {}},
+         "3 malformed messages, the last: unknown message type 99"},
         {"host messages", std::vector<std::vector<uint8_t>>(4, MessageCodec::Encode(Welcome{0})),
          "the server does not take from a client"},
         {"a flood", std::vector<std::vector<uint8_t>>(40, MessageCodec::Encode(Ready{true})),
@@ -201,8 +201,9 @@ TEST_F(LobbyServerTest, TheLeaderStartsOnceEveryPlayerIsReady) {
     EXPECT_FALSE(server_->TakeRaceStart()) << "taken once";
     EXPECT_EQ(server_->CurrentPhase(), LobbyServer::Phase::Racing);
     EXPECT_EQ(start->track, "meadow");
-    EXPECT_EQ(start->racers, (std::array<uint8_t, PANELS>{1, 2, 0, 3}))
-        << "players first, then the computer";
+    EXPECT_EQ(start->number, 1u);
+    EXPECT_EQ(start->racers, (std::array<uint8_t, PANELS>{1, 2, 3, 4}))
+        << "players first, then the computers (the open panel races as one)";
     for (NetTransport::PeerId peer : {1u, 2u}) {
         ASSERT_NE(Last<RaceStart>(peer), nullptr);
         EXPECT_EQ(*Last<RaceStart>(peer), *start);

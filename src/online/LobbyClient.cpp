@@ -43,6 +43,20 @@ void LobbyClient::RequestStart() {
     }
 }
 
+void LobbyClient::PlayCard(uint16_t id) {
+    if (phase_ == Phase::Racing && follower_) {
+        if (const auto play = follower_->Play(id)) {
+            Send(*play);
+        }
+    }
+}
+
+void LobbyClient::RequestPause(bool pause) {
+    if (phase_ == Phase::Racing) {
+        Send(PauseRequest{pause});
+    }
+}
+
 void LobbyClient::Leave() {
     if (phase_ == Phase::Greeting || phase_ == Phase::Joined || phase_ == Phase::Racing) {
         transport_->Disconnect(host_, static_cast<uint32_t>(Farewell::Left));
@@ -88,9 +102,12 @@ void LobbyClient::Receive(const std::vector<uint8_t>& data) {
         phase_ = Phase::Racing;
         race_ = *start;
         lastEnd_.reset();
+        follower_.emplace(*start, panel_);
     } else if (const auto* end = std::get_if<RaceEnd>(&message); end && phase_ == Phase::Racing) {
         phase_ = Phase::Joined;
         lastEnd_ = *end;
+    } else if (phase_ == Phase::Racing && follower_) {
+        follower_->Take(message);
     }
 }
 

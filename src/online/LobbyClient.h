@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "online/FollowerRace.h"
 #include "online/LobbyMessages.h"
 #include "platform/net/NetTransport.h"
 
@@ -24,6 +25,10 @@ public:
     // The leader asks the host to start the race; the host refuses while a player's panel is
     // not ready (see State()), and then nothing changes.
     void RequestStart();
+    // In a race: plays a card of the own hand (shown played at once), and asks the host to
+    // pause or resume the race for everyone.
+    void PlayCard(uint16_t id);
+    void RequestPause(bool pause);
     // Leaves the lobby; the host is told at once.
     void Leave();
 
@@ -35,6 +40,9 @@ public:
     const lobby::RaceStart& Race() const { return race_; }
     // How the last race ended; empty before the first one ends.
     const std::optional<lobby::RaceEnd>& LastRaceEnd() const { return lastEnd_; }
+    // The race as the host shows it, from its start on (kept after its end until the next
+    // one starts); null before the first race.
+    const FollowerRace* Follower() const { return follower_ ? &*follower_ : nullptr; }
     // Why the lobby ended for this client, when it did: the refusal or the closing.
     const std::string& Ending() const { return ending_; }
 
@@ -54,6 +62,7 @@ private:
     lobby::LobbyState state_;
     lobby::RaceStart race_;
     std::optional<lobby::RaceEnd> lastEnd_;
+    std::optional<FollowerRace> follower_;
     std::string ending_;
 };
 

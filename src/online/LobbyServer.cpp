@@ -13,6 +13,7 @@ using namespace lobby;
 namespace {
 
 constexpr int LOBBY_CHANNEL = 0;
+constexpr int SNAPSHOT_CHANNEL = 1;
 
 bool SameText(const std::string& a, const std::string& b) {
     // Compares every byte whatever the first difference, so the time taken tells nothing.
@@ -96,6 +97,12 @@ void LobbyServer::Receive(PeerId id, Peer& peer, const std::vector<uint8_t>& dat
         SetPanel(id, peer, *change);
     } else if (std::holds_alternative<StartRace>(message)) {
         Start(id, peer);
+    } else if (std::holds_alternative<PlayCard>(message) ||
+               std::holds_alternative<PauseRequest>(message)) {
+        // One sent just before the race ended is late, not wrong.
+        if (phase_ == Phase::Racing) {
+            inputs_.push_back({peer.panel, message});
+        }
     } else {
         Malformed(id, peer, "a message the server does not take from a client");
     }
@@ -242,6 +249,7 @@ void LobbyServer::EndRace(const RaceEnd& end) {
     }
     phase_ = Phase::Lobby;
     started_.reset();
+    inputs_.clear();
     for (Panel& panel : state_.panels) {
         if (panel.kind == PanelKind::Player) {
             panel.ready = false;
@@ -308,6 +316,17 @@ void LobbyServer::ChooseLeader() {
 void LobbyServer::Send(PeerId id, const Message& message) {
     transport_->Send(id, LOBBY_CHANNEL, MessageCodec::Encode(message),
                      NetTransport::Delivery::Reliable);
+}
+
+void LobbyServer::SendToAll(const Message& message, NetTransport::Delivery delivery) {
+    const std::vector<uint8_t> bytes = MessageCodec::Encode(message);
+    const int channel =
+        delivery == NetTransport::Delivery::Reliable ? LOBBY_CHANNEL : SNAPSHOT_CHANNEL;
+    for (const auto& [id, peer] : peers_) {
+        if (peer.phase == PeerPhase::Joined) {
+            transport_->Send(id, channel, bytes, delivery);
+        }
+    }
 }
 
 void LobbyServer::Broadcast() {

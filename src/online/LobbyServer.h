@@ -5,6 +5,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "online/LobbyMessages.h"
 #include "platform/net/NetTransport.h"
@@ -51,6 +53,18 @@ public:
     // Tells everyone how the race ended and opens the lobby again; every player marks ready
     // anew before the next race.
     void EndRace(const lobby::RaceEnd& end);
+
+    // A racer's input as its player sent it: a PlayCard or a PauseRequest, from the panel the
+    // sender holds (a client can send no other panel's).
+    struct PanelInput {
+        int panel = 0;
+        lobby::Message message;
+    };
+    // The race inputs that arrived since the last call, in order.
+    std::vector<PanelInput> TakeInputs() { return std::exchange(inputs_, {}); }
+    // To every joined player: race events reliably, snapshots unreliably (on a channel of
+    // their own, so that a lost one holds up no event).
+    void SendToAll(const lobby::Message& message, NetTransport::Delivery delivery);
 
     Phase CurrentPhase() const { return phase_; }
     const lobby::LobbyState& State() const { return state_; }
@@ -99,6 +113,7 @@ private:
     Phase phase_ = Phase::Lobby;
     uint64_t races_ = 0;
     std::optional<lobby::RaceStart> started_;
+    std::vector<PanelInput> inputs_;
 };
 
 }  // namespace orbrace

@@ -142,6 +142,7 @@ public:
             Whole(m.cards[i].id, 2);
             Card(m.cards[i].type);
         }
+        Whole(m.lastPlay, 2);
     }
     void operator()(const PlayCard& m) { Whole(m.id, 2); }
     void operator()(const CardPlayed& m) {
@@ -351,6 +352,7 @@ Message ReadBody(uint8_t type, Reader& in) {
                 const auto id = static_cast<uint16_t>(in.Whole("card id", 2));
                 m.cards.push_back({id, in.Card()});
             }
+            m.lastPlay = static_cast<uint16_t>(in.Whole("last play", 2));
             return m;
         }
         case TypeOf<PlayCard>():

@@ -33,6 +33,10 @@ struct HandCard {
 struct Hand {
     uint8_t racer = 0;
     std::vector<HandCard> cards;
+    // The last card the racer's player asked to play that the host has handled (played or
+    // refused) by the time of this hand; 0 for none. A client shows its own plays at once
+    // and learns from this which of them the hand already answers.
+    uint16_t lastPlay = 0;
     bool operator==(const Hand&) const = default;
 };
 

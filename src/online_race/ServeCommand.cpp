@@ -1,4 +1,4 @@
-#include "online/ServeCommand.h"
+#include "online_race/ServeCommand.h"
 
 #include <cstdlib>
 

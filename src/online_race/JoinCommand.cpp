@@ -1,4 +1,4 @@
-#include "online/JoinCommand.h"
+#include "online_race/JoinCommand.h"
 
 #include <CLI/CLI.hpp>
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "game/GameSetup.h"
-#include "online_race/JoinCommand.h"
-#include "online_race/ServeCommand.h"
+#include "online/JoinCommand.h"
+#include "server/ServeCommand.h"
 #include "platform/app/App.h"
 #include "simulate/ReplayCommand.h"
 #include "simulate/SimulateCommand.h"

@@ -17,7 +17,8 @@ bool Holds(const std::vector<HandCard>& cards, uint16_t id) {
 
 }  // namespace
 
-FollowerRace::FollowerRace(RaceStart start, int ownPanel) : start_(std::move(start)) {
+FollowerRace::FollowerRace(RaceStart start, int ownPanel, const std::array<Panel, PANELS>& panels)
+    : start_(std::move(start)), panels_(panels) {
     if (ownPanel >= 0 && ownPanel < PANELS) {
         ownRacer_ = start_.racers[static_cast<size_t>(ownPanel)];
     }

@@ -20,12 +20,15 @@ public:
     // snapshot or two leave something to interpolate between.
     static constexpr float INTERPOLATION_DELAY = 0.15f;
 
-    FollowerRace(lobby::RaceStart start, int ownPanel);
+    // `panels`: the lobby as the race started, which names the racers.
+    FollowerRace(lobby::RaceStart start, int ownPanel,
+                 const std::array<lobby::Panel, lobby::PANELS>& panels = {});
 
     // Any race message from the host; the rest is ignored.
     void Take(const lobby::Message& message);
 
     const lobby::RaceStart& Start() const { return start_; }
+    const std::array<lobby::Panel, lobby::PANELS>& Panels() const { return panels_; }
     // 0 when the client races on no panel.
     int OwnRacer() const { return ownRacer_; }
     // The hand as shown: the host's last hand of that racer, and for the own racer without
@@ -57,6 +60,7 @@ private:
     static constexpr size_t KEPT_SNAPSHOTS = 40;
 
     lobby::RaceStart start_;
+    std::array<lobby::Panel, lobby::PANELS> panels_;
     int ownRacer_ = 0;
     std::array<lobby::Hand, lobby::MAX_RACER + 1> hands_{};
     // The own racer's plays sent and not yet answered by a hand, in the order sent.

@@ -102,7 +102,7 @@ void LobbyClient::Receive(const std::vector<uint8_t>& data) {
         phase_ = Phase::Racing;
         race_ = *start;
         lastEnd_.reset();
-        follower_.emplace(*start, panel_);
+        follower_.emplace(*start, panel_, state_.panels);
     } else if (const auto* end = std::get_if<RaceEnd>(&message); end && phase_ == Phase::Racing) {
         phase_ = Phase::Joined;
         lastEnd_ = *end;

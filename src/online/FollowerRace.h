@@ -44,6 +44,7 @@ public:
     std::optional<lobby::OrbPose> PoseAt(int racer, float sceneTime) const;
     // The host's scene time of the newest snapshot, and the time to show now.
     float NewestSceneTime() const;
+    uint32_t NewestSequence() const { return snapshots_.empty() ? 0 : snapshots_.back().sequence; }
     float ShownSceneTime() const { return NewestSceneTime() - INTERPOLATION_DELAY; }
     float RaceTime() const { return raceTime_; }
     bool Computer(int racer) const;

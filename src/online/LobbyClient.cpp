@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "online/MessageCodec.h"
+#include "online/SteadyClock.h"
 #include "platform/log/Log.h"
 
 namespace orbrace {
@@ -27,6 +28,14 @@ void LobbyClient::Service(int timeoutMs) {
             case Kind::Received:
                 Receive(event->data);
                 break;
+        }
+    }
+    if (phase_ == Phase::Racing && follower_) {
+        const uint64_t now = SteadyClock::NowMs();
+        if (now - lastHeartbeatMs_ >= HEARTBEAT_MS) {
+            lastHeartbeatMs_ = now;
+            transport_->Send(host_, 1, MessageCodec::Encode(Heartbeat{follower_->NewestSequence()}),
+                             NetTransport::Delivery::Unreliable);
         }
     }
 }

@@ -20,7 +20,10 @@ public:
 
     LobbyClient(std::unique_ptr<NetTransport> transport, lobby::Hello hello);
 
+    // Handles what arrived, waiting at most `timeoutMs` for it; while racing it also tells
+    // the host a few times a second that the client is still there.
     void Service(int timeoutMs);
+    static constexpr uint64_t HEARTBEAT_MS = 200;
     void SetReady(bool ready);
     // The leader asks the host to start the race; the host refuses while a player's panel is
     // not ready (see State()), and then nothing changes.
@@ -63,6 +66,7 @@ private:
     lobby::RaceStart race_;
     std::optional<lobby::RaceEnd> lastEnd_;
     std::optional<FollowerRace> follower_;
+    uint64_t lastHeartbeatMs_ = 0;
     std::string ending_;
 };
 

@@ -106,9 +106,9 @@ struct RaceEnd {
 };
 
 // New types go last: a message's type on the wire is its place here.
-using Message =
-    std::variant<Hello, Welcome, Refused, Ready, SetPanel, LobbyState, StartRace, RaceStart,
-                 RaceEnd, Hand, PlayCard, CardPlayed, Snapshot, RacerControl, PauseRequest, Paused>;
+using Message = std::variant<Hello, Welcome, Refused, Ready, SetPanel, LobbyState, StartRace,
+                             RaceStart, RaceEnd, Hand, PlayCard, CardPlayed, Snapshot, RacerControl,
+                             PauseRequest, Paused, Heartbeat>;
 
 // What a closed connection gives as its reason.
 enum class Farewell : uint32_t { None = 0, Refused = 1, Misbehaved = 2, HostClosed = 3, Left = 4 };

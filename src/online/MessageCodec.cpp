@@ -170,6 +170,7 @@ public:
         Flag(m.computer);
     }
     void operator()(const PauseRequest& m) { Flag(m.pause); }
+    void operator()(const Heartbeat& m) { Whole(m.snapshot, 4); }
     void operator()(const Paused& m) {
         Flag(m.paused);
         Text(m.name, MAX_NAME_BYTES);
@@ -390,6 +391,8 @@ Message ReadBody(uint8_t type, Reader& in) {
         }
         case TypeOf<PauseRequest>():
             return PauseRequest{in.Flag("pause")};
+        case TypeOf<Heartbeat>():
+            return Heartbeat{static_cast<uint32_t>(in.Whole("snapshot", 4))};
         case TypeOf<Paused>(): {
             Paused m;
             m.paused = in.Flag("paused");

@@ -86,6 +86,14 @@ struct PauseRequest {
     bool operator==(const PauseRequest&) const = default;
 };
 
+// Client to host, a few times a second while racing: the client is still there (a player
+// whose game dies is noticed within a second, before the connection times out), and the
+// newest snapshot it has.
+struct Heartbeat {
+    uint32_t snapshot = 0;
+    bool operator==(const Heartbeat&) const = default;
+};
+
 // Host to every client: the race paused by `name`, or resumed.
 struct Paused {
     bool paused = false;

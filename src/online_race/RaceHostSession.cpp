@@ -129,6 +129,14 @@ void RaceHostSession::SetAway(int panel, bool away) {
         }
     } else {
         Log::Info("{} races racer {} again", NameOf(panel), racer);
+        // A player back from a lost connection knows nothing of the race: every hand and the
+        // pause go out again.
+        for (Racer& entry : racers_) {
+            entry.sent = {};
+        }
+        if (pausedBy_ >= 0) {
+            lobby_.SendToAll(Paused{true, NameOf(pausedBy_)}, Delivery::Reliable);
+        }
     }
     lobby_.SendToAll(RacerControl{static_cast<uint8_t>(racer), away}, Delivery::Reliable);
 }

@@ -23,6 +23,9 @@ void RaceHost::Update(uint64_t nowMs) {
         }
         return;
     }
+    for (const LobbyServer::AwayChange& change : lobby_.TakeAwayChanges()) {
+        session_->SetAway(change.panel, change.away);
+    }
     RunDueFrames(nowMs);
 }
 

@@ -226,6 +226,85 @@ TEST_F(LobbyServerTest, TheLeaderStartsOnceEveryPlayerIsReady) {
     EXPECT_FALSE(server_->TakeRaceStart());
 }
 
+TEST_F(LobbyServerTest, AQuietOrGoneRacerIsAwayAndTakesItsPanelBackBySameNameInAMinute) {
+    using Away = LobbyServer::AwayChange;
+    Join(1, "Ann");
+    Join(2, "Bob");
+    Say(1, Ready{true});
+    Say(2, Ready{true});
+    Say(1, StartRace{});
+    Run(0);
+    ASSERT_TRUE(server_->TakeRaceStart());
+    Say(2, Heartbeat{3});
+    Run(500);
+    Run(900);
+    EXPECT_EQ(server_->TakeAwayChanges(), (std::vector<Away>{{0, true}})) << "Ann is quiet";
+    Say(1, Heartbeat{9});
+    Run(1000);
+    EXPECT_EQ(server_->TakeAwayChanges(), (std::vector<Away>{{0, false}}));
+
+    Say(1, Heartbeat{10});
+    Say(2, Heartbeat{10});
+    Run(1500);
+    Arrive(2, Kind::Disconnected);
+    Run(1600);
+    EXPECT_EQ(server_->TakeAwayChanges(), (std::vector<Away>{{1, true}}));
+    EXPECT_TRUE(log_.Contains("Bob left the race"));
+    EXPECT_EQ(server_->State().panels[1].name, "Bob") << "the panel waits for Bob";
+
+    Join(5, "Bob");
+    Say(1, Heartbeat{11});
+    Run(30000);
+    ASSERT_NE(Last<Welcome>(5), nullptr);
+    EXPECT_EQ(Last<Welcome>(5)->panel, 1);
+    ASSERT_NE(Last<RaceStart>(5), nullptr) << "Bob follows the race again";
+    EXPECT_EQ(server_->TakeAwayChanges(), (std::vector<Away>{{1, false}}));
+    EXPECT_TRUE(log_.Contains("Bob is back from 10.0.0.5:5000 on panel 2"));
+
+    Arrive(5, Kind::Disconnected);
+    Say(1, Heartbeat{12});
+    Run(40000);
+    EXPECT_EQ(server_->TakeAwayChanges(), (std::vector<Away>{{1, true}}));
+    Join(6, "Bob");
+    Say(1, Heartbeat{13});
+    Run(100001);
+    ASSERT_NE(Last<Welcome>(6), nullptr);
+    EXPECT_EQ(Last<Welcome>(6)->panel, 2) << "too late: an open panel for the next race";
+    EXPECT_EQ(Last<RaceStart>(6), nullptr);
+
+    Say(1, Heartbeat{14});
+    Say(6, Heartbeat{14});
+    Run(101000);
+    EXPECT_TRUE(server_->TakeAwayChanges().empty()) << "Bob on panel 3 is not in this race";
+
+    server_->EndRace(RaceEnd{1, 50.0f});
+    EXPECT_EQ(server_->State().panels[1], Panel{}) << "freed once the race is over";
+    EXPECT_TRUE(server_->TakeAwayChanges().empty());
+}
+
+TEST_F(LobbyServerTest, AReturningPlayerTakesOverFromItsOwnQuietConnection) {
+    Join(1, "Ann");
+    Say(1, Ready{true});
+    Say(1, StartRace{});
+    Run(0);
+    ASSERT_TRUE(server_->TakeRaceStart());
+    Join(2, "Ann");
+    Run(100);
+    EXPECT_EQ(Last<Welcome>(2)->panel, 1) << "Ann's first connection is still heard from";
+    Run(1000);
+    EXPECT_EQ(server_->TakeAwayChanges(), (std::vector<LobbyServer::AwayChange>{{0, true}}));
+
+    Join(3, "Ann");
+    Run(1100);
+    EXPECT_EQ(Last<Welcome>(3)->panel, 0);
+    EXPECT_NE(Last<RaceStart>(3), nullptr);
+    EXPECT_TRUE(Dropped(1, Farewell::Left)) << "the quiet connection is closed";
+    EXPECT_EQ(server_->TakeAwayChanges(), (std::vector<LobbyServer::AwayChange>{{0, false}}));
+    Arrive(1, Kind::Disconnected);
+    Run(1200);
+    EXPECT_EQ(server_->State().panels[0], (Panel{PanelKind::Player, "Ann", true}));
+}
+
 TEST_F(LobbyServerTest, TheRateLimitRefillsWithTime) {
     Join(1, "Ann");
     Run(0);

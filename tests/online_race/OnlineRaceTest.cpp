@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <regex>
 #include <string>
@@ -68,6 +69,55 @@ TEST(OnlineRace, ThreeBotsAndAComputerRaceFiveTimesAndAllSeeTheSameEnds) {
     }
     EXPECT_TRUE(server.Log().find("The race starts with 4 racers") != std::string::npos)
         << "the open panel races as a computer player";
+}
+
+TEST(OnlineRace, AKilledPlayersOrbRacesOnUnderAComputerUntilThePlayerIsBack) {
+    GameProcess server(GameProcess::Serve({"--speed", "8", "--seed", "3"}));
+    const uint16_t port = server.WaitForPort();
+    ASSERT_NE(port, 0) << server.Log();
+    GameProcess ann(JoinAs(port, "Ann", 1, true));
+    ASSERT_TRUE(server.WaitForLog("Ann joined")) << server.Log();
+    GameProcess bob(JoinAs(port, "Bob", 1, false));
+    ASSERT_TRUE(server.WaitForLog("Bob joined")) << server.Log();
+    auto cem = std::make_unique<GameProcess>(JoinAs(port, "Cem", 1, false));
+    ASSERT_TRUE(cem->WaitForLog("Race 1 starts on meadow, as racer 3")) << cem->Log();
+    ASSERT_TRUE(server.WaitForLog("The race starts with 4 racers")) << server.Log();
+
+    cem->Kill();
+    const auto killed = std::chrono::steady_clock::now();
+    ASSERT_TRUE(server.WaitForLog("A computer player races for Cem (racer 3)", 3000))
+        << server.Log();
+    const auto takenOver = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - killed);
+    EXPECT_LT(takenOver.count(), 1500) << "a killed player is noticed within about a second";
+
+    cem = std::make_unique<GameProcess>(JoinAs(port, "Cem", 1, false));
+    ASSERT_TRUE(server.WaitForLog("Cem is back from 127.0.0.1:")) << server.Log();
+    EXPECT_TRUE(server.WaitForLog("Cem races racer 3 again")) << server.Log();
+    for (GameProcess* player : {&ann, &bob, cem.get()}) {
+        ASSERT_EQ(player->WaitForExit(60000), 0) << player->Log() << server.Log();
+    }
+    const std::vector<std::string> hosted = Outcomes(server.Log());
+    ASSERT_EQ(hosted.size(), 1u) << server.Log();
+    for (GameProcess* player : {&ann, &bob, cem.get()}) {
+        EXPECT_EQ(Outcomes(player->Log()), hosted) << player->Log();
+    }
+    EXPECT_TRUE(cem->Log().find("Race 1 starts on meadow, as racer 3") != std::string::npos)
+        << "back on its own racer\n"
+        << cem->Log();
+}
+
+TEST(OnlineRace, PlayersEndWithAMessageWhenTheHostIsGone) {
+    auto server = std::make_unique<GameProcess>(GameProcess::Serve({"--speed", "2"}));
+    const uint16_t port = server->WaitForPort();
+    ASSERT_NE(port, 0) << server->Log();
+    GameProcess ann(
+        {"--join", "127.0.0.1:" + std::to_string(port), "--name", "Ann", "--start-with", "1"});
+    ASSERT_TRUE(ann.WaitForLog("Race 1 starts")) << ann.Log() << server->Log();
+    server->Kill();
+    EXPECT_EQ(ann.WaitForExit(10000), 1) << ann.Log();
+    EXPECT_TRUE(ann.Log().find("error: The lobby ended: the host is gone") != std::string::npos)
+        << ann.Log();
 }
 
 }  // namespace

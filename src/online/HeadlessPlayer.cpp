@@ -82,7 +82,7 @@ void HeadlessPlayer::StartWhenEnoughAreReady(uint64_t nowMs) {
 
 void HeadlessPlayer::RaceBegan() {
     racing_ = true;
-    wasComputer_ = false;
+    underComputer_ = {};
     const RaceStart& race = client_.Race();
     Log::Info("Race {} starts on {}, as racer {}", race.number, race.track,
               client_.Follower() != nullptr ? client_.Follower()->OwnRacer() : 0);
@@ -93,12 +93,7 @@ void HeadlessPlayer::PlayTheOldestCard(uint64_t nowMs) {
     if (race == nullptr) {
         return;
     }
-    const bool computer = race->Computer(race->OwnRacer());
-    if (computer != wasComputer_) {
-        wasComputer_ = computer;
-        Log::Info("{}", computer ? "A computer player races our orb until we are back"
-                                 : "We race our orb again");
-    }
+    ShowTakeOvers(*race);
     if (!options_.bot || race->PendingPlays() > 0 || nowMs - lastPlayMs_ < RETRY_MS) {
         return;
     }
@@ -106,6 +101,24 @@ void HeadlessPlayer::PlayTheOldestCard(uint64_t nowMs) {
     if (!hand.empty()) {
         lastPlayMs_ = nowMs;
         client_.PlayCard(hand.front().id);
+    }
+}
+
+// In the host's words: which racers a computer player races for while their player is away.
+void HeadlessPlayer::ShowTakeOvers(const FollowerRace& race) {
+    for (size_t panel = 0; panel < PANELS; ++panel) {
+        const int racer = race.Start().racers[panel];
+        const bool computer = race.Computer(racer);
+        if (computer == underComputer_[panel]) {
+            continue;
+        }
+        underComputer_[panel] = computer;
+        const std::string& name = race.Panels()[panel].name;
+        if (computer) {
+            Log::Info("A computer player races for {} (racer {}) until they are back", name, racer);
+        } else {
+            Log::Info("{} races racer {} again", name, racer);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,6 +39,7 @@ private:
     void StartWhenEnoughAreReady(uint64_t nowMs);
     void RaceBegan();
     void PlayTheOldestCard(uint64_t nowMs);
+    void ShowTakeOvers(const FollowerRace& race);
     std::optional<int> RaceEnded();
     void LogLobby() const;
 
@@ -49,7 +51,7 @@ private:
     int racesRun_ = 0;
     uint64_t lastStartMs_ = 0;
     uint64_t lastPlayMs_ = 0;
-    bool wasComputer_ = false;
+    std::array<bool, lobby::PANELS> underComputer_{};
     lobby::LobbyState shown_;
 };
 

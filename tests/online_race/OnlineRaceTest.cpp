@@ -90,6 +90,7 @@ TEST(OnlineRace, AKilledPlayersOrbRacesOnUnderAComputerUntilThePlayerIsBack) {
     const auto takenOver = std::chrono::duration_cast<std::chrono::milliseconds>(
         std::chrono::steady_clock::now() - killed);
     EXPECT_LT(takenOver.count(), 1500) << "a killed player is noticed within about a second";
+    EXPECT_TRUE(ann.WaitForLog("A computer player races for Cem (racer 3)")) << ann.Log();
 
     cem = std::make_unique<GameProcess>(JoinAs(port, "Cem", 1, false));
     ASSERT_TRUE(server.WaitForLog("Cem is back from 127.0.0.1:")) << server.Log();

@@ -14,6 +14,10 @@ LobbyClient::LobbyClient(std::unique_ptr<NetTransport> transport, Hello hello)
     : transport_(std::move(transport)), hello_(std::move(hello)) {}
 
 void LobbyClient::Service(int timeoutMs) {
+    Service(timeoutMs, SteadyClock::NowMs());
+}
+
+void LobbyClient::Service(int timeoutMs, uint64_t nowMs) {
     using Kind = NetTransport::Event::Kind;
     for (auto event = transport_->Poll(timeoutMs); event; event = transport_->Poll(0)) {
         switch (event->kind) {
@@ -31,9 +35,8 @@ void LobbyClient::Service(int timeoutMs) {
         }
     }
     if (phase_ == Phase::Racing && follower_) {
-        const uint64_t now = SteadyClock::NowMs();
-        if (now - lastHeartbeatMs_ >= HEARTBEAT_MS) {
-            lastHeartbeatMs_ = now;
+        if (nowMs - lastHeartbeatMs_ >= HEARTBEAT_MS) {
+            lastHeartbeatMs_ = nowMs;
             transport_->Send(host_, 1, MessageCodec::Encode(Heartbeat{follower_->NewestSequence()}),
                              NetTransport::Delivery::Unreliable);
         }

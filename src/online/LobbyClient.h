@@ -23,6 +23,8 @@ public:
     // Handles what arrived, waiting at most `timeoutMs` for it; while racing it also tells
     // the host a few times a second that the client is still there.
     void Service(int timeoutMs);
+    // The same at `nowMs` of a steady clock (for runs on a clock of their own).
+    void Service(int timeoutMs, uint64_t nowMs);
     static constexpr uint64_t HEARTBEAT_MS = 200;
     void SetReady(bool ready);
     // The leader asks the host to start the race; the host refuses while a player's panel is
@@ -38,6 +40,7 @@ public:
     Phase CurrentPhase() const { return phase_; }
     int Panel() const { return panel_; }
     const lobby::LobbyState& State() const { return state_; }
+    NetTransport::Traffic Traffic() const { return transport_->Totals(); }
     bool Leads() const { return panel_ >= 0 && state_.leader == panel_; }
     // The race under way, or the last one (Racing, and after it).
     const lobby::RaceStart& Race() const { return race_; }

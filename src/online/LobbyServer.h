@@ -83,6 +83,7 @@ public:
     Phase CurrentPhase() const { return phase_; }
     const lobby::LobbyState& State() const { return state_; }
     uint16_t Port() const { return transport_->Port(); }
+    NetTransport::Traffic Traffic() const { return transport_->Totals(); }
     int Connections() const { return static_cast<int>(peers_.size()); }
 
 private:

@@ -103,6 +103,19 @@ public:
         return -1;
     }
 
+    // Waits (at most `ms`) for the process to end by itself: its exit code, or -1.
+    int WaitForExit(int ms) {
+        for (int tries = 0; tries < ms / 50 && pid_ > 0; ++tries) {
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return -1;
+    }
+
     // Ends the process at once, as a crash would.
     void Kill() {
         kill(pid_, SIGKILL);

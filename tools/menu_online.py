@@ -138,12 +138,15 @@ def lobby_panel(ui):
         ]),
         ui.obj("Panels", ui.rect(pos=(0, 40), size=(1700, 440)), {"type": "LobbyScreen",
                "readyButton": f"{base}/Ready", "readyText": f"{base}/Ready/Label",
-               "leaveButton": f"{base}/Leave", "infoText": f"{base}/Shade/Info",
+               "leaveButton": f"{base}/Leave", "startButton": f"{base}/Start",
+               "infoText": f"{base}/Shade/Info",
                "statusText": f"{base}/Status"},
                children=[lobby_panel_slot(ui, i) for i in range(4)]),
         ui.obj("Status", ui.rect(pos=(0, -240), size=(1600, 60)), ui.label("", 40)),
-        button(ui, "Ready", "Ready", (-200, -340), (360, 90), "#2F6A3A"),
-        button(ui, "Leave", "Leave", (200, -340), (360, 90), "#8A3030"),
+        button(ui, "Ready", "Ready", (-400, -340), (360, 90), "#2F6A3A"),
+        # Shown to the leader of a lobby whose host runs races.
+        {**button(ui, "Start", "Start", (0, -340), (360, 90), "#B08A1E"), "active": False},
+        button(ui, "Leave", "Leave", (400, -340), (360, 90), "#8A3030"),
         ui.obj("Keys", ui.rect((0.5, 0), pivot=(0.5, 0), pos=(0, 60), size=(1600, 50)),
                ui.label(f"<color={ui.SOFT}>Up / Down: choose     Left / Right: computer "
                         "players (the leader)     Esc: leave</color>", 34)),

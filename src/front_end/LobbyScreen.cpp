@@ -23,7 +23,8 @@ namespace {
 using lobby::PanelKind;
 
 constexpr int READY_FOCUS = lobby::PANELS;
-constexpr int LEAVE_FOCUS = lobby::PANELS + 1;
+constexpr int START_FOCUS = lobby::PANELS + 1;
+constexpr int LEAVE_FOCUS = lobby::PANELS + 2;
 // An open panel shows its orb's colour this much dimmed.
 constexpr float OPEN_DIMMING = 0.35f;
 
@@ -53,6 +54,7 @@ void LobbyScreen::Reflect(TypeBuilder<LobbyScreen>& t) {
     t.Field("readyButton", &LobbyScreen::readyButton)
         .Field("readyText", &LobbyScreen::readyText)
         .Field("leaveButton", &LobbyScreen::leaveButton)
+        .Field("startButton", &LobbyScreen::startButton)
         .Field("infoText", &LobbyScreen::infoText)
         .Field("statusText", &LobbyScreen::statusText);
 }
@@ -81,6 +83,13 @@ void LobbyScreen::Awake() {
         readyButton->AddListener([self] {
             if (self) {
                 self->ToggleReady();
+            }
+        });
+    }
+    if (startButton) {
+        startButton->AddListener([self] {
+            if (self) {
+                self->RequestStart();
             }
         });
     }
@@ -124,8 +133,29 @@ GameObject* LobbyScreen::FocusedObject() const {
         const Ref<LobbyPanel>& panel = panels_[static_cast<size_t>(focusIndex_)];
         return panel ? &panel->GetGameObject() : nullptr;
     }
-    const Ref<Button>& button = focusIndex_ == READY_FOCUS ? readyButton : leaveButton;
-    return button ? &button->GetGameObject() : nullptr;
+    Button* button = ButtonAt(focusIndex_);
+    return button != nullptr ? &button->GetGameObject() : nullptr;
+}
+
+Button* LobbyScreen::ButtonAt(int index) const {
+    switch (index) {
+        case READY_FOCUS:
+            return readyButton.Get();
+        case START_FOCUS:
+            return startButton.Get();
+        case LEAVE_FOCUS:
+            return leaveButton.Get();
+        default:
+            return nullptr;
+    }
+}
+
+bool LobbyScreen::Focusable(int index) const {
+    if (index < lobby::PANELS) {
+        return true;
+    }
+    const Button* button = ButtonAt(index);
+    return button != nullptr && button->GetGameObject().ActiveInHierarchy();
 }
 
 void LobbyScreen::SetFocus(int index) {
@@ -154,7 +184,11 @@ void LobbyScreen::Update() {
 void LobbyScreen::Navigate(LobbyClient& client) {
     constexpr int COUNT = LEAVE_FOCUS + 1;
     if (const int step = navigation_.ListStep(); step != 0) {
-        SetFocus((focusIndex_ + step + COUNT) % COUNT);
+        int next = (focusIndex_ + step + COUNT) % COUNT;
+        while (!Focusable(next)) {
+            next = (next + step + COUNT) % COUNT;
+        }
+        SetFocus(next);
     }
     const int horizontal = navigation_.HorizontalStep();
     if (focusIndex_ < lobby::PANELS && horizontal != 0) {
@@ -165,12 +199,52 @@ void LobbyScreen::Navigate(LobbyClient& client) {
     }
     if (focusIndex_ < lobby::PANELS) {
         StepPanel(focusIndex_, 1);
-    } else if (focusIndex_ == READY_FOCUS) {
-        ToggleReady();
-    } else if (leaveButton) {
-        leaveButton->Press();
+    } else if (Button* button = ButtonAt(focusIndex_);
+               button != nullptr && Focusable(focusIndex_)) {
+        button->Press();
     }
     (void)client;
+}
+
+void LobbyScreen::RequestStart() {
+    if (OnlineSession* session = OnlineSession::Current()) {
+        session->Client().RequestStart();
+    }
+}
+
+void LobbyScreen::ShowStart(const LobbyClient& client, bool everyoneReady) {
+    if (!startButton) {
+        return;
+    }
+    const OnlineSession* session = OnlineSession::Current();
+    // A lobby hosted in the game has no race of its own to run yet.
+    const bool shown = client.Leads() && session != nullptr && !session->Hosting() &&
+                       client.CurrentPhase() == LobbyClient::Phase::Joined;
+    GameObject& object = startButton->GetGameObject();
+    if (object.ActiveSelf() != shown) {
+        object.SetActive(shown);
+        if (!shown && focusIndex_ == START_FOCUS) {
+            SetFocus(READY_FOCUS);
+        }
+    }
+    startButton->SetInteractable(everyoneReady);
+}
+
+std::string LobbyScreen::LastRaceShown(const LobbyClient& client) {
+    const std::optional<lobby::RaceEnd>& end = client.LastRaceEnd();
+    if (!end) {
+        return "";
+    }
+    const lobby::RaceStart& race = client.Race();
+    std::string winner = Translate("nobody");
+    for (size_t panel = 0; panel < race.racers.size(); ++panel) {
+        if (end->winner != 0 && race.racers[panel] == end->winner) {
+            const lobby::Panel& shown = client.State().panels[panel];
+            winner = shown.kind == PanelKind::Player ? shown.name : Translate("a computer player");
+        }
+    }
+    return FormatComposite(CultureInfo::Invariant(), Translate("Race {0}: {1} won in {2:F2} s"),
+                           std::to_string(race.number), winner, end->seconds);
 }
 
 void LobbyScreen::StepPanel(int index, int step) {
@@ -245,11 +319,21 @@ void LobbyScreen::Refresh(const LobbyClient& client) {
     const bool ownReady =
         own >= 0 && own < lobby::PANELS && state.panels[static_cast<size_t>(own)].ready;
     SetTextIfChanged(readyText, Translate(ownReady ? TextKey("Not ready") : TextKey("Ready")));
-    const bool leads = own == state.leader;
-    SetTextIfChanged(statusText,
-                     Translate(!everyoneReady ? TextKey("Waiting for every player to mark ready")
-                               : leads        ? TextKey("Everyone is ready")
-                                              : TextKey("Everyone is ready: the leader starts")));
+    ShowStart(client, everyoneReady);
+    const bool leads = client.Leads();
+    const OnlineSession* session = OnlineSession::Current();
+    const bool hosted = session != nullptr && session->Hosting();
+    std::string status =
+        Translate(client.CurrentPhase() == LobbyClient::Phase::Racing
+                      ? TextKey("The race is under way at the host")
+                  : !everyoneReady ? TextKey("Waiting for every player to mark ready")
+                  : hosted ? TextKey("Everyone is ready (races are run by orbrace serve for now)")
+                  : leads  ? TextKey("Everyone is ready: start the race")
+                           : TextKey("Everyone is ready: the leader starts"));
+    if (const std::string last = LastRaceShown(client); !last.empty()) {
+        status = last + "     " + status;
+    }
+    SetTextIfChanged(statusText, status);
 }
 
 }  // namespace orbrace

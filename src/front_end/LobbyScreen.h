@@ -29,6 +29,8 @@ public:
     Ref<Button> readyButton;
     Ref<RichTextLabel> readyText;
     Ref<Button> leaveButton;
+    // The leader's, once every player is ready; shown on a lobby whose host runs races.
+    Ref<Button> startButton;
     Ref<RichTextLabel> infoText;
     Ref<RichTextLabel> statusText;
 
@@ -42,8 +44,11 @@ public:
     // levels; nothing for anyone else or a player's panel.
     void StepPanel(int index, int step);
     void ToggleReady();
+    void RequestStart();
+    // "Race {0}: {1} won in {2} s" for the lobby's last race, or empty.
+    static std::string LastRaceShown(const LobbyClient& client);
     const std::vector<Ref<LobbyPanel>>& Panels() const { return panels_; }
-    // 0 to 3 the panels, 4 the ready button, 5 leave.
+    // 0 to 3 the panels, 4 the ready button, 5 start (skipped while hidden), 6 leave.
     int FocusIndex() const { return focusIndex_; }
 
     // What a panel shows for `panel` as seen by the player on `ownPanel`.
@@ -52,6 +57,9 @@ public:
 
 private:
     GameObject* FocusedObject() const;
+    Button* ButtonAt(int index) const;
+    bool Focusable(int index) const;
+    void ShowStart(const LobbyClient& client, bool everyoneReady);
     void SetFocus(int index);
     void Navigate(LobbyClient& client);
     void Refresh(const LobbyClient& client);

@@ -31,8 +31,7 @@ TEST(OnlineMenuScreenshot, PanelsAreFullPicturesWithLetters) {
     if (xvfb.empty()) {
         GTEST_SKIP() << "xvfb-run is not installed";
     }
-    const std::string command =
-        test::InXvfbCommand(xvfb, IN_XVFB, "OnlineMenuScreenshotInXvfb.*");
+    const std::string command = test::InXvfbCommand(xvfb, IN_XVFB, "OnlineMenuScreenshotInXvfb.*");
     EXPECT_EQ(std::system(command.c_str()), 0) << "rerun with: " << command;
 }
 

@@ -17,11 +17,11 @@ TEST(TextEntry, ThePickerWalksTheFieldsCharactersRoundWithDeleteLast) {
         const char* text;
     } cases[] = {
         {Kind::Address, "", {1, 1, 5}, "127"},
-        {Kind::Address, "", {-2}, "."},    // back past the delete choice to the dot
-        {Kind::Address, "12", {-1}, "1"},  // the last choice deletes
-        {Kind::Address, "", {-1}, ""},     // deleting nothing leaves nothing
-        {Kind::Port, "", {-1, 0}, ""},     // ten digits and delete, which stays picked
-        {Kind::Port, "", {12}, "1"},       // eleven choices round
+        {Kind::Address, "", {-2}, "."},         // back past the delete choice to the dot
+        {Kind::Address, "12", {-1}, "1"},       // the last choice deletes
+        {Kind::Address, "", {-1}, ""},          // deleting nothing leaves nothing
+        {Kind::Port, "", {-1, 0}, ""},          // ten digits and delete, which stays picked
+        {Kind::Port, "", {12}, "1"},            // eleven choices round
         {Kind::Port, "6553", {5, 0}, "65535"},  // and a sixth digit does not fit
         {Kind::Name, "", {26}, "a"},
         {Kind::Password, "", {0, 0}, "AA"},

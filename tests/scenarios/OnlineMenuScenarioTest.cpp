@@ -235,6 +235,25 @@ TEST_F(OnlineMenuScenario, JoiningByTheKeysTakesAPanelMarksReadyAndRemembersTheH
     ASSERT_EQ(RecentAddresses::Load().size(), 1u);
     EXPECT_EQ(RecentAddresses::Load()[0].Text(), "127.0.0.1:" + std::to_string(port));
 
+    // Every player ready: the leader's Start, below Ready, starts the race at the host.
+    LobbyScreen& lobby = *SceneManager::I().FindObjectOfType<LobbyScreen>(true);
+    ASSERT_TRUE(Until([&] { return lobby.startButton->GetGameObject().ActiveSelf(); }));
+    for (int down = 0; down < 4; ++down) {
+        Tap(KeyCode::DownArrow);  // from the second panel past the others and Ready
+    }
+    ASSERT_EQ(lobby.FocusIndex(), 5);
+    Tap(KeyCode::Return);
+    ASSERT_TRUE(Until([&] { return server->CurrentPhase() == LobbyServer::Phase::Racing; }));
+    const std::optional<lobby::RaceStart> race = server->TakeRaceStart();
+    ASSERT_TRUE(race);
+    EXPECT_TRUE(Until(
+        [&] { return Text("Canvas/Lobby Panel/Status") == "The race is under way at the host"; }));
+    server->EndRace({race->racers[0], 50.5f});
+    EXPECT_TRUE(Until([&] {
+        return Text("Canvas/Lobby Panel/Status").rfind("Race 1: Ann won in 50.50 s", 0) == 0;
+    })) << Text("Canvas/Lobby Panel/Status");
+    EXPECT_TRUE(ShowsPanel(MenuPanelType::Lobby)) << "back in the lobby after the race";
+
     // The host goes: the menu, with the reason.
     server->Close();
     ASSERT_TRUE(Until([&] { return server->Connections() == 0; }));

@@ -205,53 +205,40 @@ def option(element, field, text, hint, index):
     }
 
 
+def plain_option(text, pos, size):
+    """A menu option with no orb: a plate with its label."""
+    path = f"Canvas/Menu Panel/{text}"
+    return {
+        "name": text,
+        "components": [
+            rect(pos=pos, size=size),
+            {"type": "Button", "targetGraphic": f"{path}/Plate",
+             "highlightedColor": "#FFFFFF", "normalColor": "#D9DCE6"},
+            {"type": "MenuOption", "button": path, "focusMarker": f"{path}/Focus"},
+        ],
+        "children": [
+            obj("Hit Area", full(), image("#00000000")),
+            obj("Focus", rect((0, 0), (1, 1), size=(20, 20)), image(GOLD, 30, raycast=False),
+                active=False),
+            obj("Plate", full(), image("#FFFFFF", 24, raycast=False), children=[
+                obj("Fill", rect((0, 0), (1, 1), size=(-8, -8)), image(PLATE, 20, raycast=False)),
+                obj("Label", full(), label(text, SMALL_OPTION_FONT)),
+            ]),
+        ],
+    }
+
+
 def small_option(field, text, index):
     w, h = SMALL_OPTION_SIZE
     x = OPTION_X + OPTION_SIZE[1] / 2 - OPTION_SIZE[0] / 2 + w / 2 + OPTION_SIZE[1] + index * (w + 40)
-    path = f"Canvas/Menu Panel/{text}"
-    return {
-        "name": text,
-        "components": [
-            rect(pos=(x - OPTION_SIZE[1] / 2, SMALL_OPTION_Y), size=(w, h)),
-            {"type": "Button", "targetGraphic": f"{path}/Plate",
-             "highlightedColor": "#FFFFFF", "normalColor": "#D9DCE6"},
-            {"type": "MenuOption", "button": path, "focusMarker": f"{path}/Focus"},
-        ],
-        "children": [
-            obj("Hit Area", full(), image("#00000000")),
-            obj("Focus", rect((0, 0), (1, 1), size=(20, 20)), image(GOLD, 30, raycast=False),
-                active=False),
-            obj("Plate", full(), image("#FFFFFF", 24, raycast=False), children=[
-                obj("Fill", rect((0, 0), (1, 1), size=(-8, -8)), image(PLATE, 20, raycast=False)),
-                obj("Label", full(), label(text, SMALL_OPTION_FONT)),
-            ]),
-        ],
-    }
+    return plain_option(text, (x - OPTION_SIZE[1] / 2, SMALL_OPTION_Y), (w, h))
 
 
 def wide_option(field, text, y):
+    """As wide as the four options' plates, under them."""
     left = OPTION_X - OPTION_SIZE[0] / 2 + OPTION_SIZE[1]
     w = OPTION_SIZE[0] - OPTION_SIZE[1]
-    h = SMALL_OPTION_SIZE[1]
-    path = f"Canvas/Menu Panel/{text}"
-    return {
-        "name": text,
-        "components": [
-            rect(pos=(left + w / 2, y), size=(w, h)),
-            {"type": "Button", "targetGraphic": f"{path}/Plate",
-             "highlightedColor": "#FFFFFF", "normalColor": "#D9DCE6"},
-            {"type": "MenuOption", "button": path, "focusMarker": f"{path}/Focus"},
-        ],
-        "children": [
-            obj("Hit Area", full(), image("#00000000")),
-            obj("Focus", rect((0, 0), (1, 1), size=(20, 20)), image(GOLD, 30, raycast=False),
-                active=False),
-            obj("Plate", full(), image("#FFFFFF", 24, raycast=False), children=[
-                obj("Fill", rect((0, 0), (1, 1), size=(-8, -8)), image(PLATE, 20, raycast=False)),
-                obj("Label", full(), label(text, SMALL_OPTION_FONT)),
-            ]),
-        ],
-    }
+    return plain_option(text, (left + w / 2, y), (w, SMALL_OPTION_SIZE[1]))
 
 
 def menu_panel():

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "front_end/ClickWiring.h"
 #include "front_end/MainMenuManager.h"
 #include "front_end/OnlineEnding.h"
 #include "front_end/OnlineSession.h"
@@ -48,21 +49,9 @@ void JoinScreen::Reflect(TypeBuilder<JoinScreen>& t) {
 }
 
 void JoinScreen::Awake() {
+    ClickWiring::Attach(joinButton, *this, &JoinScreen::OnJoinClick);
+    ClickWiring::AttachToMenu(backButton, &MainMenuManager::OnBackClick);
     const Ref<JoinScreen> self(this);
-    if (joinButton) {
-        joinButton->AddListener([self] {
-            if (self) {
-                self->OnJoinClick();
-            }
-        });
-    }
-    if (backButton) {
-        backButton->AddListener([] {
-            if (MainMenuManager* menu = MainMenuManager::I()) {
-                menu->OnBackClick();
-            }
-        });
-    }
     rows_.clear();
     for (SettingRow* row : GetComponentsInChildren<SettingRow>(true)) {
         const int index = static_cast<int>(rows_.size());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "front_end/ClickWiring.h"
 #include "front_end/LobbyPanel.h"
 #include "front_end/MainMenuManager.h"
 #include "front_end/OnlineEnding.h"
@@ -79,27 +80,9 @@ void LobbyScreen::Awake() {
             });
         }
     }
-    if (readyButton) {
-        readyButton->AddListener([self] {
-            if (self) {
-                self->ToggleReady();
-            }
-        });
-    }
-    if (startButton) {
-        startButton->AddListener([self] {
-            if (self) {
-                self->RequestStart();
-            }
-        });
-    }
-    if (leaveButton) {
-        leaveButton->AddListener([] {
-            if (MainMenuManager* menu = MainMenuManager::I()) {
-                menu->OnBackClick();
-            }
-        });
-    }
+    ClickWiring::Attach(readyButton, *this, &LobbyScreen::ToggleReady);
+    ClickWiring::Attach(startButton, *this, &LobbyScreen::RequestStart);
+    ClickWiring::AttachToMenu(leaveButton, &MainMenuManager::OnBackClick);
 }
 
 void LobbyScreen::OnEnable() {

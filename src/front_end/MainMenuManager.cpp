@@ -1,5 +1,6 @@
 #include "front_end/MainMenuManager.h"
 
+#include "front_end/ClickWiring.h"
 #include "front_end/MenuReopen.h"
 #include "front_end/OnlineSession.h"
 #include "front_end/SettingsScreen.h"
@@ -73,15 +74,9 @@ void MainMenuManager::Awake() {
     if (versionText) {
         versionText->SetText(Version());
     }
-    // The buttons may outlive the menu within a frame of a scene change: they hold it weakly.
-    const auto attach = [self = Ref<MainMenuManager>(this)](const Ref<MenuOption>& option,
-                                                            void (MainMenuManager::*handler)()) {
-        if (option && option->button) {
-            option->button->AddListener([self, handler] {
-                if (self) {
-                    (self.Get()->*handler)();
-                }
-            });
+    const auto attach = [this](const Ref<MenuOption>& option, void (MainMenuManager::*handler)()) {
+        if (option) {
+            ClickWiring::Attach(option->button, *this, handler);
         }
     };
     attach(marathonOption, &MainMenuManager::OnMarathonClick);

@@ -1,5 +1,6 @@
 #include "front_end/OnlineScreen.h"
 
+#include "front_end/ClickWiring.h"
 #include "front_end/MainMenuManager.h"
 #include "front_end/OnlineSession.h"
 #include "front_end/PlayerName.h"
@@ -21,28 +22,9 @@ void OnlineScreen::Reflect(TypeBuilder<OnlineScreen>& t) {
 }
 
 void OnlineScreen::Awake() {
-    const Ref<OnlineScreen> self(this);
-    if (hostButton) {
-        hostButton->AddListener([self] {
-            if (self) {
-                self->OnHostClick();
-            }
-        });
-    }
-    if (joinButton) {
-        joinButton->AddListener([] {
-            if (MainMenuManager* menu = MainMenuManager::I()) {
-                menu->OnJoinClick();
-            }
-        });
-    }
-    if (backButton) {
-        backButton->AddListener([] {
-            if (MainMenuManager* menu = MainMenuManager::I()) {
-                menu->OnBackClick();
-            }
-        });
-    }
+    ClickWiring::Attach(hostButton, *this, &OnlineScreen::OnHostClick);
+    ClickWiring::AttachToMenu(joinButton, &MainMenuManager::OnJoinClick);
+    ClickWiring::AttachToMenu(backButton, &MainMenuManager::OnBackClick);
 }
 
 void OnlineScreen::OnEnable() {

@@ -160,11 +160,11 @@ void LobbyScreen::Update() {
         menu->OnLobbyLost(OnlineEnding::Text(client));
         return;
     }
-    Navigate(client);
+    Navigate();
     Refresh(client);
 }
 
-void LobbyScreen::Navigate(LobbyClient& client) {
+void LobbyScreen::Navigate() {
     constexpr int COUNT = LEAVE_FOCUS + 1;
     if (const int step = navigation_.ListStep(); step != 0) {
         int next = (focusIndex_ + step + COUNT) % COUNT;
@@ -186,7 +186,6 @@ void LobbyScreen::Navigate(LobbyClient& client) {
                button != nullptr && Focusable(focusIndex_)) {
         button->Press();
     }
-    (void)client;
 }
 
 void LobbyScreen::RequestStart() {

@@ -61,7 +61,7 @@ private:
     bool Focusable(int index) const;
     void ShowStart(const LobbyClient& client, bool everyoneReady);
     void SetFocus(int index);
-    void Navigate(LobbyClient& client);
+    void Navigate();
     void Refresh(const LobbyClient& client);
     std::string InfoShown() const;
 

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusOutline.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RichText.h"
 #include "platform/ui/RichTextLabel.h"
 
 namespace orbrace {
@@ -222,7 +223,8 @@ std::string LobbyScreen::LastRaceShown(const LobbyClient& client) {
     for (size_t panel = 0; panel < race.racers.size(); ++panel) {
         if (end->winner != 0 && race.racers[panel] == end->winner) {
             const lobby::Panel& shown = client.State().panels[panel];
-            winner = shown.kind == PanelKind::Player ? shown.name : Translate("a computer player");
+            winner = shown.kind == PanelKind::Player ? RichText::PlainText(shown.name)
+                                                     : Translate("a computer player");
         }
     }
     return FormatComposite(CultureInfo::Invariant(), Translate("Race {0}: {1} won in {2:F2} s"),
@@ -255,8 +257,12 @@ void LobbyScreen::ToggleReady() {
 
 std::string LobbyScreen::NameShown(const lobby::Panel& panel, bool own) {
     switch (panel.kind) {
-        case PanelKind::Player:
-            return own ? Composite(TextKey("{0} (you)"), panel.name) : panel.name;
+        case PanelKind::Player: {
+            // A player's name is theirs to choose: it shows as written, never as markup that
+            // would colour (or hide) the rest of the panel.
+            const std::string name = RichText::PlainText(panel.name);
+            return own ? Composite(TextKey("{0} (you)"), name) : name;
+        }
         case PanelKind::ComputerEasy:
             return Translate("CPU\nEasy");
         case PanelKind::ComputerNormal:

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include "online/HeadlessPlayer.h"
 #include "online/LobbyClient.h"
@@ -58,7 +59,7 @@ RaceFigures OneRace(const std::string& executable, int players) {
         if (connecting.index() != 0) {
             return figures;
         }
-        const std::string name = "P" + std::to_string(i + 1);
+        const std::string name = fmt::format("P{}", i + 1);
         auto client = std::make_unique<LobbyClient>(std::move(std::get<0>(connecting)),
                                                     lobby::Hello{ORBRACE_VERSION, name, ""});
         HeadlessPlayer::Options options{"127.0.0.1", name, true, i == 0 ? players : 0, 1};

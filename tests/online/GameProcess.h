@@ -92,15 +92,7 @@ public:
     // Sends SIGTERM and returns the exit code (-1 when it did not exit by itself in ten s).
     int Stop() {
         kill(pid_, SIGTERM);
-        for (int tries = 0; tries < 200; ++tries) {
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return -1;
+        return WaitForExit(10000);
     }
 
     // Waits (at most `ms`) for the process to end by itself: its exit code, or -1.

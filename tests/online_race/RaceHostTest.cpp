@@ -29,7 +29,7 @@ protected:
         options.version = "0.1.0";
         options.firstSeed = 5;
         server_ = std::make_unique<LobbyServer>(std::make_unique<FakeTransport>(net_), options);
-        host_ = std::make_unique<RaceHost>(*server_, RaceHost::Options{ORBRACE_BINARY, 1.0});
+        host_ = std::make_unique<RaceHost>(*server_, RaceHost::Options{ORBRACE_BINARY, 1.0, ""});
         for (const auto& [peer, name] : {std::pair{ANN, "Ann"}, std::pair{BOB, "Bob"}}) {
             Arrive(peer, Kind::Connected);
             Say(peer, Hello{"0.1.0", name, ""});

@@ -140,8 +140,14 @@ TEST_F(RaceHostTest, PlayersPlayOnlyTheirOwnCardsPauseForEveryoneAndSeeTheEnd) {
     EXPECT_EQ(All<Paused>(ANN).back(), (Paused{false, ""}));
     EXPECT_GT(LastRaceTime(), pausedAt);
 
+    Say(BOB, PauseRequest{true});
+    Frame();
     Leave(BOB);
     Frame();
+    Say(ANN, PauseRequest{false});
+    Frame();
+    EXPECT_EQ(All<Paused>(ANN).back(), (Paused{false, ""}))
+        << "with the pauser gone, whoever is left resumes";
     ASSERT_FALSE(All<RacerControl>(ANN).empty());
     EXPECT_EQ(All<RacerControl>(ANN).back(), (RacerControl{2, true}));
     EXPECT_TRUE(log_.Contains("A computer player races for Bob (racer 2)"));

@@ -60,13 +60,19 @@ void HeadlessPlayer::InTheLobby(uint64_t nowMs) {
         Log::Info("Joined {} as {} on panel {}", options_.address, options_.name,
                   client_.Panel() + 1);
     }
-    if (!askedReady_) {
-        askedReady_ = true;
-        client_.SetReady(true);
-    }
-    if (client_.State() != shown_) {
+    const bool changed = client_.State() != shown_;
+    if (changed) {
         shown_ = client_.State();
         LogLobby();
+    }
+    if (changed || !askedReady_) {
+        // Once on joining, and again whenever the lobby shows us not ready: after a race,
+        // and after joining during one (the host takes no ready marks while racing).
+        const Panel& own = shown_.panels[static_cast<size_t>(client_.Panel())];
+        if (!askedReady_ || !own.ready) {
+            askedReady_ = true;
+            client_.SetReady(true);
+        }
     }
     StartWhenEnoughAreReady(nowMs);
 }

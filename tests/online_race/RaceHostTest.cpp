@@ -122,7 +122,8 @@ TEST_F(RaceHostTest, PlayersPlayOnlyTheirOwnCardsPauseForEveryoneAndSeeTheEnd) {
     EXPECT_EQ(played[0], (CardPlayed{2, bobsCard.id, bobsCard.type}));
     EXPECT_EQ(LastHand(ANN, 1)->lastPlay, 999) << "Ann's refused play is answered";
     EXPECT_EQ(LastHand(BOB, 2)->lastPlay, bobsCard.id);
-    for (const HandCard& card : LastHand(BOB, 2)->cards) {
+    const Hand bobsHand = *LastHand(BOB, 2);
+    for (const HandCard& card : bobsHand.cards) {
         EXPECT_NE(card.id, bobsCard.id) << "the played card left Bob's hand";
     }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 
 #include "online/HeadlessPlayer.h"
 #include "online/LobbyClient.h"
@@ -51,17 +52,17 @@ RaceFigures OneRace(const std::string& executable, int players) {
         return figures;
     }
     LobbyServer server(std::move(std::get<0>(listening)), LobbyServer::Options{});
-    RaceHost host(server, RaceHost::Options{executable, 1.0});
+    RaceHost host(server, RaceHost::Options{executable, 1.0, ""});
     std::vector<Player> joined;
     for (int i = 0; i < players; ++i) {
         auto connecting = NetTransport::Connect("127.0.0.1", server.Port());
         if (connecting.index() != 0) {
             return figures;
         }
-        const std::string name = "P" + std::to_string(i + 1);
+        const std::string name = fmt::format("P{}", i + 1);
         auto client = std::make_unique<LobbyClient>(std::move(std::get<0>(connecting)),
                                                     lobby::Hello{ORBRACE_VERSION, name, ""});
-        HeadlessPlayer::Options options{"127.0.0.1", name, true, i == 0 ? players : 0, 1};
+        HeadlessPlayer::Options options{"127.0.0.1", name, true, i == 0 ? players : 0, 1, ""};
         auto bot = std::make_unique<HeadlessPlayer>(*client, options);
         joined.push_back({std::move(client), std::move(bot), false});
     }

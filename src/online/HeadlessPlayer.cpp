@@ -13,7 +13,15 @@ using namespace lobby;
 using Phase = LobbyClient::Phase;
 
 HeadlessPlayer::HeadlessPlayer(LobbyClient& client, Options options)
-    : client_(client), options_(std::move(options)) {}
+    : client_(client), options_(std::move(options)) {
+    if (!options_.poseLog.empty()) {
+        poses_.open(options_.poseLog, std::ios::app);
+        if (!poses_) {
+            Log::Warning("Cannot write the pose log {}; the races run without it",
+                         options_.poseLog);
+        }
+    }
+}
 
 std::optional<int> HeadlessPlayer::Step(uint64_t nowMs) {
     const Phase phase = client_.CurrentPhase();
@@ -52,13 +60,19 @@ void HeadlessPlayer::InTheLobby(uint64_t nowMs) {
         Log::Info("Joined {} as {} on panel {}", options_.address, options_.name,
                   client_.Panel() + 1);
     }
-    if (!askedReady_) {
-        askedReady_ = true;
-        client_.SetReady(true);
-    }
-    if (client_.State() != shown_) {
+    const bool changed = client_.State() != shown_;
+    if (changed) {
         shown_ = client_.State();
         LogLobby();
+    }
+    if (changed || !askedReady_) {
+        // Once on joining, and again whenever the lobby shows us not ready: after a race,
+        // and after joining during one (the host takes no ready marks while racing).
+        const Panel& own = shown_.panels[static_cast<size_t>(client_.Panel())];
+        if (!askedReady_ || !own.ready) {
+            askedReady_ = true;
+            client_.SetReady(true);
+        }
     }
     StartWhenEnoughAreReady(nowMs);
 }
@@ -83,6 +97,7 @@ void HeadlessPlayer::StartWhenEnoughAreReady(uint64_t nowMs) {
 void HeadlessPlayer::RaceBegan() {
     racing_ = true;
     underComputer_ = {};
+    lastPoseTime_ = -1.0f;
     const RaceStart& race = client_.Race();
     Log::Info("Race {} starts on {}, as racer {}", race.number, race.track,
               client_.Follower() != nullptr ? client_.Follower()->OwnRacer() : 0);
@@ -94,6 +109,7 @@ void HeadlessPlayer::PlayTheOldestCard(uint64_t nowMs) {
         return;
     }
     ShowTakeOvers(*race);
+    LogShownPoses(*race);
     if (!options_.bot || race->PendingPlays() > 0 || nowMs - lastPlayMs_ < RETRY_MS) {
         return;
     }
@@ -141,6 +157,20 @@ std::optional<int> HeadlessPlayer::RaceEnded() {
         return 0;
     }
     return std::nullopt;
+}
+
+void HeadlessPlayer::LogShownPoses(const FollowerRace& race) {
+    const float time = race.ShownSceneTime();
+    if (!poses_.is_open() || time <= lastPoseTime_) {
+        return;
+    }
+    lastPoseTime_ = time;
+    for (int racer = 1; racer <= MAX_RACER; ++racer) {
+        if (const auto pose = race.PoseAt(racer, time)) {
+            const glm::vec3& at = pose->position;
+            poses_ << fmt::format("{} {} {} {} {}\n", time, racer, at.x, at.y, at.z);
+        }
+    }
 }
 
 void HeadlessPlayer::LogLobby() const {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,9 @@ public:
         int startWith = 0;
         // Leave after this many races (0: stay).
         int races = 0;
+        // When set: the orbs as shown (interpolated) are appended to this file on every
+        // step of a race, one line per orb ("TIME RACER X Y Z", TIME in the host's scene).
+        std::string poseLog;
     };
     // A refused play (the orb off the track) is tried again after this long, as the bot
     // tries again on the next frame of a simulated race.
@@ -42,6 +46,7 @@ private:
     void ShowTakeOvers(const FollowerRace& race);
     std::optional<int> RaceEnded();
     void LogLobby() const;
+    void LogShownPoses(const FollowerRace& race);
 
     LobbyClient& client_;
     Options options_;
@@ -53,6 +58,8 @@ private:
     uint64_t lastPlayMs_ = 0;
     std::array<bool, lobby::PANELS> underComputer_{};
     lobby::LobbyState shown_;
+    std::ofstream poses_;
+    float lastPoseTime_ = -1.0f;
 };
 
 }  // namespace orbrace

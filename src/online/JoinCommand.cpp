@@ -68,6 +68,9 @@ std::variant<JoinOptions, int> Parse(const std::vector<std::string>& arguments) 
                    "As the leader, starts each race once N players are ready")
         ->type_name("N")
         ->check(CLI::Range(1, lobby::PANELS));
+    app.add_option("--pose-log", options.player.poseLog,
+                   "Appends the orbs as shown in each race to FILE (for tests)")
+        ->type_name("FILE");
     app.add_option("--races", options.player.races, "Leaves after N races (default: stays)")
         ->type_name("N")
         ->check(CLI::Range(1, 1000000));

@@ -99,7 +99,7 @@ void RaceHostSession::Pause(GameManager& race, int panel, bool pause) {
     if (race.state != GameState::Ocurring || pause == race.Paused()) {
         return;
     }
-    if (!pause && panel != pausedBy_ && panel != hostPanel_) {
+    if (!pause && panel != pausedBy_ && panel != hostPanel_ && pausedBy_ != ANYONE) {
         return;
     }
     race.TogglePause();
@@ -125,7 +125,8 @@ void RaceHostSession::SetAway(int panel, bool away) {
         Log::Info("A computer player races for {} (racer {}) until they are back", NameOf(panel),
                   racer);
         if (pausedBy_ == panel) {
-            pausedBy_ = hostPanel_;
+            // Nobody could resume a pause whose player has gone.
+            pausedBy_ = ANYONE;
         }
     } else {
         Log::Info("{} races racer {} again", NameOf(panel), racer);

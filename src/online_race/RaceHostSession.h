@@ -68,7 +68,9 @@ private:
     std::array<Racer, lobby::MAX_RACER + 1> racers_{};
     Ref<GoalWatcher> watcher_;
     uint32_t sequence_ = 0;
-    // The panel whose player paused the race; -1 while it runs.
+    // The panel whose player paused the race; -1 while it runs; ANYONE once the pauser has
+    // gone.
+    static constexpr int ANYONE = lobby::PANELS;
     int pausedBy_ = -1;
     // The names as the lobby showed them when the race started.
     std::array<std::string, lobby::PANELS> names_{};

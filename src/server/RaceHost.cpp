@@ -3,16 +3,27 @@
 #include "online/LobbyServer.h"
 #include "online/RaceOutcome.h"
 #include "online_race/RaceHostSession.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/log/Log.h"
 #include "race/GameManager.h"
 #include "server/HeadlessRace.h"
+#include "track/Orb.h"
 
 namespace orbrace {
 
 using namespace lobby;
 
 RaceHost::RaceHost(LobbyServer& lobby, Options options)
-    : lobby_(lobby), options_(std::move(options)) {}
+    : lobby_(lobby), options_(std::move(options)) {
+    if (!options_.poseLog.empty()) {
+        poses_.open(options_.poseLog, std::ios::app);
+        if (!poses_) {
+            Log::Warning("Cannot write the pose log {}; the races run without it",
+                         options_.poseLog);
+        }
+    }
+}
 
 RaceHost::~RaceHost() = default;
 
@@ -53,6 +64,7 @@ void RaceHost::RunDueFrames(uint64_t nowMs) {
             return;
         }
         session_->AfterFrame(*race);
+        LogPoses(*race);
         if (const auto end = session_->End(*race)) {
             Finish(*end);
             return;
@@ -60,6 +72,19 @@ void RaceHost::RunDueFrames(uint64_t nowMs) {
         if (race->state == GameState::Ocurring && race->CurrentTime() > MAX_RACE_SECONDS) {
             Finish(RaceEnd{0, race->CurrentTime()});
             return;
+        }
+    }
+}
+
+void RaceHost::LogPoses(const GameManager& race) {
+    if (!poses_.is_open()) {
+        return;
+    }
+    const auto time = static_cast<float>(Time::time());
+    for (const Ref<Orb>& orb : race.RacingOrbs()) {
+        if (orb) {
+            const glm::vec3 at = orb->GetGameObject().GetTransform().Position();
+            poses_ << fmt::format("{} {} {} {} {}\n", time, orb->number, at.x, at.y, at.z);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 namespace orbrace {
 
+class GameManager;
 class HeadlessRace;
 class LobbyServer;
 class RaceHostSession;
@@ -22,6 +24,9 @@ public:
         std::string executable;
         // Game seconds per real second: 1 for play; above 1 for tests.
         double speed = 1.0;
+        // When set: every host frame's scene time and orb positions are appended to this
+        // file, one line per orb ("TIME RACER X Y Z"), for comparing with the players' view.
+        std::string poseLog;
     };
     // Real seconds of a host frame: a snapshot goes out after each one.
     static constexpr double FRAME_SECONDS = 0.05;
@@ -42,6 +47,7 @@ private:
     void Begin(const lobby::RaceStart& start, uint64_t nowMs);
     void RunDueFrames(uint64_t nowMs);
     void Finish(const lobby::RaceEnd& end);
+    void LogPoses(const GameManager& race);
 
     // Frames a late update may catch up with at once, so the lobby stays answered.
     static constexpr uint64_t MAX_FRAMES_PER_UPDATE = 20;
@@ -53,6 +59,7 @@ private:
     std::array<lobby::Panel, lobby::PANELS> panelsAtStart_{};
     uint64_t startMs_ = 0;
     uint64_t frames_ = 0;
+    std::ofstream poses_;
 };
 
 }  // namespace orbrace

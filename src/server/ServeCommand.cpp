@@ -28,6 +28,7 @@ struct ServeOptions {
     double speed = 1.0;
     uint64_t seed = 0;
     std::string track = "meadow";
+    std::string poseLog;
 };
 
 std::variant<ServeOptions, int> Parse(const std::vector<std::string>& arguments) {
@@ -50,6 +51,9 @@ std::variant<ServeOptions, int> Parse(const std::vector<std::string>& arguments)
     auto* seedOption =
         app.add_option("--seed", seed, "Seeds race n of the lobby with N + n - 1 (default: random)")
             ->type_name("N");
+    app.add_option("--pose-log", options.poseLog,
+                   "Appends every host frame's orb positions to FILE (for tests)")
+        ->type_name("FILE");
     app.add_option("--track", options.track, "The track every race runs on (default meadow)")
         ->type_name("NAME");
     if (const char* fromEnvironment = std::getenv("ORBRACE_SERVER_PASSWORD")) {
@@ -101,7 +105,7 @@ int ServeCommand::Main(const std::string& executable, const std::vector<std::str
     lobbyOptions.firstSeed = options.seed;
     lobbyOptions.track = std::string(Tracks::Find(options.track)->name);
     LobbyServer server(std::move(std::get<0>(opened)), lobbyOptions);
-    RaceHost races(server, RaceHost::Options{executable, options.speed});
+    RaceHost races(server, RaceHost::Options{executable, options.speed, options.poseLog});
     Log::Info("Serving a lobby on UDP port {}{}", server.Port(),
               options.password.empty() ? "" : ", with a password");
     while (stop.Received() == nullptr) {

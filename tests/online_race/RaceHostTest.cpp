@@ -29,7 +29,7 @@ protected:
         options.version = "0.1.0";
         options.firstSeed = 5;
         server_ = std::make_unique<LobbyServer>(std::make_unique<FakeTransport>(net_), options);
-        host_ = std::make_unique<RaceHost>(*server_, RaceHost::Options{ORBRACE_BINARY, 1.0});
+        host_ = std::make_unique<RaceHost>(*server_, RaceHost::Options{ORBRACE_BINARY, 1.0, ""});
         for (const auto& [peer, name] : {std::pair{ANN, "Ann"}, std::pair{BOB, "Bob"}}) {
             Arrive(peer, Kind::Connected);
             Say(peer, Hello{"0.1.0", name, ""});
@@ -122,7 +122,8 @@ TEST_F(RaceHostTest, PlayersPlayOnlyTheirOwnCardsPauseForEveryoneAndSeeTheEnd) {
     EXPECT_EQ(played[0], (CardPlayed{2, bobsCard.id, bobsCard.type}));
     EXPECT_EQ(LastHand(ANN, 1)->lastPlay, 999) << "Ann's refused play is answered";
     EXPECT_EQ(LastHand(BOB, 2)->lastPlay, bobsCard.id);
-    for (const HandCard& card : LastHand(BOB, 2)->cards) {
+    const Hand bobsHand = *LastHand(BOB, 2);
+    for (const HandCard& card : bobsHand.cards) {
         EXPECT_NE(card.id, bobsCard.id) << "the played card left Bob's hand";
     }
 
@@ -140,8 +141,14 @@ TEST_F(RaceHostTest, PlayersPlayOnlyTheirOwnCardsPauseForEveryoneAndSeeTheEnd) {
     EXPECT_EQ(All<Paused>(ANN).back(), (Paused{false, ""}));
     EXPECT_GT(LastRaceTime(), pausedAt);
 
+    Say(BOB, PauseRequest{true});
+    Frame();
     Leave(BOB);
     Frame();
+    Say(ANN, PauseRequest{false});
+    Frame();
+    EXPECT_EQ(All<Paused>(ANN).back(), (Paused{false, ""}))
+        << "with the pauser gone, whoever is left resumes";
     ASSERT_FALSE(All<RacerControl>(ANN).empty());
     EXPECT_EQ(All<RacerControl>(ANN).back(), (RacerControl{2, true}));
     EXPECT_TRUE(log_.Contains("A computer player races for Bob (racer 2)"));

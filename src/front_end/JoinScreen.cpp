@@ -14,6 +14,7 @@
 #include "platform/format/NumberFormat.h"
 #include "platform/i18n/Translation.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/FocusOutline.h"
 #include "platform/ui/RichTextLabel.h"
@@ -92,7 +93,14 @@ void JoinScreen::OnEnable() {
     Refresh();
 }
 
+void JoinScreen::SetTyping(bool typing) {
+    if (InputManager* input = Input::Manager()) {
+        input->SetTyping(typing);
+    }
+}
+
 void JoinScreen::OnDisable() {
+    SetTyping(false);
     // Leaving the form while the host has not answered gives the attempt up.
     if (connecting_) {
         connecting_ = false;
@@ -133,6 +141,8 @@ void JoinScreen::SetFocus(int index) {
     GameObject* from = FocusedObject();
     focusIndex_ = index;
     FocusOutline::Move(from, FocusedObject());
+    const SettingRow* row = FocusedRow();
+    SetTyping(row != nullptr && row->setting != RECENT_ROW);
     Refresh();
 }
 

@@ -49,6 +49,8 @@ private:
     GameObject* FocusedObject() const;
     SettingRow* FocusedRow() const;
     void SetFocus(int index);
+    // A text row has the focus: the letter keys type.
+    static void SetTyping(bool typing);
     void Navigate();
     void WorkFocusedRow(SettingRow& row, int step);
     void ChooseRecent(int step);

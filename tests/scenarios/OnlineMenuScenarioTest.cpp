@@ -19,6 +19,7 @@
 #include "game/ProcessWideValues.h"
 #include "online/LobbyServer.h"
 #include "online/SteadyClock.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/prefs/PlayerPrefs.h"
@@ -302,6 +303,20 @@ TEST_F(OnlineMenuScenario, ARefusalOrAnUnreachableHostIsToldOnTheFormWhichStays)
         Tap(KeyCode::Return);  // down the rows to Join, and Join
     }
     EXPECT_EQ(Form().StatusShown(), "The port is a number from 1 to 65535");
+}
+
+TEST_F(OnlineMenuScenario, LetterKeysTypeInAFieldInsteadOfTheirShortcuts) {
+    ASSERT_NO_FATAL_FAILURE(OpenJoinForm());
+    Tap(KeyCode::DownArrow);
+    Tap(KeyCode::DownArrow);  // the name
+    Erase(16);
+    Type("Emil");
+    EXPECT_EQ(Form().Field("Name").Text(), "Emil");
+    EXPECT_FALSE(t.engine.GetSystem<AudioSystem>()->Muted()) << "M typed, not muting";
+    Tap(KeyCode::Escape);
+    ASSERT_TRUE(WaitForPanel(MenuPanelType::Online));
+    Tap(KeyCode::M);
+    EXPECT_TRUE(t.engine.GetSystem<AudioSystem>()->Muted()) << "off the form, M mutes again";
 }
 
 TEST_F(OnlineMenuScenario, AGamepadPicksTheAddressCharacterByCharacterAndJoins) {

@@ -21,6 +21,8 @@ PACKAGES=(
   python3
   # online races: UDP with reliable and unreliable channels
   libenet-dev
+  # the online race's test over a network of its own (delay on tap devices, loss by rule)
+  iproute2 vde2 nftables
 )
 # `deps.sh fuzz`: also the compiler and runtime of the libFuzzer harnesses (`make fuzz`).
 if [ "${1:-}" = fuzz ]; then

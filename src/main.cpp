@@ -6,7 +6,7 @@
 
 #include "game/GameSetup.h"
 #include "online/JoinCommand.h"
-#include "online/ServeCommand.h"
+#include "server/ServeCommand.h"
 #include "platform/app/App.h"
 #include "simulate/ReplayCommand.h"
 #include "simulate/SimulateCommand.h"

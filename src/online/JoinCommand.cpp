@@ -2,9 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include "online/HeadlessPlayer.h"
 #include "online/LobbyClient.h"
 #include "online/MessageCodec.h"
 #include "online/OnlineCommandLine.h"
+#include "online/SteadyClock.h"
 #include "platform/app/StopSignals.h"
 #include "platform/core/WholeNumberOption.h"
 #include "platform/log/Log.h"
@@ -19,6 +21,7 @@ struct JoinOptions {
     std::string host;
     uint16_t port = NetTransport::DEFAULT_PORT;
     lobby::Hello hello;
+    HeadlessPlayer::Options player;
 };
 
 // HOST, HOST:PORT or [IPV6]:PORT.
@@ -59,6 +62,18 @@ std::variant<JoinOptions, int> Parse(const std::vector<std::string>& arguments) 
     app.add_option("--name", options.hello.name, "The name the lobby shows (default Player)")
         ->type_name("NAME");
     app.add_option("--password", options.hello.password, "The lobby's password")->type_name("TEXT");
+    app.add_flag("--bot", options.player.bot,
+                 "Plays the racer's cards as simulate's marathon bot does: the oldest at once");
+    app.add_option("--start-with", options.player.startWith,
+                   "As the leader, starts each race once N players are ready")
+        ->type_name("N")
+        ->check(CLI::Range(1, lobby::PANELS));
+    app.add_option("--pose-log", options.player.poseLog,
+                   "Appends the orbs as shown in each race to FILE (for tests)")
+        ->type_name("FILE");
+    app.add_option("--races", options.player.races, "Leaves after N races (default: stays)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1000000));
     const auto exit = OnlineCommandLine::Parse(app, arguments, [&] {
         SplitAddress(address, options);
         OnlineCommandLine::CheckPassword(options.hello.password);
@@ -72,17 +87,6 @@ std::variant<JoinOptions, int> Parse(const std::vector<std::string>& arguments) 
         return *exit;
     }
     return options;
-}
-
-void LogLobby(const lobby::LobbyState& state) {
-    std::string panels;
-    for (const lobby::Panel& panel : state.panels) {
-        static constexpr const char* KINDS[] = {"open", "player", "easy", "normal", "hard"};
-        panels += fmt::format(
-            "{}[{}{}{}]", panels.empty() ? "" : " ", KINDS[static_cast<int>(panel.kind)],
-            panel.name.empty() ? "" : " " + panel.name, panel.ready ? " ready" : "");
-    }
-    Log::Info("Lobby: {}", panels);
 }
 
 }  // namespace
@@ -100,29 +104,13 @@ int JoinCommand::Main(const std::string&, const std::vector<std::string>& argume
         return 1;
     }
     LobbyClient client(std::move(std::get<0>(opened)), options.hello);
-    using Phase = LobbyClient::Phase;
-    bool greeted = false;
-    lobby::LobbyState shown;
+    options.player.address = fmt::format("{}:{}", options.host, options.port);
+    options.player.name = options.hello.name;
+    HeadlessPlayer player(client, options.player);
     while (stop.Received() == nullptr) {
         client.Service(SERVICE_WAIT_MS);
-        const Phase phase = client.CurrentPhase();
-        if (phase == Phase::Refused || (phase == Phase::Closed && !greeted)) {
-            Log::Error("Cannot join {}:{}: {}", options.host, options.port, client.Ending());
-            return 1;
-        }
-        if (phase == Phase::Closed) {
-            Log::Info("The lobby ended: {}", client.Ending());
-            return 0;
-        }
-        if (phase == Phase::Joined && !greeted) {
-            greeted = true;
-            Log::Info("Joined {}:{} as {} on panel {}", options.host, options.port,
-                      options.hello.name, client.Panel() + 1);
-            client.SetReady(true);
-        }
-        if (greeted && client.State() != shown) {
-            shown = client.State();
-            LogLobby(shown);
+        if (const auto exit = player.Step(SteadyClock::NowMs())) {
+            return *exit;
         }
     }
     client.Leave();

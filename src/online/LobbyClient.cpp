@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "online/MessageCodec.h"
+#include "online/SteadyClock.h"
 #include "platform/log/Log.h"
 
 namespace orbrace {
@@ -13,6 +14,10 @@ LobbyClient::LobbyClient(std::unique_ptr<NetTransport> transport, Hello hello)
     : transport_(std::move(transport)), hello_(std::move(hello)) {}
 
 void LobbyClient::Service(int timeoutMs) {
+    Service(timeoutMs, SteadyClock::NowMs());
+}
+
+void LobbyClient::Service(int timeoutMs, uint64_t nowMs) {
     using Kind = NetTransport::Event::Kind;
     for (auto event = transport_->Poll(timeoutMs); event; event = transport_->Poll(0)) {
         switch (event->kind) {
@@ -29,6 +34,13 @@ void LobbyClient::Service(int timeoutMs) {
                 break;
         }
     }
+    if (phase_ == Phase::Racing && follower_) {
+        if (nowMs - lastHeartbeatMs_ >= HEARTBEAT_MS) {
+            lastHeartbeatMs_ = nowMs;
+            transport_->Send(host_, 1, MessageCodec::Encode(Heartbeat{follower_->NewestSequence()}),
+                             NetTransport::Delivery::Unreliable);
+        }
+    }
 }
 
 void LobbyClient::SetReady(bool ready) {
@@ -37,8 +49,34 @@ void LobbyClient::SetReady(bool ready) {
     }
 }
 
+void LobbyClient::SetPanel(int panel, PanelKind kind) {
+    if (phase_ == Phase::Joined && panel >= 0 && panel < PANELS) {
+        Send(lobby::SetPanel{static_cast<uint8_t>(panel), kind});
+    }
+}
+
+void LobbyClient::RequestStart() {
+    if (phase_ == Phase::Joined && Leads()) {
+        Send(StartRace{});
+    }
+}
+
+void LobbyClient::PlayCard(uint16_t id) {
+    if (phase_ == Phase::Racing && follower_) {
+        if (const auto play = follower_->Play(id)) {
+            Send(*play);
+        }
+    }
+}
+
+void LobbyClient::RequestPause(bool pause) {
+    if (phase_ == Phase::Racing) {
+        Send(PauseRequest{pause});
+    }
+}
+
 void LobbyClient::Leave() {
-    if (phase_ == Phase::Greeting || phase_ == Phase::Joined) {
+    if (phase_ == Phase::Greeting || phase_ == Phase::Joined || phase_ == Phase::Racing) {
         transport_->Disconnect(host_, static_cast<uint32_t>(Farewell::Left));
         transport_->Flush();
         phase_ = Phase::Closed;
@@ -74,9 +112,21 @@ void LobbyClient::Receive(const std::vector<uint8_t>& data) {
         panel_ = welcome->panel;
     } else if (const auto* refused = std::get_if<Refused>(&message)) {
         phase_ = Phase::Refused;
+        refused_ = *refused;
         ending_ = RefusalText(*refused, hello_.version);
     } else if (const auto* state = std::get_if<LobbyState>(&message)) {
         state_ = *state;
+    } else if (const auto* start = std::get_if<RaceStart>(&message);
+               start && phase_ == Phase::Joined) {
+        phase_ = Phase::Racing;
+        race_ = *start;
+        lastEnd_.reset();
+        follower_.emplace(*start, panel_, state_.panels);
+    } else if (const auto* end = std::get_if<RaceEnd>(&message); end && phase_ == Phase::Racing) {
+        phase_ = Phase::Joined;
+        lastEnd_ = *end;
+    } else if (phase_ == Phase::Racing && follower_) {
+        follower_->Take(message);
     }
 }
 

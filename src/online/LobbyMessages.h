@@ -5,6 +5,8 @@
 #include <string>
 #include <variant>
 
+#include "online/RaceMessages.h"
+
 namespace orbrace {
 
 // The messages of an online lobby, as the codec writes and reads them. Texts are UTF-8 with no
@@ -15,6 +17,9 @@ constexpr int PANELS = 4;
 constexpr size_t MAX_NAME_BYTES = 16;
 constexpr size_t MAX_VERSION_BYTES = 16;
 constexpr size_t MAX_PASSWORD_BYTES = 64;
+constexpr size_t MAX_TRACK_BYTES = 32;
+// Racer numbers run from 1; 0 is nobody.
+constexpr uint8_t MAX_RACER = PANELS;
 
 // Client to host: the first message of every connection.
 struct Hello {
@@ -75,7 +80,35 @@ struct LobbyState {
     bool operator==(const LobbyState&) const = default;
 };
 
-using Message = std::variant<Hello, Welcome, Refused, Ready, SetPanel, LobbyState>;
+// Client to host, from the leader alone, once every player's panel is ready: the race starts.
+struct StartRace {
+    bool operator==(const StartRace&) const = default;
+};
+
+// Host to every client: the lobby has become a race. Every client loads the same race from it.
+struct RaceStart {
+    // Counts the lobby's races from 1.
+    uint32_t number = 0;
+    uint64_t seed = 0;
+    std::string track;
+    // The racer number of each panel's orb: players first in panel order, then the computer
+    // players (an open panel races as an easy computer player, as in a local quick race).
+    std::array<uint8_t, PANELS> racers{};
+    bool operator==(const RaceStart&) const = default;
+};
+
+// Host to every client: the race is over and everyone is back in the lobby.
+struct RaceEnd {
+    // 0: nobody reached the goal (the race was given up).
+    uint8_t winner = 0;
+    float seconds = 0.0f;
+    bool operator==(const RaceEnd&) const = default;
+};
+
+// New types go last: a message's type on the wire is its place here.
+using Message = std::variant<Hello, Welcome, Refused, Ready, SetPanel, LobbyState, StartRace,
+                             RaceStart, RaceEnd, Hand, PlayCard, CardPlayed, Snapshot, RacerControl,
+                             PauseRequest, Paused, Heartbeat>;
 
 // What a closed connection gives as its reason.
 enum class Farewell : uint32_t { None = 0, Refused = 1, Misbehaved = 2, HostClosed = 3, Left = 4 };

@@ -1,5 +1,8 @@
 #include "online/MessageCodec.h"
 
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -80,6 +83,12 @@ public:
 
     void Byte(uint8_t value) { bytes_.push_back(value); }
     void Flag(bool value) { Byte(value ? 1 : 0); }
+    void Whole(uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            Byte(static_cast<uint8_t>(value >> (8 * i)));
+        }
+    }
+    void Float(float value) { Whole(std::bit_cast<uint32_t>(value), 4); }
     void Text(const std::string& text, size_t limit) {
         const size_t size = text.size() < limit ? text.size() : limit;
         Byte(static_cast<uint8_t>(size));
@@ -110,6 +119,61 @@ public:
             Flag(panel.ready);
         }
         Byte(m.leader);
+    }
+    void operator()(const StartRace&) {}
+    void operator()(const RaceStart& m) {
+        Whole(m.number, 4);
+        Whole(m.seed, 8);
+        Text(m.track, MAX_TRACK_BYTES);
+        for (const uint8_t racer : m.racers) {
+            Byte(racer);
+        }
+    }
+    void operator()(const RaceEnd& m) {
+        Byte(m.winner);
+        Float(m.seconds);
+    }
+    void Card(CardType type) { Byte(static_cast<uint8_t>(type)); }
+    void operator()(const Hand& m) {
+        Byte(m.racer);
+        const size_t count = std::min(m.cards.size(), MAX_HAND_CARDS);
+        Byte(static_cast<uint8_t>(count));
+        for (size_t i = 0; i < count; ++i) {
+            Whole(m.cards[i].id, 2);
+            Card(m.cards[i].type);
+        }
+        Whole(m.lastPlay, 2);
+    }
+    void operator()(const PlayCard& m) { Whole(m.id, 2); }
+    void operator()(const CardPlayed& m) {
+        Byte(m.racer);
+        Whole(m.id, 2);
+        Card(m.type);
+    }
+    void operator()(const Snapshot& m) {
+        Whole(m.sequence, 4);
+        Float(m.sceneTime);
+        Float(m.raceTime);
+        const size_t count = std::min<size_t>(m.orbs.size(), MAX_RACER);
+        Byte(static_cast<uint8_t>(count));
+        for (size_t i = 0; i < count; ++i) {
+            for (int axis = 0; axis < 3; ++axis) {
+                Float(m.orbs[i].position[axis]);
+            }
+            for (int part = 0; part < 4; ++part) {
+                Float(m.orbs[i].rotation[part]);
+            }
+        }
+    }
+    void operator()(const RacerControl& m) {
+        Byte(m.racer);
+        Flag(m.computer);
+    }
+    void operator()(const PauseRequest& m) { Flag(m.pause); }
+    void operator()(const Heartbeat& m) { Whole(m.snapshot, 4); }
+    void operator()(const Paused& m) {
+        Flag(m.paused);
+        Text(m.name, MAX_NAME_BYTES);
     }
 
     std::vector<uint8_t> Framed(uint8_t type) {
@@ -154,6 +218,29 @@ public:
         return value;
     }
     bool Flag(const char* field) { return Byte(field, 1) == 1; }
+    uint64_t Whole(const char* field, int bytes) {
+        if (!error_.empty()) {
+            return 0;
+        }
+        if (payload_.size() - at_ < static_cast<size_t>(bytes)) {
+            Fail(fmt::format("{} runs past the end", field));
+            return 0;
+        }
+        uint64_t value = 0;
+        for (int i = 0; i < bytes; ++i) {
+            value |= static_cast<uint64_t>(payload_[at_++]) << (8 * i);
+        }
+        return value;
+    }
+    // A finite value within [lowest, highest].
+    float Float(const char* field, float lowest, float highest) {
+        const auto value = std::bit_cast<float>(static_cast<uint32_t>(Whole(field, 4)));
+        if (error_.empty() && !(std::isfinite(value) && value >= lowest && value <= highest)) {
+            Fail(fmt::format("{} is {}, outside {} to {}", field, value, lowest, highest));
+            return 0.0f;
+        }
+        return value;
+    }
     std::string Text(const char* field, size_t limit) {
         const uint8_t size = Byte(field);
         if (!error_.empty()) {
@@ -175,6 +262,17 @@ public:
             return {};
         }
         return text;
+    }
+
+    bool Fine() const { return error_.empty(); }
+    CardType Card() {
+        const uint8_t value = Byte("card type");
+        const auto type = static_cast<CardType>(value);
+        if (Fine() && !(type == CardType::Explode || type == CardType::Squirt ||
+                        type == CardType::Cyclone || type == CardType::Earthquake)) {
+            Fail(fmt::format("card type is {}, not a card", value));
+        }
+        return type;
     }
 
     Result<Message> Finish(Message message) const {
@@ -200,6 +298,8 @@ private:
 };
 
 constexpr uint8_t LAST_PANEL = PANELS - 1;
+// Far above the time a race is given up after.
+constexpr float MAX_RACE_SECONDS = 86400.0f;
 constexpr uint8_t LAST_KIND = static_cast<uint8_t>(PanelKind::ComputerHard);
 
 Message ReadBody(uint8_t type, Reader& in) {
@@ -227,6 +327,79 @@ Message ReadBody(uint8_t type, Reader& in) {
             m.kind = static_cast<PanelKind>(in.Byte("panel kind", LAST_KIND));
             return m;
         }
+        case TypeOf<StartRace>():
+            return StartRace{};
+        case TypeOf<RaceStart>(): {
+            RaceStart m;
+            m.number = static_cast<uint32_t>(in.Whole("race number", 4));
+            m.seed = in.Whole("seed", 8);
+            m.track = in.Text("track", MAX_TRACK_BYTES);
+            for (uint8_t& racer : m.racers) {
+                racer = in.Byte("racer", MAX_RACER);
+            }
+            return m;
+        }
+        case TypeOf<RaceEnd>(): {
+            RaceEnd m;
+            m.winner = in.Byte("winner", MAX_RACER);
+            m.seconds = in.Float("race seconds", 0.0f, MAX_RACE_SECONDS);
+            return m;
+        }
+        case TypeOf<Hand>(): {
+            Hand m;
+            m.racer = in.Between("racer", 1, MAX_RACER);
+            const uint8_t count = in.Byte("card count");
+            for (uint8_t i = 0; i < count && in.Fine(); ++i) {
+                const auto id = static_cast<uint16_t>(in.Whole("card id", 2));
+                m.cards.push_back({id, in.Card()});
+            }
+            m.lastPlay = static_cast<uint16_t>(in.Whole("last play", 2));
+            return m;
+        }
+        case TypeOf<PlayCard>():
+            return PlayCard{static_cast<uint16_t>(in.Whole("card id", 2))};
+        case TypeOf<CardPlayed>(): {
+            CardPlayed m;
+            m.racer = in.Between("racer", 1, MAX_RACER);
+            m.id = static_cast<uint16_t>(in.Whole("card id", 2));
+            m.type = in.Card();
+            return m;
+        }
+        case TypeOf<Snapshot>(): {
+            Snapshot m;
+            m.sequence = static_cast<uint32_t>(in.Whole("sequence", 4));
+            m.sceneTime = in.Float("scene time", 0.0f, MAX_RACE_SECONDS);
+            m.raceTime = in.Float("race time", 0.0f, MAX_RACE_SECONDS);
+            const uint8_t count = in.Byte("orb count", MAX_RACER);
+            for (uint8_t i = 0; i < count && in.Fine(); ++i) {
+                OrbPose pose;
+                for (int axis = 0; axis < 3; ++axis) {
+                    pose.position[axis] = in.Float("orb position", -MAX_COORDINATE, MAX_COORDINATE);
+                }
+                for (int part = 0; part < 4; ++part) {
+                    pose.rotation[part] = in.Float("orb rotation", -1.01f, 1.01f);
+                }
+                m.orbs.push_back(pose);
+            }
+            return m;
+        }
+        case TypeOf<RacerControl>(): {
+            RacerControl m;
+            m.racer = in.Between("racer", 1, MAX_RACER);
+            m.computer = in.Flag("computer");
+            return m;
+        }
+        case TypeOf<PauseRequest>():
+            return PauseRequest{in.Flag("pause")};
+        case TypeOf<Heartbeat>():
+            return Heartbeat{static_cast<uint32_t>(in.Whole("snapshot", 4))};
+        case TypeOf<Paused>(): {
+            Paused m;
+            m.paused = in.Flag("paused");
+            m.name = in.Text("name", MAX_NAME_BYTES);
+            return m;
+        }
+        case TypeOf<LobbyState>():
         default: {
             LobbyState m;
             for (Panel& panel : m.panels) {

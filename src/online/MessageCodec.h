@@ -16,7 +16,7 @@ namespace orbrace {
 // be used up exactly; anything else is refused with the reason.
 class MessageCodec {
 public:
-    static constexpr uint8_t PROTOCOL_VERSION = 1;
+    static constexpr uint8_t PROTOCOL_VERSION = 2;
     static constexpr size_t HEADER_BYTES = 6;
     static constexpr size_t MAX_MESSAGE_BYTES = 1024;
 

@@ -30,7 +30,7 @@
 #include "race_ui/PlayerSelectScreen.h"
 #include "replay/ReplayFormat.h"
 #include "replay/ReplayInputSource.h"
-#include "simulate/GoalWatcher.h"
+#include "race/GoalWatcher.h"
 #include "simulate/TrackCheck.h"
 #include "track/AI.h"
 #include "track/Orb.h"

@@ -32,11 +32,14 @@ public:
         return words;
     }
 
-    explicit GameProcess(const std::vector<std::string>& arguments) {
+    // `prefix`: a command that runs the game, as `ip netns exec NAME`.
+    explicit GameProcess(const std::vector<std::string>& arguments,
+                         const std::vector<std::string>& prefix = {}) {
         log_ = std::filesystem::path(::testing::TempDir()) /
                ("orbrace-process-" + std::to_string(getpid()) + "-" + std::to_string(++count_) +
                 ".log");
-        std::vector<std::string> words{ORBRACE_BINARY};
+        std::vector<std::string> words = prefix;
+        words.push_back(ORBRACE_BINARY);
         words.insert(words.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& word : words) {
@@ -48,7 +51,7 @@ public:
         posix_spawn_file_actions_addopen(&actions, 1, log_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                          0600);
         posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
             pid_ = -1;
         }
         posix_spawn_file_actions_destroy(&actions);
@@ -92,7 +95,12 @@ public:
     // Sends SIGTERM and returns the exit code (-1 when it did not exit by itself in ten s).
     int Stop() {
         kill(pid_, SIGTERM);
-        for (int tries = 0; tries < 200; ++tries) {
+        return WaitForExit(10000);
+    }
+
+    // Waits (at most `ms`) for the process to end by itself: its exit code, or -1.
+    int WaitForExit(int ms) {
+        for (int tries = 0; tries < ms / 50 && pid_ > 0; ++tries) {
             int status = 0;
             if (waitpid(pid_, &status, WNOHANG) == pid_) {
                 pid_ = -1;

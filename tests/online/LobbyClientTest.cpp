@@ -54,7 +54,8 @@ TEST(LobbyClient, GreetsOnceConnectedAndTellsHowTheLobbyEnded) {
          Phase::Closed,
          "the host is gone"},
         {"a malformed welcome",
-         {CONNECTED, {Kind::Received, HOST, 0, {'O', 'R', 1, 2, 1, 0, 9}}},
+         {CONNECTED,
+          {Kind::Received, HOST, 0, {'O', 'R', MessageCodec::PROTOCOL_VERSION, 2, 1, 0, 9}}},
          Phase::Greeting,
          ""},
     };
@@ -86,6 +87,37 @@ TEST(LobbyClient, FollowsTheLobbyAndLeavesWhenAsked) {
     client.Leave();
     EXPECT_EQ(net.disconnected[HOST], static_cast<uint32_t>(Farewell::Left));
     EXPECT_EQ(client.CurrentPhase(), Phase::Closed);
+}
+
+TEST(LobbyClient, TheLeaderStartsAndTheRaceEndsBackInTheLobby) {
+    FakeTransport::Log net;
+    LobbyState lobby;
+    lobby.panels[0] = {PanelKind::Player, "Bob", true};
+    lobby.panels[1] = {PanelKind::Player, "Ann", true};
+    net.incoming = {CONNECTED, FromHost(Welcome{1}), FromHost(lobby)};
+    LobbyClient client(std::make_unique<FakeTransport>(net), Hello{"0.1.0", "Ann", ""});
+    client.Service(0);
+    client.RequestStart();
+    EXPECT_NE(net.sent[HOST].back(), (Message{StartRace{}})) << "Ann does not lead";
+
+    lobby.leader = 1;
+    const RaceStart start{1, 42, "canyon", {2, 1, 3, 4}};
+    net.incoming = {FromHost(lobby), FromHost(RaceEnd{1, 3.0f}), FromHost(start)};
+    client.Service(0);
+    EXPECT_TRUE(client.Leads());
+    EXPECT_EQ(client.CurrentPhase(), Phase::Racing) << "an end before a start is ignored";
+    EXPECT_EQ(client.Race(), start);
+    EXPECT_FALSE(client.LastRaceEnd());
+    client.RequestStart();
+    EXPECT_NE(net.sent[HOST].back(), (Message{StartRace{}})) << "not while racing";
+
+    net.incoming = {FromHost(RaceEnd{2, 51.5f})};
+    client.Service(0);
+    EXPECT_EQ(client.CurrentPhase(), Phase::Joined);
+    ASSERT_TRUE(client.LastRaceEnd());
+    EXPECT_EQ(*client.LastRaceEnd(), (RaceEnd{2, 51.5f}));
+    client.RequestStart();
+    EXPECT_EQ(net.sent[HOST].back(), (Message{StartRace{}}));
 }
 
 }  // namespace

@@ -153,8 +153,8 @@ TEST_F(LobbyServerTest, AbusivePeersAreDisconnectedWithOneLogLine) {
         const char* logged;
     } cases[] = {
         {"malformed messages",
-         {{1, 2, 3}, {}, {'O', 'R', 1, 9, 0, 0}, {}, {}},
-         "3 malformed messages, the last: unknown message type 9"},
+         {{1, 2, 3}, {}, {'O', 'R', MessageCodec::PROTOCOL_VERSION, 99, 0, 0}, {}, {}},
+         "3 malformed messages, the last: unknown message type 99"},
         {"host messages", std::vector<std::vector<uint8_t>>(4, MessageCodec::Encode(Welcome{0})),
          "the server does not take from a client"},
         {"a flood", std::vector<std::vector<uint8_t>>(40, MessageCodec::Encode(Ready{true})),
@@ -176,6 +176,133 @@ TEST_F(LobbyServerTest, AbusivePeersAreDisconnectedWithOneLogLine) {
         Arrive(peer, Kind::Disconnected);
         Run();
     }
+}
+
+TEST_F(LobbyServerTest, TheLeaderStartsOnceEveryPlayerIsReady) {
+    Join(1, "Ann");
+    Join(2, "Bob");
+    Say(1, SetPanel{3, PanelKind::ComputerHard});
+    Say(1, Ready{true});
+    Say(1, StartRace{});
+    Run();
+    EXPECT_FALSE(server_->TakeRaceStart()) << "Bob is not ready";
+    EXPECT_TRUE(log_.Contains("Ann cannot start the race yet: Bob is not ready"));
+    EXPECT_EQ(Last<RaceStart>(1), nullptr);
+
+    Say(2, Ready{true});
+    Say(2, StartRace{});
+    Run();
+    EXPECT_FALSE(server_->TakeRaceStart()) << "Bob does not lead";
+
+    Say(1, StartRace{});
+    Run();
+    const auto start = server_->TakeRaceStart();
+    ASSERT_TRUE(start);
+    EXPECT_FALSE(server_->TakeRaceStart()) << "taken once";
+    EXPECT_EQ(server_->CurrentPhase(), LobbyServer::Phase::Racing);
+    EXPECT_EQ(start->track, "meadow");
+    EXPECT_EQ(start->number, 1u);
+    EXPECT_EQ(start->racers, (std::array<uint8_t, PANELS>{1, 2, 3, 4}))
+        << "players first, then the computers (the open panel races as one)";
+    for (NetTransport::PeerId peer : {1u, 2u}) {
+        ASSERT_NE(Last<RaceStart>(peer), nullptr);
+        EXPECT_EQ(*Last<RaceStart>(peer), *start);
+    }
+
+    Say(1, SetPanel{2, PanelKind::ComputerEasy});
+    Say(2, Ready{false});
+    Run();
+    EXPECT_EQ(server_->State().panels[2].kind, PanelKind::Open) << "the lobby waits for the race";
+    EXPECT_TRUE(server_->State().panels[1].ready);
+
+    server_->EndRace(RaceEnd{3, 50.5f});
+    EXPECT_EQ(server_->CurrentPhase(), LobbyServer::Phase::Lobby);
+    ASSERT_NE(Last<RaceEnd>(2), nullptr);
+    EXPECT_EQ(*Last<RaceEnd>(2), (RaceEnd{3, 50.5f}));
+    EXPECT_FALSE(Last<LobbyState>(2)->panels[0].ready) << "everyone marks ready anew";
+    EXPECT_EQ(Last<LobbyState>(2)->panels[3].kind, PanelKind::ComputerHard);
+    Say(1, StartRace{});
+    Run();
+    EXPECT_FALSE(server_->TakeRaceStart());
+}
+
+TEST_F(LobbyServerTest, AQuietOrGoneRacerIsAwayAndTakesItsPanelBackBySameNameInAMinute) {
+    using Away = LobbyServer::AwayChange;
+    Join(1, "Ann");
+    Join(2, "Bob");
+    Say(1, Ready{true});
+    Say(2, Ready{true});
+    Say(1, StartRace{});
+    Run(0);
+    ASSERT_TRUE(server_->TakeRaceStart());
+    Say(2, Heartbeat{3});
+    Run(500);
+    Run(900);
+    EXPECT_EQ(server_->TakeAwayChanges(), (std::vector<Away>{{0, true}})) << "Ann is quiet";
+    Say(1, Heartbeat{9});
+    Run(1000);
+    EXPECT_EQ(server_->TakeAwayChanges(), (std::vector<Away>{{0, false}}));
+
+    Say(1, Heartbeat{10});
+    Say(2, Heartbeat{10});
+    Run(1500);
+    Arrive(2, Kind::Disconnected);
+    Run(1600);
+    EXPECT_EQ(server_->TakeAwayChanges(), (std::vector<Away>{{1, true}}));
+    EXPECT_TRUE(log_.Contains("Bob left the race"));
+    EXPECT_EQ(server_->State().panels[1].name, "Bob") << "the panel waits for Bob";
+
+    Join(5, "Bob");
+    Say(1, Heartbeat{11});
+    Run(30000);
+    ASSERT_NE(Last<Welcome>(5), nullptr);
+    EXPECT_EQ(Last<Welcome>(5)->panel, 1);
+    ASSERT_NE(Last<RaceStart>(5), nullptr) << "Bob follows the race again";
+    EXPECT_EQ(server_->TakeAwayChanges(), (std::vector<Away>{{1, false}}));
+    EXPECT_TRUE(log_.Contains("Bob is back from 10.0.0.5:5000 on panel 2"));
+
+    Arrive(5, Kind::Disconnected);
+    Say(1, Heartbeat{12});
+    Run(40000);
+    EXPECT_EQ(server_->TakeAwayChanges(), (std::vector<Away>{{1, true}}));
+    Join(6, "Bob");
+    Say(1, Heartbeat{13});
+    Run(100001);
+    ASSERT_NE(Last<Welcome>(6), nullptr);
+    EXPECT_EQ(Last<Welcome>(6)->panel, 2) << "too late: an open panel for the next race";
+    EXPECT_EQ(Last<RaceStart>(6), nullptr);
+
+    Say(1, Heartbeat{14});
+    Say(6, Heartbeat{14});
+    Run(101000);
+    EXPECT_TRUE(server_->TakeAwayChanges().empty()) << "Bob on panel 3 is not in this race";
+
+    server_->EndRace(RaceEnd{1, 50.0f});
+    EXPECT_EQ(server_->State().panels[1], Panel{}) << "freed once the race is over";
+    EXPECT_TRUE(server_->TakeAwayChanges().empty());
+}
+
+TEST_F(LobbyServerTest, AReturningPlayerTakesOverFromItsOwnQuietConnection) {
+    Join(1, "Ann");
+    Say(1, Ready{true});
+    Say(1, StartRace{});
+    Run(0);
+    ASSERT_TRUE(server_->TakeRaceStart());
+    Join(2, "Ann");
+    Run(100);
+    EXPECT_EQ(Last<Welcome>(2)->panel, 1) << "Ann's first connection is still heard from";
+    Run(1000);
+    EXPECT_EQ(server_->TakeAwayChanges(), (std::vector<LobbyServer::AwayChange>{{0, true}}));
+
+    Join(3, "Ann");
+    Run(1100);
+    EXPECT_EQ(Last<Welcome>(3)->panel, 0);
+    EXPECT_NE(Last<RaceStart>(3), nullptr);
+    EXPECT_TRUE(Dropped(1, Farewell::Left)) << "the quiet connection is closed";
+    EXPECT_EQ(server_->TakeAwayChanges(), (std::vector<LobbyServer::AwayChange>{{0, false}}));
+    Arrive(1, Kind::Disconnected);
+    Run(1200);
+    EXPECT_EQ(server_->State().panels[0], (Panel{PanelKind::Player, "Ann", true}));
 }
 
 TEST_F(LobbyServerTest, TheRateLimitRefillsWithTime) {

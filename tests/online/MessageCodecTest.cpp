@@ -20,16 +20,31 @@ LobbyState FullLobby() {
 }
 
 std::vector<Message> EveryKind() {
-    return {Hello{"0.1.0", "Ann", "secret"},
-            Hello{"", "Ünal", ""},
-            Hello{"0.1.0", "\xf0\x9f\x99\x82 and \xe2\x82\xac", ""},
-            Welcome{3},
-            Refused{Refusal::Version, "0.1.0"},
-            Refused{Refusal::Name, ""},
-            Ready{true},
-            Ready{false},
-            SetPanel{1, PanelKind::ComputerEasy},
-            FullLobby()};
+    return {
+        Hello{"0.1.0", "Ann", "secret"},
+        Hello{"", "Ünal", ""},
+        Hello{"0.1.0", "\xf0\x9f\x99\x82 and \xe2\x82\xac", ""},
+        Welcome{3},
+        Refused{Refusal::Version, "0.1.0"},
+        Refused{Refusal::Name, ""},
+        Ready{true},
+        Ready{false},
+        SetPanel{1, PanelKind::ComputerEasy},
+        FullLobby(),
+        StartRace{},
+        RaceStart{7, 0xfedcba9876543210ull, "meadow", {1, 4, 3, 2}},
+        RaceEnd{4, 51.25f},
+        RaceEnd{0, 0.0f},
+        Hand{2, {{1, CardType::Explode}, {7, CardType::Squirt}, {65535, CardType::Earthquake}}, 7},
+        Hand{4, {}, 0},
+        PlayCard{513},
+        CardPlayed{1, 3, CardType::Cyclone},
+        Snapshot{9, 12.5f, 3.25f, {{{1.0f, -2.5f, 3e4f}, {0.5f, -0.5f, 0.5f, -0.5f}}, {}}},
+        Snapshot{1, 0.0f, 0.0f, {}},
+        RacerControl{3, true},
+        PauseRequest{true},
+        Paused{false, ""},
+        Paused{true, "Zoë"}};
 }
 
 TEST(MessageCodec, EveryMessageReadsBackAsWritten) {
@@ -79,9 +94,9 @@ TEST(MessageCodec, MalformedMessagesAreRefusedWithTheReason) {
     } cases[] = {
         {"empty", {}, "not a message of the game"},
         {"another protocol's datagram", {'G', 'E', 'T', ' ', '/', ' '}, "not a message"},
-        {"another protocol version", otherVersion, "protocol version 2, not 1"},
+        {"another protocol version", otherVersion, "protocol version 3, not 2"},
         {"type zero", Framed(0, {}), "unknown message type 0"},
-        {"type past the last", Framed(7, {}), "unknown message type 7"},
+        {"type past the last", Framed(18, {}), "unknown message type 18"},
         {"length short of the datagram", lengthTooShort, "the header gives 0"},
         {"length past the datagram", lengthTooLong, "the header gives 2"},
         {"length's high byte", lengthInHighByte, "the header gives 257"},
@@ -106,6 +121,28 @@ TEST(MessageCodec, MalformedMessagesAreRefusedWithTheReason) {
          "name is not plain UTF-8"},
         {"a UTF-16 surrogate", Framed(1, {0, 3, 0xed, 0xa0, 0x80, 0}), "name is not plain UTF-8"},
         {"a hello with a byte missing", Framed(1, {0, 0}), "password is missing"},
+        {"a start with a payload", Framed(7, {0}), "1 bytes follow the message"},
+        {"a racer past the last", Framed(8, {1, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2, 3, 5}),
+         "racer is 5, above 4"},
+        {"a seed cut short", Framed(8, {1, 0, 0, 0, 1, 2, 3}), "seed runs past the end"},
+        {"a hand of racer 0", Framed(10, {0, 0}), "racer is 0, below 1"},
+        {"a hand with fewer cards than it counts", Framed(10, {1, 2, 1, 0, 5}),
+         "card id runs past the end"},
+        {"a card of no type", Framed(10, {1, 1, 1, 0, 0, 0, 0}), "card type is 0, not a card"},
+        {"a card of an unknown type", Framed(12, {1, 1, 0, 9}), "card type is 9, not a card"},
+        {"a snapshot of five orbs", Framed(13, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5}),
+         "orb count is 5, above 4"},
+        {"an orb far off", Framed(13, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0x80, 0x7f}),
+         "orb position is inf"},
+        {"a pose cut short", Framed(13, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0}),
+         "orb position runs past the end"},
+        {"a control of racer 5", Framed(14, {5, 1}), "racer is 5, above 4"},
+        {"a pause of 2", Framed(15, {2}), "pause is 2, above 1"},
+        {"a heartbeat cut short", Framed(17, {1, 2}), "snapshot runs past the end"},
+        {"a winner past the last", Framed(9, {5, 0, 0, 0, 0}), "winner is 5, above 4"},
+        {"a race time that is not a number", Framed(9, {1, 0, 0, 0xc0, 0x7f}),
+         "race seconds is nan"},
+        {"a negative race time", Framed(9, {1, 0, 0, 0x80, 0xbf}), "race seconds is -1"},
     };
     for (const auto& c : cases) {
         const auto decoded = MessageCodec::Decode(c.bytes);

@@ -23,7 +23,7 @@
 #include "replay/ReplayInputSource.h"
 #include "replay/ReplayReader.h"
 #include "replay/ReplayWriter.h"
-#include "simulate/GoalWatcher.h"
+#include "race/GoalWatcher.h"
 #include "support/GameBinary.h"
 #include "support/TestEngine.h"
 #include "track/Orb.h"

@@ -50,6 +50,15 @@ public:
     // The UDP port this endpoint is bound to (the one the system chose for port 0).
     virtual uint16_t Port() const = 0;
 
+    // Bytes of every datagram sent and received so far, the transport's own headers,
+    // acknowledgements and pings included (not the UDP and IP headers); zero where a
+    // transport does not count them.
+    struct Traffic {
+        uint64_t sentBytes = 0;
+        uint64_t receivedBytes = 0;
+    };
+    virtual Traffic Totals() const { return {}; }
+
     using Opened = std::variant<std::unique_ptr<NetTransport>, std::string>;
     // A host on `port` of every address, or an error naming the port and why.
     static Opened Listen(uint16_t port, const Limits& limits);

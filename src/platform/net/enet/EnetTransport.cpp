@@ -181,4 +181,8 @@ uint16_t EnetTransport::Port() const {
     return host_->address.port;
 }
 
+NetTransport::Traffic EnetTransport::Totals() const {
+    return {host_->totalSentData, host_->totalReceivedData};
+}
+
 }  // namespace orbrace

@@ -29,6 +29,7 @@ public:
     void Flush() override;
     std::string AddressOf(PeerId peer) const override;
     uint16_t Port() const override;
+    Traffic Totals() const override;
 
 private:
     struct HostDeleter {

@@ -1,4 +1,4 @@
-#include "simulate/GoalWatcher.h"
+#include "race/GoalWatcher.h"
 
 #include "race/GameManager.h"
 #include "track/Orb.h"

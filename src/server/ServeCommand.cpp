@@ -1,4 +1,4 @@
-#include "online/ServeCommand.h"
+#include "server/ServeCommand.h"
 
 #include <cstdlib>
 
@@ -10,17 +10,25 @@
 #include "platform/app/StopSignals.h"
 #include "platform/core/WholeNumberOption.h"
 #include "platform/log/Log.h"
+#include "race_types/Tracks.h"
+#include "server/RaceHost.h"
 
 namespace orbrace {
 
 namespace {
 
 constexpr int SERVICE_WAIT_MS = 20;
+// While racing the loop comes round for every host frame, at any speed.
+constexpr int RACING_WAIT_MS = 1;
 constexpr uint64_t CLOSING_MS = 500;
 
 struct ServeOptions {
     uint16_t port = NetTransport::DEFAULT_PORT;
     std::string password;
+    double speed = 1.0;
+    uint64_t seed = 0;
+    std::string track = "meadow";
+    std::string poseLog;
 };
 
 std::variant<ServeOptions, int> Parse(const std::vector<std::string>& arguments) {
@@ -35,6 +43,19 @@ std::variant<ServeOptions, int> Parse(const std::vector<std::string>& arguments)
                    "Players must give TEXT to join (default: $ORBRACE_SERVER_PASSWORD, which "
                    "other users cannot read in the process list)")
         ->type_name("TEXT");
+    app.add_option("--speed", options.speed,
+                   "Runs the races F times as fast as real time (for tests; default 1)")
+        ->type_name("F")
+        ->check(CLI::Range(0.1, 100.0));
+    std::string seed;
+    auto* seedOption =
+        app.add_option("--seed", seed, "Seeds race n of the lobby with N + n - 1 (default: random)")
+            ->type_name("N");
+    app.add_option("--pose-log", options.poseLog,
+                   "Appends every host frame's orb positions to FILE (for tests)")
+        ->type_name("FILE");
+    app.add_option("--track", options.track, "The track every race runs on (default meadow)")
+        ->type_name("NAME");
     if (const char* fromEnvironment = std::getenv("ORBRACE_SERVER_PASSWORD")) {
         options.password = fromEnvironment;
     }
@@ -43,6 +64,13 @@ std::variant<ServeOptions, int> Parse(const std::vector<std::string>& arguments)
             options.port = ParseWholeOption<uint16_t>("--port", port, 0, 65535);
         }
         OnlineCommandLine::CheckPassword(options.password);
+        if (seedOption->count() > 0) {
+            options.seed = ParseWholeOption<uint64_t>("--seed", seed, 1, UINT64_MAX / 2);
+        }
+        if (Tracks::Find(options.track) == nullptr) {
+            throw CLI::ValidationError("--track", fmt::format("no track {}; the tracks: {}",
+                                                              options.track, Tracks::NameList()));
+        }
     });
     if (exit) {
         return *exit;
@@ -60,7 +88,7 @@ void CloseLobby(LobbyServer& server) {
 
 }  // namespace
 
-int ServeCommand::Main(const std::string&, const std::vector<std::string>& arguments) {
+int ServeCommand::Main(const std::string& executable, const std::vector<std::string>& arguments) {
     auto parsed = Parse(arguments);
     if (const int* exit = std::get_if<int>(&parsed)) {
         return *exit;
@@ -74,11 +102,15 @@ int ServeCommand::Main(const std::string&, const std::vector<std::string>& argum
     }
     LobbyServer::Options lobbyOptions;
     lobbyOptions.password = options.password;
+    lobbyOptions.firstSeed = options.seed;
+    lobbyOptions.track = std::string(Tracks::Find(options.track)->name);
     LobbyServer server(std::move(std::get<0>(opened)), lobbyOptions);
+    RaceHost races(server, RaceHost::Options{executable, options.speed, options.poseLog});
     Log::Info("Serving a lobby on UDP port {}{}", server.Port(),
               options.password.empty() ? "" : ", with a password");
     while (stop.Received() == nullptr) {
-        server.Service(SERVICE_WAIT_MS, SteadyClock::NowMs());
+        server.Service(races.Racing() ? RACING_WAIT_MS : SERVICE_WAIT_MS, SteadyClock::NowMs());
+        races.Update(SteadyClock::NowMs());
     }
     Log::Info("Stopping on {}", stop.Received());
     CloseLobby(server);

@@ -47,9 +47,10 @@ MarathonData* CurrentMarathon() {
     return GameManager::modeData ? GameManager::modeData->AsMarathon() : nullptr;
 }
 
-// The next scene could not be built: there is nowhere left to go, so the game ends cleanly
-// (the scene manager has logged why).
+// On a running clock, as a replay plays it back (the selection leaves the clock frozen); if the
+// scene cannot be built there is nowhere left to go and the game ends (the loader said why).
 void LoadOrQuit(const char* sceneName) {
+    Time::SetTimeScale(1.0f);
     if (!SceneManager::I().LoadScene(sceneName)) {
         Device::Quit();
     }

@@ -26,8 +26,8 @@ struct BasicWaitAwaiter {
         assert(state != nullptr && "a routine or task awaited before it was started");
         state->current = frame;
         state->wait = &wait;
-        state->waitKind = wait.GetKind();
-        state->phase = RoutineState::PhaseOf(state->waitKind);
+        state->status.waitKind = wait.GetKind();
+        state->phase = RoutineState::PhaseOf(state->status.waitKind);
         state->waitFrame = Time::frameCount();
     }
     void await_resume() const {}
@@ -45,8 +45,8 @@ struct FrameWaitAwaiter {
         assert(state != nullptr && "a routine or task awaited before it was started");
         state->current = frame;
         state->wait = nullptr;
-        state->waitKind = Wait::KindOf(wait.GetKind());
-        state->phase = RoutineState::PhaseOf(state->waitKind);
+        state->status.waitKind = Wait::KindOf(wait.GetKind());
+        state->phase = RoutineState::PhaseOf(state->status.waitKind);
         state->waitFrame = Time::frameCount();
     }
     void await_resume() const {}

@@ -29,10 +29,11 @@ void ReportRoutineError(const std::exception_ptr& error) {
 
 bool RoutineHandle::IsRunning() const {
     auto state = state_.lock();
-    return state && !state->finished;
+    return state && !state->status.finished;
 }
 
-RoutineScheduler::RoutineScheduler(SceneManager& scenes) : scenes_(scenes) {
+RoutineScheduler::RoutineScheduler(SceneManager& scenes)
+    : scenes_(scenes), structureChanges_(scenes.StructureChanges()) {
     lastSceneTime_ = Time::timeAsDouble();
     clockFrame_ = Time::frameCount();
 }
@@ -56,7 +57,7 @@ RoutineScheduler& RoutineScheduler::I() {
 
 inline void RoutineScheduler::BeginWait(RoutineState& state) {
     // The awaiter has set the rest: it knows the kind, often at compile time.
-    if (Wait::IsTimed(state.waitKind)) {
+    if (Wait::IsTimed(state.status.waitKind)) {
         state.deadline = state.wait->DeadlineFrom(GameClock(), RealClock());
     }
     state.waitBegunAtEndOfFrame = inEndOfFrame_;
@@ -64,10 +65,10 @@ inline void RoutineScheduler::BeginWait(RoutineState& state) {
 
 // Inline: it is most of every routine's step at each pass.
 inline void RoutineScheduler::Resume(RoutineState& state) {
-    state.running = true;
+    state.status.running = true;
     state.current.resume();
-    state.running = false;
-    if (state.root.done() || state.stopRequested) {
+    state.status.running = false;
+    if (state.root.done() || state.status.stopRequested) {
         Finish(state);
     } else {
         // The chain has paused: its awaiter has just pointed `current` and `wait` at it.
@@ -135,7 +136,7 @@ RoutineHandle RoutineScheduler::Launch(std::shared_ptr<RoutineState> state,
     // Routines it started meanwhile have already left the list.
     std::shared_ptr<RoutineState> started = std::move(starting_.back());
     starting_.pop_back();
-    if (!started->finished) {
+    if (!started->status.finished) {
         QueueOf(started->phase).arrived.push_back(std::move(started));
     }
     return handle;
@@ -156,9 +157,9 @@ void RoutineScheduler::StopAll(const Component& owner) {
 }
 
 void RoutineScheduler::RequestStop(RoutineState& state) {
-    if (state.running) {
+    if (state.status.running) {
         // Its frame is on the stack: it goes when it next pauses.
-        state.stopRequested = true;
+        state.status.stopRequested = true;
     } else {
         Finish(state);
     }
@@ -180,8 +181,9 @@ double RoutineScheduler::RealClock() const {
 
 size_t RoutineScheduler::RunningCount() const {
     const auto live = [](const StateList& list) {
-        return static_cast<size_t>(std::count_if(
-            list.begin(), list.end(), [](const auto& s) { return s != nullptr && !s->finished; }));
+        return static_cast<size_t>(std::count_if(list.begin(), list.end(), [](const auto& s) {
+            return s != nullptr && !s->status.finished;
+        }));
     };
     size_t count = live(starting_);
     for (const PhaseQueue& queue : queues_) {
@@ -209,7 +211,7 @@ inline bool RoutineScheduler::IsDue(RoutineState& state, long frame) {
     }
     // The plain kinds are decided from this record alone: the wait itself, in the paused
     // frame, is only read for the polled ones.
-    switch (state.waitKind) {
+    switch (state.status.waitKind) {
         case Wait::Kind::NextFrame:
             return true;
         case Wait::Kind::GameSeconds:
@@ -222,10 +224,10 @@ inline bool RoutineScheduler::IsDue(RoutineState& state, long frame) {
 }
 
 void RoutineScheduler::Finish(RoutineState& state) {
-    if (state.finished) {
+    if (state.status.finished) {
         return;
     }
-    state.finished = true;
+    state.status.finished = true;
     const std::coroutine_handle<> root = std::exchange(state.root, {});
     state.current = {};
     // The wait (predicates and their captures) goes with the frame that holds it.
@@ -248,7 +250,7 @@ void RoutineScheduler::JoinArrivals(PhaseQueue& queue) {
     if (arrived.empty()) {
         return;
     }
-    std::erase_if(arrived, [](const auto& s) { return s->finished; });
+    std::erase_if(arrived, [](const auto& s) { return s->status.finished; });
     const auto byStart = [](const auto& a, const auto& b) { return a->startOrder < b->startOrder; };
     if (!std::is_sorted(arrived.begin(), arrived.end(), byStart)) {
         std::sort(arrived.begin(), arrived.end(), byStart);
@@ -267,6 +269,19 @@ void RoutineScheduler::JoinArrivals(PhaseQueue& queue) {
         mergeBuffer_.clear();
     }
     arrived.clear();
+}
+
+inline bool RoutineScheduler::Step(RoutineState& state, RoutineState::Phase phase, long frame) {
+    // Most routines wait for the next frame on an owner nothing has happened to.
+    if (!state.status.IsIdleOnNextFrame() || state.verifiedAtChange != structureChanges_)
+        [[unlikely]] {
+        return StepOther(state, phase, frame);
+    }
+    if (state.waitFrame >= frame) {
+        return true;
+    }
+    Resume(state);
+    return !state.status.finished && state.phase == phase;
 }
 
 void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
@@ -290,7 +305,7 @@ void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
                 waiting[kept] = std::move(waiting[i]);
             }
             ++kept;
-        } else if (state.finished) {
+        } else if (state.status.finished) {
             waiting[i].reset();
         } else {
             QueueOf(state.phase).arrived.push_back(std::move(waiting[i]));
@@ -300,36 +315,39 @@ void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
     queue.inPass = false;
 }
 
-bool RoutineScheduler::Step(RoutineState& state, RoutineState::Phase phase, long frame) {
-    if (state.finished) {
+bool RoutineScheduler::StepOther(RoutineState& state, RoutineState::Phase phase, long frame) {
+    if (state.status.finished) {
         return false;
     }
-    if (state.running) {
+    if (state.status.running) {
         // Its frame is on the stack: it stays where it waits.
         return true;
     }
-    if (!MayRun(state)) {
-        Finish(state);
-        return false;
+    if (state.verifiedAtChange != structureChanges_) {
+        if (!MayRun(state)) {
+            Finish(state);
+            return false;
+        }
+        state.verifiedAtChange = structureChanges_;
     }
-    if (Wait::IsPolled(state.waitKind)) {
+    if (Wait::IsPolled(state.status.waitKind)) {
         if (!Poll(state, frame)) {
-            return !state.finished;
+            return !state.status.finished;
         }
     } else if (!IsDue(state, frame)) {
         return true;
     }
     Resume(state);
-    return !state.finished && state.phase == phase;
+    return !state.status.finished && state.phase == phase;
 }
 
 bool RoutineScheduler::Poll(RoutineState& state, long frame) {
     // A predicate or condition may stop this routine or destroy its owner: the stop
     // waits until the poll has returned, and the routine then goes unresumed.
-    state.running = true;
+    state.status.running = true;
     const bool due = IsDue(state, frame);
-    state.running = false;
-    if (state.stopRequested || !MayRun(state)) {
+    state.status.running = false;
+    if (state.status.stopRequested || !MayRun(state)) {
         Finish(state);
         return false;
     }
@@ -352,7 +370,7 @@ void RoutineScheduler::ForEachLive(Visit visit) {
         for (size_t l = 0; l < lists.size(); ++l) {
             for (; visited[l] < lists[l]->size(); ++visited[l]) {
                 RoutineState* state = (*lists[l])[visited[l]].get();
-                if (state != nullptr && !state->finished) {
+                if (state != nullptr && !state->status.finished) {
                     visit(*state);
                 }
             }

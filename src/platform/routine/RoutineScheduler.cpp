@@ -56,7 +56,11 @@ RoutineScheduler& RoutineScheduler::I() {
 }
 
 inline void RoutineScheduler::BeginWait(RoutineState& state) {
-    // The awaiter has set the rest: it knows the kind, often at compile time.
+    // The awaiter has set the rest: it knows the kind, often at compile time. A next-frame
+    // wait needs nothing more.
+    if (state.status.waitKind == Wait::Kind::NextFrame) [[likely]] {
+        return;
+    }
     if (Wait::IsTimed(state.status.waitKind)) {
         state.deadline = state.wait->DeadlineFrom(GameClock(), RealClock());
     }
@@ -68,9 +72,11 @@ inline void RoutineScheduler::Resume(RoutineState& state) {
     state.status.running = true;
     state.current.resume();
     state.status.running = false;
-    if (state.root.done() || state.status.stopRequested) {
+    // A root that has ended asks for its stop on its way out.
+    if (state.status.stopRequested) [[unlikely]] {
         Finish(state);
     } else {
+        assert(!state.root.done());
         // The chain has paused: its awaiter has just pointed `current` and `wait` at it.
         BeginWait(state);
     }
@@ -137,7 +143,7 @@ RoutineHandle RoutineScheduler::Launch(std::shared_ptr<RoutineState> state,
     std::shared_ptr<RoutineState> started = std::move(starting_.back());
     starting_.pop_back();
     if (!started->status.finished) {
-        QueueOf(started->phase).arrived.push_back(std::move(started));
+        QueueOf(started->WaitPhase()).arrived.push_back(std::move(started));
     }
     return handle;
 }
@@ -203,7 +209,7 @@ inline bool RoutineScheduler::MayRun(const RoutineState& state) const {
 }
 
 inline bool RoutineScheduler::IsDue(RoutineState& state, long frame) {
-    if (state.phase == RoutineState::Phase::EndOfFrame) {
+    if (state.WaitPhase() == RoutineState::Phase::EndOfFrame) {
         return !(state.waitFrame == frame && state.waitBegunAtEndOfFrame);
     }
     if (state.waitFrame >= frame) {
@@ -271,17 +277,24 @@ void RoutineScheduler::JoinArrivals(PhaseQueue& queue) {
     arrived.clear();
 }
 
-inline bool RoutineScheduler::Step(RoutineState& state, RoutineState::Phase phase, long frame) {
+inline bool RoutineScheduler::Step(RoutineState& state, RoutineState::Phase phase, long frame,
+                                   const uint64_t& changes) {
     // Most routines wait for the next frame on an owner nothing has happened to.
-    if (!state.status.IsIdleOnNextFrame() || state.verifiedAtChange != structureChanges_)
-        [[unlikely]] {
+    if (!state.status.IsIdleOnNextFrame() || state.verifiedAtChange != changes) [[unlikely]] {
         return StepOther(state, phase, frame);
     }
     if (state.waitFrame >= frame) {
         return true;
     }
-    Resume(state);
-    return !state.status.finished && state.phase == phase;
+    state.status.running = true;
+    state.current.resume();
+    state.status.running = false;
+    if (state.status.stopRequested) [[unlikely]] {
+        Finish(state);
+        return false;
+    }
+    BeginWait(state);
+    return state.WaitPhase() == phase;
 }
 
 void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
@@ -293,14 +306,15 @@ void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
     JoinArrivals(queue);
     queue.inPass = true;
     const long frame = Time::frameCount();
-    StateList& waiting = queue.waiting;
-    // Nothing joins `waiting` during the pass: routines that come to this phase meanwhile
-    // have paused in this frame and wait for the next.
-    const size_t count = waiting.size();
+    const uint64_t& changes = structureChanges_;
+    // Nothing joins `waiting` during the pass (routines that come to this phase meanwhile
+    // have paused in this frame and wait for the next), so its storage stays where it is.
+    const size_t count = queue.waiting.size();
+    std::shared_ptr<RoutineState>* waiting = queue.waiting.data();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
         RoutineState& state = *waiting[i];
-        if (Step(state, phase, frame)) {
+        if (Step(state, phase, frame, changes)) [[likely]] {
             if (kept != i) {
                 waiting[kept] = std::move(waiting[i]);
             }
@@ -308,10 +322,10 @@ void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
         } else if (state.status.finished) {
             waiting[i].reset();
         } else {
-            QueueOf(state.phase).arrived.push_back(std::move(waiting[i]));
+            QueueOf(state.WaitPhase()).arrived.push_back(std::move(waiting[i]));
         }
     }
-    waiting.resize(kept);
+    queue.waiting.resize(kept);
     queue.inPass = false;
 }
 
@@ -338,7 +352,7 @@ bool RoutineScheduler::StepOther(RoutineState& state, RoutineState::Phase phase,
         return true;
     }
     Resume(state);
-    return !state.status.finished && state.phase == phase;
+    return !state.status.finished && state.WaitPhase() == phase;
 }
 
 bool RoutineScheduler::Poll(RoutineState& state, long frame) {

@@ -77,7 +77,7 @@ private:
     PhaseQueue& QueueOf(RoutineState::Phase phase);
     void JoinArrivals(PhaseQueue& queue);
     void RunPhase(RoutineState::Phase phase);
-    bool Step(RoutineState& state, RoutineState::Phase phase, long frame);
+    bool Step(RoutineState& state, RoutineState::Phase phase, long frame, const uint64_t& changes);
     // Step for every case but an idle routine on a next-frame wait.
     bool StepOther(RoutineState& state, RoutineState::Phase phase, long frame);
     // Asks a predicate or condition whether its wait is over; false also when the routine

@@ -28,6 +28,9 @@ struct RoutineState {
         }
     }
 
+    // The pass it waits for.
+    Phase WaitPhase() const { return PhaseOf(status.waitKind); }
+
     // The frame to resume: the root, or the innermost task it awaits.
     std::coroutine_handle<> current;
     std::coroutine_handle<> root;
@@ -45,6 +48,7 @@ struct RoutineState {
         // The kind of `wait`, kept here so that a pass need not read the wait for plain kinds.
         Wait::Kind waitKind = Wait::Kind::NextFrame;
         bool running = false;
+        // Asked to stop while running, or its root has ended: it goes once it has paused.
         bool stopRequested = false;
         bool finished = false;
 
@@ -57,7 +61,6 @@ struct RoutineState {
     };
     static_assert(sizeof(Status) == sizeof(uint32_t));
     Status status;
-    Phase phase = Phase::Update;
     bool waitBegunAtEndOfFrame = false;
 
     // A frame routine runs while its component exists and its object has not stopped
@@ -71,7 +74,8 @@ struct RoutineState {
 
     // What it waits for, where it is in the paused frame (the awaited temporary or local, or
     // the awaiter's copy), which lives until the frame resumes or is destroyed.
-    // Null for a frame wait, decided on from its kind alone.
+    // Read for the timed and polled kinds only: a frame wait, decided on from its kind
+    // alone, leaves it as it was.
     Wait* wait = nullptr;
     // Start order: routines of one phase resume in it, whatever phases they came through.
     uint64_t startOrder = 0;

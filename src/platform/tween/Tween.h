@@ -102,12 +102,26 @@ protected:
     }
 
     float duration_;
+    // Set by a tween of a plain float that neither blends nor follows a curve, once it has
+    // started: its rounds are shown here, without the virtual Evaluate.
+    void ShowDirectly(float* value, float from, float to) {
+        directValue_ = value;
+        directFrom_ = from;
+        directTo_ = to;
+    }
 
 private:
     void GoToAnyRound(float seconds);
     void EvaluateRound(int round, float position) {
         const bool forward = loopType != LoopType::Yoyo || round % 2 == 0;
-        Evaluate(forward ? position : duration_ - position, forward);
+        const float shown = forward ? position : duration_ - position;
+        if (directValue_ != nullptr) {
+            // The same figures as ValueTween<float>::Evaluate, without the call.
+            const float ratio = duration_ > 0.0f ? shown / duration_ : 1.0f;
+            *directValue_ = directFrom_ + (directTo_ - directFrom_) * EaseValue(ease, ratio);
+            return;
+        }
+        Evaluate(shown, forward);
     }
     float CurveEased(float ratio) const;
     void JumpToEnd();
@@ -119,6 +133,9 @@ private:
     bool finished_ = false;
     bool nested_ = false;
     bool holdsNested_ = false;
+    float* directValue_ = nullptr;
+    float directFrom_ = 0.0f;
+    float directTo_ = 0.0f;
 
 public:
     // --- set-up read only when the tween starts, ends or is looked for ---

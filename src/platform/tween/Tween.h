@@ -33,6 +33,14 @@ public:
     bool unscaled = false;
     bool blendable = false;
     bool hasLink = false;
+
+private:
+    // Where a plain float is shown directly (see ShowDirectly); here, to fill the gaps of
+    // the fields around them, which keeps a tween's block as small as before.
+    float directFrom_ = 0.0f;
+    float directTo_ = 0.0f;
+
+public:
     std::shared_ptr<const AnimationCurve> curve;
 
     float Duration() const { return duration_; }
@@ -133,16 +141,19 @@ private:
     bool finished_ = false;
     bool nested_ = false;
     bool holdsNested_ = false;
-    float* directValue_ = nullptr;
-    float directFrom_ = 0.0f;
-    float directTo_ = 0.0f;
 
 public:
-    // --- set-up read only when the tween starts, ends or is looked for ---
+    // --- set-up read only when the tween starts, ends or is looked for (the first two sit
+    // here to fill the gap before the pointer below) ---
     bool relative = false;
+    int sceneId = -1;
+
+private:
+    float* directValue_ = nullptr;
+
+public:
     const void* target = nullptr;
     Ref<Object> link;
-    int sceneId = -1;
     std::function<void()> onComplete;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -46,11 +48,21 @@ public:
     float Duration() const { return duration_; }
     // Delay plus every round; one round for an endless tween.
     float FullDuration() const;
-    bool IsActive() const { return !finished_; }
-    bool HasStarted() const { return started_; }
-    bool ReachedEnd() const { return reachedEnd_; }
-    bool IsNested() const { return nested_; }
-    void MarkNested() { nested_ = true; }
+    bool IsActive() const { return !run_.finished; }
+    bool HasStarted() const { return run_.started; }
+    bool ReachedEnd() const { return run_.reachedEnd; }
+    bool IsNested() const { return run_.nested; }
+    // Started, not at its end, neither finished nor nested: the manager's pass need not
+    // look at it further.
+    bool IsRunningInRounds() const {
+        constexpr RunFlags RUNNING{true, false, false, false};
+        uint32_t flags = 0;
+        uint32_t running = 0;
+        std::memcpy(&flags, &run_, sizeof(flags));
+        std::memcpy(&running, &RUNNING, sizeof(running));
+        return flags == running;
+    }
+    void MarkNested() { run_.nested = true; }
 
     // Moves by `seconds` on the tween's own clock.
     void Advance(float seconds) { GoTo(elapsed_ + seconds); }
@@ -58,14 +70,14 @@ public:
     // Inline for the common case of a running tween that stays in its round: the same
     // figures as GoToAnyRound, without finding the round again.
     void GoTo(float seconds) {
-        if (started_ && duration_ > 0.0f) {
+        if (run_.started && duration_ > 0.0f) {
             const float local = std::max(0.0f, seconds - delay);
             const float rounds = local / duration_;
             const float round = static_cast<float>(round_);
             if (rounds >= round && rounds < round + 1.0f &&
                 (loops < 0 || local < duration_ * static_cast<float>(std::max(loops, 1)))) {
                 elapsed_ = seconds;
-                reachedEnd_ = false;
+                run_.reachedEnd = false;
                 EvaluateRound(round_, local - round * duration_);
                 return;
             }
@@ -136,10 +148,16 @@ private:
 
     float elapsed_ = 0.0f;
     int round_ = 0;
-    bool started_ = false;
-    bool reachedEnd_ = false;
-    bool finished_ = false;
-    bool nested_ = false;
+    // Four bytes that read as one number for a tween running inside its rounds: started,
+    // not at its end, neither finished nor in a sequence.
+    struct RunFlags {
+        bool started = false;
+        bool reachedEnd = false;
+        bool finished = false;
+        bool nested = false;
+    };
+    static_assert(sizeof(RunFlags) == sizeof(uint32_t));
+    RunFlags run_;
     bool holdsNested_ = false;
 
 public:

@@ -279,12 +279,19 @@ void RoutineScheduler::JoinArrivals(PhaseQueue& queue) {
 
 inline bool RoutineScheduler::Step(RoutineState& state, RoutineState::Phase phase, long frame,
                                    const uint64_t& changes) {
-    // Most routines wait for the next frame on an owner nothing has happened to.
-    if (!state.status.IsIdleOnNextFrame() || state.verifiedAtChange != changes) [[unlikely]] {
+    // Most routines wait for the next frame or for seconds, on an owner nothing has
+    // happened to.
+    if (state.status.IsIdleOnNextFrame() && state.verifiedAtChange == changes) [[likely]] {
+        if (state.waitFrame >= frame) {
+            return true;
+        }
+    } else if (state.status.IsIdle() && Wait::IsTimed(state.status.waitKind) &&
+               state.verifiedAtChange == changes) {
+        if (!IsDue(state, frame)) {
+            return true;
+        }
+    } else {
         return StepOther(state, phase, frame);
-    }
-    if (state.waitFrame >= frame) {
-        return true;
     }
     state.status.running = true;
     state.current.resume();

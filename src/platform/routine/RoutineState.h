@@ -54,9 +54,17 @@ struct RoutineState {
 
         bool IsIdleOnNextFrame() const {
             static_assert(static_cast<uint8_t>(Wait::Kind::NextFrame) == 0);
+            return Bytes(*this) == 0;
+        }
+        // Neither running, nor stopped, nor ended, whatever it waits for.
+        bool IsIdle() const {
+            constexpr Status FLAGS{Wait::Kind::NextFrame, true, true, true};
+            return (Bytes(*this) & Bytes(FLAGS)) == 0;
+        }
+        static uint32_t Bytes(const Status& status) {
             uint32_t bytes = 0;
-            std::memcpy(&bytes, this, sizeof(bytes));
-            return bytes == 0;
+            std::memcpy(&bytes, &status, sizeof(bytes));
+            return bytes;
         }
     };
     static_assert(sizeof(Status) == sizeof(uint32_t));

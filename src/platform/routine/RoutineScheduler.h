@@ -78,7 +78,8 @@ private:
     void JoinArrivals(PhaseQueue& queue);
     void RunPhase(RoutineState::Phase phase);
     bool Step(RoutineState& state, RoutineState::Phase phase, long frame, const uint64_t& changes);
-    // Step for every case but an idle routine on a next-frame wait.
+    // Step for every case but an idle routine on a next-frame or a time wait whose owner
+    // was checked at the current structure change count.
     bool StepOther(RoutineState& state, RoutineState::Phase phase, long frame);
     // Asks a predicate or condition whether its wait is over; false also when the routine
     // went meanwhile.

@@ -289,12 +289,14 @@ Result<std::shared_ptr<Mesh>> AssetLoader<Mesh>::Load(Assets& assets,
         return Result<std::shared_ptr<Mesh>>::Failure(fmt::format(
             "mesh \"{}\" not found in {}", relativePath, assets.Paths().Root().string()));
     }
-    auto parsed = SceneReader::ParseFile(*path);
+    // Through the shared store when there is one: each simulated race would parse the
+    // terrain's heights again.
+    auto parsed = assets.ParseJson(*path);
     if (!parsed) {
         return Result<std::shared_ptr<Mesh>>::Failure(parsed.ErrorMessage());
     }
     const std::string file = path->string();
-    const nlohmann::json& j = parsed.Value();
+    const nlohmann::json& j = *parsed.Value();
     if (!j.is_object() || !j.contains("heightField") || !j["heightField"].is_object()) {
         return MeshFailure(file, "/heightField: expected an object");
     }

@@ -26,8 +26,7 @@ struct BasicWaitAwaiter {
         assert(state != nullptr && "a routine or task awaited before it was started");
         state->current = frame;
         state->wait = &wait;
-        state->waitKind = wait.GetKind();
-        state->phase = RoutineState::PhaseOf(state->waitKind);
+        state->status.waitKind = wait.GetKind();
         state->waitFrame = Time::frameCount();
     }
     void await_resume() const {}
@@ -43,10 +42,9 @@ struct FrameWaitAwaiter {
     void await_suspend(std::coroutine_handle<Promise> frame) const {
         RoutineState* state = frame.promise().state;
         assert(state != nullptr && "a routine or task awaited before it was started");
+        // `wait` is left as it is: nothing reads it for a frame wait.
         state->current = frame;
-        state->wait = nullptr;
-        state->waitKind = Wait::KindOf(wait.GetKind());
-        state->phase = RoutineState::PhaseOf(state->waitKind);
+        state->status.waitKind = Wait::KindOf(wait.GetKind());
         state->waitFrame = Time::frameCount();
     }
     void await_resume() const {}
@@ -67,7 +65,8 @@ void ReportRoutineError(const std::exception_ptr& error);
 struct RoutinePromiseBase {
     RoutineState* state = nullptr;
 
-    // A finished task hands control back to the frame that awaits it; a root just stops.
+    // A finished task hands control back to the frame that awaits it; a root stops, and
+    // tells its scheduler so in the flag the scheduler reads after every resume anyway.
     struct FinalAwaiter {
         bool await_ready() const noexcept { return false; }
         template <class Promise>
@@ -76,6 +75,9 @@ struct RoutinePromiseBase {
                 if (auto next = frame.promise().continuation) {
                     return next;
                 }
+            }
+            if (RoutineState* state = frame.promise().state) {
+                state->status.stopRequested = true;
             }
             return std::noop_coroutine();
         }

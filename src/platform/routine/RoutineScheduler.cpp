@@ -29,10 +29,11 @@ void ReportRoutineError(const std::exception_ptr& error) {
 
 bool RoutineHandle::IsRunning() const {
     auto state = state_.lock();
-    return state && !state->finished;
+    return state && !state->status.finished;
 }
 
-RoutineScheduler::RoutineScheduler(SceneManager& scenes) : scenes_(scenes) {
+RoutineScheduler::RoutineScheduler(SceneManager& scenes)
+    : scenes_(scenes), structureChanges_(scenes.StructureChanges()) {
     lastSceneTime_ = Time::timeAsDouble();
     clockFrame_ = Time::frameCount();
 }
@@ -55,8 +56,12 @@ RoutineScheduler& RoutineScheduler::I() {
 }
 
 inline void RoutineScheduler::BeginWait(RoutineState& state) {
-    // The awaiter has set the rest: it knows the kind, often at compile time.
-    if (Wait::IsTimed(state.waitKind)) {
+    // The awaiter has set the rest: it knows the kind, often at compile time. A next-frame
+    // wait needs nothing more.
+    if (state.status.waitKind == Wait::Kind::NextFrame) [[likely]] {
+        return;
+    }
+    if (Wait::IsTimed(state.status.waitKind)) {
         state.deadline = state.wait->DeadlineFrom(GameClock(), RealClock());
     }
     state.waitBegunAtEndOfFrame = inEndOfFrame_;
@@ -64,12 +69,14 @@ inline void RoutineScheduler::BeginWait(RoutineState& state) {
 
 // Inline: it is most of every routine's step at each pass.
 inline void RoutineScheduler::Resume(RoutineState& state) {
-    state.running = true;
+    state.status.running = true;
     state.current.resume();
-    state.running = false;
-    if (state.root.done() || state.stopRequested) {
+    state.status.running = false;
+    // A root that has ended asks for its stop on its way out.
+    if (state.status.stopRequested) [[unlikely]] {
         Finish(state);
     } else {
+        assert(!state.root.done());
         // The chain has paused: its awaiter has just pointed `current` and `wait` at it.
         BeginWait(state);
     }
@@ -135,8 +142,8 @@ RoutineHandle RoutineScheduler::Launch(std::shared_ptr<RoutineState> state,
     // Routines it started meanwhile have already left the list.
     std::shared_ptr<RoutineState> started = std::move(starting_.back());
     starting_.pop_back();
-    if (!started->finished) {
-        QueueOf(started->phase).arrived.push_back(std::move(started));
+    if (!started->status.finished) {
+        QueueOf(started->WaitPhase()).arrived.push_back(std::move(started));
     }
     return handle;
 }
@@ -156,9 +163,9 @@ void RoutineScheduler::StopAll(const Component& owner) {
 }
 
 void RoutineScheduler::RequestStop(RoutineState& state) {
-    if (state.running) {
+    if (state.status.running) {
         // Its frame is on the stack: it goes when it next pauses.
-        state.stopRequested = true;
+        state.status.stopRequested = true;
     } else {
         Finish(state);
     }
@@ -180,8 +187,9 @@ double RoutineScheduler::RealClock() const {
 
 size_t RoutineScheduler::RunningCount() const {
     const auto live = [](const StateList& list) {
-        return static_cast<size_t>(std::count_if(
-            list.begin(), list.end(), [](const auto& s) { return s != nullptr && !s->finished; }));
+        return static_cast<size_t>(std::count_if(list.begin(), list.end(), [](const auto& s) {
+            return s != nullptr && !s->status.finished;
+        }));
     };
     size_t count = live(starting_);
     for (const PhaseQueue& queue : queues_) {
@@ -201,7 +209,7 @@ inline bool RoutineScheduler::MayRun(const RoutineState& state) const {
 }
 
 inline bool RoutineScheduler::IsDue(RoutineState& state, long frame) {
-    if (state.phase == RoutineState::Phase::EndOfFrame) {
+    if (state.WaitPhase() == RoutineState::Phase::EndOfFrame) {
         return !(state.waitFrame == frame && state.waitBegunAtEndOfFrame);
     }
     if (state.waitFrame >= frame) {
@@ -209,7 +217,7 @@ inline bool RoutineScheduler::IsDue(RoutineState& state, long frame) {
     }
     // The plain kinds are decided from this record alone: the wait itself, in the paused
     // frame, is only read for the polled ones.
-    switch (state.waitKind) {
+    switch (state.status.waitKind) {
         case Wait::Kind::NextFrame:
             return true;
         case Wait::Kind::GameSeconds:
@@ -222,10 +230,10 @@ inline bool RoutineScheduler::IsDue(RoutineState& state, long frame) {
 }
 
 void RoutineScheduler::Finish(RoutineState& state) {
-    if (state.finished) {
+    if (state.status.finished) {
         return;
     }
-    state.finished = true;
+    state.status.finished = true;
     const std::coroutine_handle<> root = std::exchange(state.root, {});
     state.current = {};
     // The wait (predicates and their captures) goes with the frame that holds it.
@@ -248,7 +256,7 @@ void RoutineScheduler::JoinArrivals(PhaseQueue& queue) {
     if (arrived.empty()) {
         return;
     }
-    std::erase_if(arrived, [](const auto& s) { return s->finished; });
+    std::erase_if(arrived, [](const auto& s) { return s->status.finished; });
     const auto byStart = [](const auto& a, const auto& b) { return a->startOrder < b->startOrder; };
     if (!std::is_sorted(arrived.begin(), arrived.end(), byStart)) {
         std::sort(arrived.begin(), arrived.end(), byStart);
@@ -269,6 +277,33 @@ void RoutineScheduler::JoinArrivals(PhaseQueue& queue) {
     arrived.clear();
 }
 
+inline bool RoutineScheduler::Step(RoutineState& state, RoutineState::Phase phase, long frame,
+                                   const uint64_t& changes) {
+    // Most routines wait for the next frame or for seconds, on an owner nothing has
+    // happened to.
+    if (state.status.IsIdleOnNextFrame() && state.verifiedAtChange == changes) [[likely]] {
+        if (state.waitFrame >= frame) {
+            return true;
+        }
+    } else if (state.status.IsIdle() && Wait::IsTimed(state.status.waitKind) &&
+               state.verifiedAtChange == changes) {
+        if (!IsDue(state, frame)) {
+            return true;
+        }
+    } else {
+        return StepOther(state, phase, frame);
+    }
+    state.status.running = true;
+    state.current.resume();
+    state.status.running = false;
+    if (state.status.stopRequested) [[unlikely]] {
+        Finish(state);
+        return false;
+    }
+    BeginWait(state);
+    return state.WaitPhase() == phase;
+}
+
 void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
     PhaseQueue& queue = QueueOf(phase);
     if (queue.inPass) {
@@ -278,58 +313,62 @@ void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
     JoinArrivals(queue);
     queue.inPass = true;
     const long frame = Time::frameCount();
-    StateList& waiting = queue.waiting;
-    // Nothing joins `waiting` during the pass: routines that come to this phase meanwhile
-    // have paused in this frame and wait for the next.
-    const size_t count = waiting.size();
+    const uint64_t& changes = structureChanges_;
+    // Nothing joins `waiting` during the pass (routines that come to this phase meanwhile
+    // have paused in this frame and wait for the next), so its storage stays where it is.
+    const size_t count = queue.waiting.size();
+    std::shared_ptr<RoutineState>* waiting = queue.waiting.data();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
         RoutineState& state = *waiting[i];
-        if (Step(state, phase, frame)) {
+        if (Step(state, phase, frame, changes)) [[likely]] {
             if (kept != i) {
                 waiting[kept] = std::move(waiting[i]);
             }
             ++kept;
-        } else if (state.finished) {
+        } else if (state.status.finished) {
             waiting[i].reset();
         } else {
-            QueueOf(state.phase).arrived.push_back(std::move(waiting[i]));
+            QueueOf(state.WaitPhase()).arrived.push_back(std::move(waiting[i]));
         }
     }
-    waiting.resize(kept);
+    queue.waiting.resize(kept);
     queue.inPass = false;
 }
 
-bool RoutineScheduler::Step(RoutineState& state, RoutineState::Phase phase, long frame) {
-    if (state.finished) {
+bool RoutineScheduler::StepOther(RoutineState& state, RoutineState::Phase phase, long frame) {
+    if (state.status.finished) {
         return false;
     }
-    if (state.running) {
+    if (state.status.running) {
         // Its frame is on the stack: it stays where it waits.
         return true;
     }
-    if (!MayRun(state)) {
-        Finish(state);
-        return false;
+    if (state.verifiedAtChange != structureChanges_) {
+        if (!MayRun(state)) {
+            Finish(state);
+            return false;
+        }
+        state.verifiedAtChange = structureChanges_;
     }
-    if (Wait::IsPolled(state.waitKind)) {
+    if (Wait::IsPolled(state.status.waitKind)) {
         if (!Poll(state, frame)) {
-            return !state.finished;
+            return !state.status.finished;
         }
     } else if (!IsDue(state, frame)) {
         return true;
     }
     Resume(state);
-    return !state.finished && state.phase == phase;
+    return !state.status.finished && state.WaitPhase() == phase;
 }
 
 bool RoutineScheduler::Poll(RoutineState& state, long frame) {
     // A predicate or condition may stop this routine or destroy its owner: the stop
     // waits until the poll has returned, and the routine then goes unresumed.
-    state.running = true;
+    state.status.running = true;
     const bool due = IsDue(state, frame);
-    state.running = false;
-    if (state.stopRequested || !MayRun(state)) {
+    state.status.running = false;
+    if (state.status.stopRequested || !MayRun(state)) {
         Finish(state);
         return false;
     }
@@ -352,7 +391,7 @@ void RoutineScheduler::ForEachLive(Visit visit) {
         for (size_t l = 0; l < lists.size(); ++l) {
             for (; visited[l] < lists[l]->size(); ++visited[l]) {
                 RoutineState* state = (*lists[l])[visited[l]].get();
-                if (state != nullptr && !state->finished) {
+                if (state != nullptr && !state->status.finished) {
                     visit(*state);
                 }
             }

@@ -77,7 +77,10 @@ private:
     PhaseQueue& QueueOf(RoutineState::Phase phase);
     void JoinArrivals(PhaseQueue& queue);
     void RunPhase(RoutineState::Phase phase);
-    bool Step(RoutineState& state, RoutineState::Phase phase, long frame);
+    bool Step(RoutineState& state, RoutineState::Phase phase, long frame, const uint64_t& changes);
+    // Step for every case but an idle routine on a next-frame or a time wait whose owner
+    // was checked at the current structure change count.
+    bool StepOther(RoutineState& state, RoutineState::Phase phase, long frame);
     // Asks a predicate or condition whether its wait is over; false also when the routine
     // went meanwhile.
     bool Poll(RoutineState& state, long frame);
@@ -92,6 +95,9 @@ private:
     void ForEachLive(Visit visit);
 
     SceneManager& scenes_;
+    // Raised by every destroy, deactivation and scene switch: what a routine's right to run
+    // depends on.
+    const uint64_t& structureChanges_;
     // Outlives the lists below, which hold records from it; retired by the destructor.
     std::shared_ptr<RecordPool> records_ = std::make_shared<RecordPool>();
     std::array<PhaseQueue, PHASE_COUNT> queues_;

@@ -28,11 +28,11 @@ float Tween::CurveEased(float ratio) const {
 
 void Tween::GoToAnyRound(float seconds) {
     elapsed_ = seconds;
-    if (!started_) {
+    if (!run_.started) {
         if (seconds < delay) {
             return;
         }
-        started_ = true;
+        run_.started = true;
         Startup();
     }
     const float local = std::max(0.0f, seconds - delay);
@@ -42,11 +42,11 @@ void Tween::GoToAnyRound(float seconds) {
     if (duration_ <= 0.0f || (rounds > 0 && local >= duration_ * static_cast<float>(rounds))) {
         round = rounds > 0 ? rounds - 1 : round_;
         position = duration_;
-        reachedEnd_ = true;
+        run_.reachedEnd = true;
     } else {
         round = static_cast<int>(std::floor(local / duration_));
         position = local - static_cast<float>(round) * duration_;
-        reachedEnd_ = false;
+        run_.reachedEnd = false;
     }
     if (round > round_) {
         round_ = std::max(round_, round - MAX_ROUNDS_PER_STEP);
@@ -64,10 +64,10 @@ void Tween::GoToAnyRound(float seconds) {
 }
 
 void Tween::Complete() {
-    if (finished_) {
+    if (run_.finished) {
         return;
     }
-    finished_ = true;
+    run_.finished = true;
     OnFinished();
     if (onComplete) {
         // Moved out first: the action may kill or create tweens, this one included.
@@ -78,11 +78,11 @@ void Tween::Complete() {
 }
 
 void Tween::Kill(bool complete) {
-    if (finished_) {
+    if (run_.finished) {
         return;
     }
     if (!complete) {
-        finished_ = true;
+        run_.finished = true;
         OnFinished();
         onComplete = nullptr;
         return;
@@ -92,8 +92,8 @@ void Tween::Kill(bool complete) {
 }
 
 void Tween::JumpToEnd() {
-    if (!started_) {
-        started_ = true;
+    if (!run_.started) {
+        run_.started = true;
         Startup();
     }
     // An endless tween ends with its current round; a counted one goes straight to the end
@@ -107,7 +107,7 @@ void Tween::JumpToEnd() {
         }
     }
     elapsed_ = loops < 0 ? elapsed_ : FullDuration();
-    reachedEnd_ = true;
+    run_.reachedEnd = true;
     EvaluateRound(round_, duration_);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -33,16 +35,34 @@ public:
     bool unscaled = false;
     bool blendable = false;
     bool hasLink = false;
+
+private:
+    // Where a plain float is shown directly (see ShowDirectly); here, to fill the gaps of
+    // the fields around them, which keeps a tween's block as small as before.
+    float directFrom_ = 0.0f;
+    float directTo_ = 0.0f;
+
+public:
     std::shared_ptr<const AnimationCurve> curve;
 
     float Duration() const { return duration_; }
     // Delay plus every round; one round for an endless tween.
     float FullDuration() const;
-    bool IsActive() const { return !finished_; }
-    bool HasStarted() const { return started_; }
-    bool ReachedEnd() const { return reachedEnd_; }
-    bool IsNested() const { return nested_; }
-    void MarkNested() { nested_ = true; }
+    bool IsActive() const { return !run_.finished; }
+    bool HasStarted() const { return run_.started; }
+    bool ReachedEnd() const { return run_.reachedEnd; }
+    bool IsNested() const { return run_.nested; }
+    // Started, not at its end, neither finished nor nested: the manager's pass need not
+    // look at it further.
+    bool IsRunningInRounds() const {
+        constexpr RunFlags RUNNING{true, false, false, false};
+        uint32_t flags = 0;
+        uint32_t running = 0;
+        std::memcpy(&flags, &run_, sizeof(flags));
+        std::memcpy(&running, &RUNNING, sizeof(running));
+        return flags == running;
+    }
+    void MarkNested() { run_.nested = true; }
 
     // Moves by `seconds` on the tween's own clock.
     void Advance(float seconds) { GoTo(elapsed_ + seconds); }
@@ -50,14 +70,14 @@ public:
     // Inline for the common case of a running tween that stays in its round: the same
     // figures as GoToAnyRound, without finding the round again.
     void GoTo(float seconds) {
-        if (started_ && duration_ > 0.0f) {
+        if (run_.started && duration_ > 0.0f) {
             const float local = std::max(0.0f, seconds - delay);
             const float rounds = local / duration_;
             const float round = static_cast<float>(round_);
             if (rounds >= round && rounds < round + 1.0f &&
                 (loops < 0 || local < duration_ * static_cast<float>(std::max(loops, 1)))) {
                 elapsed_ = seconds;
-                reachedEnd_ = false;
+                run_.reachedEnd = false;
                 EvaluateRound(round_, local - round * duration_);
                 return;
             }
@@ -102,30 +122,56 @@ protected:
     }
 
     float duration_;
+    // Set by a tween of a plain float that neither blends nor follows a curve, once it has
+    // started: its rounds are shown here, without the virtual Evaluate.
+    void ShowDirectly(float* value, float from, float to) {
+        directValue_ = value;
+        directFrom_ = from;
+        directTo_ = to;
+    }
 
 private:
     void GoToAnyRound(float seconds);
     void EvaluateRound(int round, float position) {
         const bool forward = loopType != LoopType::Yoyo || round % 2 == 0;
-        Evaluate(forward ? position : duration_ - position, forward);
+        const float shown = forward ? position : duration_ - position;
+        if (directValue_ != nullptr) {
+            // The same figures as ValueTween<float>::Evaluate, without the call.
+            const float ratio = duration_ > 0.0f ? shown / duration_ : 1.0f;
+            *directValue_ = directFrom_ + (directTo_ - directFrom_) * EaseValue(ease, ratio);
+            return;
+        }
+        Evaluate(shown, forward);
     }
     float CurveEased(float ratio) const;
     void JumpToEnd();
 
     float elapsed_ = 0.0f;
     int round_ = 0;
-    bool started_ = false;
-    bool reachedEnd_ = false;
-    bool finished_ = false;
-    bool nested_ = false;
+    // Four bytes that read as one number for a tween running inside its rounds: started,
+    // not at its end, neither finished nor in a sequence.
+    struct RunFlags {
+        bool started = false;
+        bool reachedEnd = false;
+        bool finished = false;
+        bool nested = false;
+    };
+    static_assert(sizeof(RunFlags) == sizeof(uint32_t));
+    RunFlags run_;
     bool holdsNested_ = false;
 
 public:
-    // --- set-up read only when the tween starts, ends or is looked for ---
+    // --- set-up read only when the tween starts, ends or is looked for (the first two sit
+    // here to fill the gap before the pointer below) ---
     bool relative = false;
+    int sceneId = -1;
+
+private:
+    float* directValue_ = nullptr;
+
+public:
     const void* target = nullptr;
     Ref<Object> link;
-    int sceneId = -1;
     std::function<void()> onComplete;
 };
 

@@ -68,7 +68,7 @@ void TweenManager::AfterUpdate() {
     for (size_t i = 0; i < count; ++i) {
         // The vector may grow during the pass; the tween itself stays where it is.
         Tween* tween = tweens_[i].get();
-        if (!tween->IsActive() || tween->IsNested()) {
+        if (!tween->IsRunningInRounds() && (!tween->IsActive() || tween->IsNested())) {
             // Ended or placed in a sequence since the last pass saw it.
             ended_ = true;
             continue;
@@ -79,6 +79,9 @@ void TweenManager::AfterUpdate() {
             continue;
         }
         tween->Advance(tween->unscaled ? realDelta : gameDelta);
+        if (tween->IsRunningInRounds()) [[likely]] {
+            continue;
+        }
         if (tween->IsActive() && tween->ReachedEnd()) {
             tween->Complete();
         }

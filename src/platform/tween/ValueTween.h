@@ -91,6 +91,11 @@ protected:
         if (hasStart_ && !blendable) {
             Write(start_);
         }
+        if constexpr (std::is_same_v<T, float>) {
+            // Nothing reads shown_ of a tween that does not blend.
+            const bool direct = value_ != nullptr && !blendable && !(curve && !curve->Empty());
+            ShowDirectly(direct ? value_ : nullptr, start_, end_);
+        }
     }
 
     void Evaluate(float position, bool /*forward*/) override {

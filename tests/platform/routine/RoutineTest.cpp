@@ -278,6 +278,48 @@ INSTANTIATE_TEST_SUITE_P(
                   [](GameObject&, GameObject& o) { StopAllRoutines(*o.GetComponent<Probe>()); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+Routine EveryFrameAct(std::function<void()> act) {
+    while (true) {
+        co_await Wait::NextFrame();
+        act();
+    }
+}
+
+// A routine earlier in the pass takes the owner of a later one away: the later one must
+// not resume in that pass, though its owner was found alive in every pass before.
+TEST_F(RoutineTest, AnOwnerLostToAnEarlierRoutineOfThePassStopsItsRoutineAtOnce) {
+    const std::vector<std::pair<const char*, std::function<void(GameObject&)>>> losses = {
+        {"deactivate parent", [](GameObject& p) { p.SetActive(false); }},
+        {"deactivate and reactivate parent",
+         [](GameObject& p) {
+             p.SetActive(false);
+             p.SetActive(true);
+         }},
+        {"destroy now", [](GameObject& p) { DestroyImmediate(&p); }},
+    };
+    for (const auto& [name, loss] : losses) {
+        SCOPED_TRACE(name);
+        GameObject& parent = scene->CreateObject("Parent");
+        GameObject& owner = scene->CreateObject("Child", &parent.GetTransform());
+        Probe& later = owner.AddComponent<Probe>();
+        int frame = 0;
+        int resumes = 0;
+        const Ref<GameObject> parentRef(&parent);
+        StartRoutine(*probe, EveryFrameAct([&, parentRef] {
+            if (++frame == 3 && parentRef) {
+                loss(*parentRef.Get());
+            }
+        }));
+        StartRoutine(later, EveryFrameAct([&] { ++resumes; }));
+        t.Frames(5);
+        EXPECT_EQ(resumes, 2);
+        StopAllRoutines(*probe);
+        if (parentRef) {
+            DestroyImmediate(parentRef.Get());
+        }
+    }
+}
+
 // Tells, when destroyed, whether it is still in memory.
 class Watched final : public Component {
 public:

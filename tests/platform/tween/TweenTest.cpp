@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -132,6 +135,45 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Frames of 1/60 s, which do not divide the rounds of 0.3 s: a tween must cross from round
 // to round (and stop) where the closed formula says, whatever frame lands near the turn.
+// A tween of a plain float is shown without its virtual step; through a getter and a setter
+// the same tween takes the general way. Both must show the same bits at every frame.
+TEST_F(TweenTest, APlainFloatShowsTheSameValuesAsThroughAnAccessor) {
+    struct Case {
+        const char* name;
+        std::function<void(const TweenHandle&)> setUp;
+    };
+    const AnimationCurve curve = AnimationCurve::Linear(0.0f, 0.0f, 2.0f, 1.0f);
+    const std::vector<Case> cases = {
+        {"default ease", [](const TweenHandle&) {}},
+        {"yoyo InOutSine forever",
+         [](const TweenHandle& h) { h.SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo); }},
+        {"three restarts OutBounce",
+         [](const TweenHandle& h) { h.SetEase(Ease::OutBounce).SetLoops(3); }},
+        {"delayed relative InBack",
+         [](const TweenHandle& h) { h.SetEase(Ease::InBack).SetDelay(0.3f).SetRelative(); }},
+        {"curve, yoyo twice",
+         [&curve](const TweenHandle& h) { h.SetEase(curve).SetLoops(2, LoopType::Yoyo); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        float direct = 2.0f;
+        float viaAccessor = 2.0f;
+        const TweenHandle plain = Tweens::To(&direct, -5.0f, 0.7f);
+        const TweenHandle accessed =
+            Tweens::To<float>([&viaAccessor] { return viaAccessor; },
+                              [&viaAccessor](const float& v) { viaAccessor = v; }, -5.0f, 0.7f);
+        c.setUp(plain);
+        c.setUp(accessed);
+        for (int frame = 0; frame < 200; ++frame) {
+            t.Frames(1, 1.0 / 60.0);
+            ASSERT_EQ(std::bit_cast<uint32_t>(direct), std::bit_cast<uint32_t>(viaAccessor))
+                << "frame " << frame;
+        }
+        plain.Kill();
+        accessed.Kill();
+    }
+}
+
 TEST_F(TweenTest, RoundsFollowTheClockAtFramesThatDoNotFitThem) {
     struct Case {
         int loops;

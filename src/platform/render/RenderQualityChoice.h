@@ -10,9 +10,12 @@ namespace orbrace {
 
 // What one quality tier turns on in the window's renderer.
 struct RenderFeatures {
-    int samples;        // multisampling of the scene (0: none)
-    int shadowLookups;  // shadow-map lookups per lit pixel: 1, 4 or 9
-    int shadowMapSize;  // texels along each side of the shadow map
+    int samples;          // multisampling of the scene (0: none)
+    int shadowLookups;    // shadow-map lookups per lit pixel: 1, 4 or 9
+    int shadowMapSize;    // texels along each side of the shadow map
+    bool vertexLighting;  // "Standard" lit at the vertices, no longer at every pixel
+    // Spheres, cylinders and capsules under 128 pixels across drawn with half the segments.
+    bool coarseSmallShapes;
 };
 
 // The quality the window draws at and why: asked for (on the command line or in the

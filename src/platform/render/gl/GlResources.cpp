@@ -41,8 +41,8 @@ GlResources::~GlResources() {
     glDeleteTextures(1, &whiteTexture_);
 }
 
-bool GlResources::Init(int shadowLookups) {
-    if (!BuildPrograms() || !SetShadowLookups(shadowLookups)) {
+bool GlResources::Init(const RenderFeatures& features) {
+    if (!BuildPrograms() || !SetLighting(features)) {
         return false;
     }
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -72,17 +72,23 @@ bool GlResources::BuildPrograms() {
     return true;
 }
 
-bool GlResources::SetShadowLookups(int lookups) {
-    if (standard_ && lookups == shadowLookups_) {
+bool GlResources::SetLighting(const RenderFeatures& features) {
+    if (standard_ && features.shadowLookups == shadowLookups_ &&
+        features.vertexLighting == vertexLighting_) {
         return true;
     }
-    auto standard = std::make_unique<GlProgram>("Standard", gl_shaders::MESH_VERTEX,
-                                                gl_shaders::StandardFragment(lookups).c_str());
+    const std::string perPixel = gl_shaders::StandardFragment(features.shadowLookups);
+    auto standard =
+        features.vertexLighting
+            ? std::make_unique<GlProgram>("Standard", gl_shaders::VERTEX_LIT_VERTEX,
+                                          gl_shaders::VERTEX_LIT_FRAGMENT)
+            : std::make_unique<GlProgram>("Standard", gl_shaders::MESH_VERTEX, perPixel.c_str());
     if (!standard->Ok()) {
         return false;
     }
     standard_ = std::move(standard);
-    shadowLookups_ = lookups;
+    shadowLookups_ = features.shadowLookups;
+    vertexLighting_ = features.vertexLighting;
     // Their uniform locations belong to the old program.
     materials_.clear();
     return true;
@@ -99,13 +105,12 @@ GlResources::GpuMesh& GlResources::MeshFor(const Mesh& mesh) {
         glGenBuffers(1, &gpu.ibo);
     }
     UploadMesh(mesh, gpu);
-    gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());
     gpu.version = mesh.Version();
     return gpu;
 }
 
-// The vertices and indices, and the per-instance attributes 3-9 (model matrix and normal
-// matrix) that GlMeshBatches points at its instance buffer before each draw.
+// The vertices, the indices piece by piece, and the per-instance attributes 3-9 (model matrix and
+// normal matrix) that GlMeshBatches points at its instance buffer before each draw.
 void GlResources::UploadMesh(const Mesh& mesh, GpuMesh& gpu) {
     using gl_calls::FloatAttribute;
     glBindVertexArray(gpu.vao);
@@ -121,11 +126,14 @@ void GlResources::UploadMesh(const Mesh& mesh, GpuMesh& gpu) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
     }
+    MeshPieces pieces = MeshPieces::Of(mesh);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
-                 mesh.Indices().data(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(pieces.indices.size() * sizeof(uint32_t)),
+                 pieces.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(pieces.indices.size());
+    gpu.pieces = std::move(pieces.pieces);
 }
 
 GLuint GlResources::TextureFor(const TextureRef& texture) {

@@ -14,6 +14,8 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshPieces.h"
+#include "platform/render/RenderQualityChoice.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/GlProgram.h"
 
@@ -27,6 +29,8 @@ public:
         GLuint ibo = 0;
         GLsizei indexCount = 0;
         uint64_t version = 0;
+        // The index buffer holds the triangles piece after piece (one piece for most meshes).
+        std::vector<MeshPieces::Piece> pieces;
     };
     // A material's uniforms resolved for its program; rebuilt when its Version() changes.
     struct GpuMaterial {
@@ -45,10 +49,10 @@ public:
     GlResources& operator=(const GlResources&) = delete;
 
     // Builds the programs and the fallback objects; false when a program does not build.
-    bool Init(int shadowLookups);
-    // Rebuilds the lit program with 1, 4 or 9 shadow-map lookups per pixel; false (and the
-    // old program kept) when it does not build.
-    bool SetShadowLookups(int lookups);
+    bool Init(const RenderFeatures& features);
+    // Rebuilds the lit program with the tier's lighting (at the vertices or per pixel with
+    // 1, 4 or 9 shadow-map lookups); false (and the old program kept) when it does not build.
+    bool SetLighting(const RenderFeatures& features);
 
     GpuMesh& MeshFor(const Mesh& mesh);
     // The texture's GL name; the white texture for a missing or broken one.
@@ -88,6 +92,7 @@ private:
     std::unique_ptr<GlProgram> overlay_;
     std::unique_ptr<GlProgram> text_;
     int shadowLookups_ = 0;
+    bool vertexLighting_ = false;
     std::unordered_map<std::string, bool> warnedShaders_;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;

@@ -12,6 +12,10 @@ extern const char* const MESH_VERTEX;
 // filtered from 1, 4 or 9 lookups of the shadow map.
 extern const char* const STANDARD_FRAGMENT_BODY;
 std::string StandardFragment(int shadowLookups);
+// "Standard" lit at the vertices (for software rasterisers), with one shadow-map lookup per
+// pixel.
+extern const char* const VERTEX_LIT_VERTEX;
+extern const char* const VERTEX_LIT_FRAGMENT;
 // "Unlit": colour times texture.
 extern const char* const UNLIT_FRAGMENT;
 extern const char* const SHADOW_VERTEX;

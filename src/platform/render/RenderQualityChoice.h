@@ -10,10 +10,11 @@ namespace orbrace {
 
 // What one quality tier turns on in the window's renderer.
 struct RenderFeatures {
-    int samples;          // multisampling of the scene (0: none)
-    int shadowLookups;    // shadow-map lookups per lit pixel: 1, 4 or 9
-    int shadowMapSize;    // texels along each side of the shadow map
-    bool vertexLighting;  // "Standard" lit at the vertices, no longer at every pixel
+    int samples;        // multisampling of the scene (0: none)
+    int shadowLookups;  // shadow-map lookups per lit pixel: 1, 4 or 9
+    int shadowMapSize;  // texels along each side of the shadow map
+    // "Standard" lit at the vertices instead of at every pixel, glossy materials excepted
+    bool vertexLighting;
     // Spheres, cylinders and capsules under 128 pixels across drawn with half the segments.
     bool coarseSmallShapes;
 };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
@@ -42,7 +43,8 @@ TEST(GlRenderer, ReuploadsMaterialsAndTexturesWhenTheyChange) {
          {"ChangedColoursAndPixelsShowInTheNextFrame",
           "ResizedWindowIsTheScreenSizeFromTheNextFrame",
           "ScreenshotIntoAMissingFolderMakesTheFolder", "ScreenshotThatCannotBeWrittenFailsTheRun",
-          "ScreenshotOnAFullDiskFailsTheRun", "EveryQualityTierDrawsTheShadowedScene"}) {
+          "ScreenshotOnAFullDiskFailsTheRun", "EveryQualityTierDrawsTheShadowedScene",
+          "MeshesOutOfViewAreNotDrawn"}) {
         const std::string command =
             std::string(IN_XVFB) + "=1 " + xvfb.string() + " -a -s \"-screen 0 640x480x24\" " +
             self + " --gtest_filter='GlRendererInXvfb." + inner + "' > /dev/null 2>&1";
@@ -287,6 +289,47 @@ TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
     EXPECT_TRUE(log.Contains("Graphics quality: Low (software renderer ")) << log.Text();
     engine.Shutdown();
     std::filesystem::remove_all(dir);
+}
+
+// A box behind the camera costs no triangles, and of a large ground only the pieces in view
+// are drawn; the wall in view still is, whole.
+TEST_F(GlRendererInXvfb, MeshesOutOfViewAreNotDrawn) {
+    Engine engine(AssetPaths(test::GameAssets()), false);
+    RenderOptions options;
+    options.windowWidth = 320;
+    options.windowHeight = 240;
+    WindowEngine(engine, options);
+    Renderer& gl = *Renderer::Current();
+    Scene& scene = *engine.Scenes().ActiveScene();
+    auto& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+    camera.clear = CameraClear::SolidColor;
+    camera.farClip = 200.0f;
+    auto material = std::make_shared<Material>("Standard", "Grey");
+    const auto place = [&](const char* name, glm::vec3 at, glm::vec3 scale) -> MeshRenderer& {
+        GameObject& object = scene.CreateObject(name);
+        object.GetTransform().SetPosition(at);
+        object.GetTransform().SetLocalScale(scale);
+        auto& renderer = object.AddComponent<MeshRenderer>();
+        renderer.SetShape(PrimitiveMesh::Box);
+        renderer.SetSharedMaterial(material);
+        return renderer;
+    };
+    place("Wall", {0, 0, 12}, {4, 4, 1});
+    place("Behind", {0, 0, -12}, {4, 4, 1});
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(gl.Stats().trianglesDrawn, 12);
+
+    // 128 x 128 cells of 10 units, the camera 2 units above a corner looking along its edge.
+    const std::vector<float> heights(129 * 129, -2.0f);
+    auto ground = Mesh::HeightField(1280.0f, 1280.0f, 129, 129, heights, {1.0f, 1.0f});
+    const long groundTriangles = static_cast<long>(ground->Indices().size() / 3);
+    MeshRenderer& floor = place("Ground", {630, 0, 630}, {1, 1, 1});
+    floor.SetMeshFile(std::move(ground));
+    engine.Step(1.0 / 60.0);
+    const long drawn = gl.Stats().trianglesDrawn - 12;
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, groundTriangles / 4);
+    engine.Shutdown();
 }
 
 }  // namespace

@@ -74,21 +74,23 @@ bool GlResources::BuildPrograms() {
 
 bool GlResources::SetLighting(const RenderFeatures& features) {
     if (standard_ && features.shadowLookups == shadowLookups_ &&
-        features.vertexLighting == vertexLighting_) {
+        features.vertexLighting == (vertexLit_ != nullptr)) {
         return true;
     }
     const std::string perPixel = gl_shaders::StandardFragment(features.shadowLookups);
     auto standard =
-        features.vertexLighting
-            ? std::make_unique<GlProgram>("Standard", gl_shaders::VERTEX_LIT_VERTEX,
-                                          gl_shaders::VERTEX_LIT_FRAGMENT)
-            : std::make_unique<GlProgram>("Standard", gl_shaders::MESH_VERTEX, perPixel.c_str());
-    if (!standard->Ok()) {
+        std::make_unique<GlProgram>("Standard", gl_shaders::MESH_VERTEX, perPixel.c_str());
+    std::unique_ptr<GlProgram> vertexLit;
+    if (features.vertexLighting) {
+        vertexLit = std::make_unique<GlProgram>("Standard", gl_shaders::VERTEX_LIT_VERTEX,
+                                                gl_shaders::VERTEX_LIT_FRAGMENT);
+    }
+    if (!standard->Ok() || (vertexLit && !vertexLit->Ok())) {
         return false;
     }
     standard_ = std::move(standard);
+    vertexLit_ = std::move(vertexLit);
     shadowLookups_ = features.shadowLookups;
-    vertexLighting_ = features.vertexLighting;
     // Their uniform locations belong to the old program.
     materials_.clear();
     return true;
@@ -165,16 +167,21 @@ GLuint GlResources::TextureFor(const TextureRef& texture) {
     return gpu.id;
 }
 
-GlProgram* GlResources::ProgramFor(const std::string& shader) {
-    if (shader == "Standard") {
-        return standard_.get();
-    }
+// With lighting at the vertices, glossy materials (the orbs) keep theirs per pixel: a small
+// highlight falls between vertices.
+GlProgram* GlResources::ProgramFor(const Material& material) {
+    const std::string& shader = material.Shader();
     if (shader == "Unlit") {
         return unlit_.get();
     }
-    if (!warnedShaders_[shader]) {
+    if (shader != "Standard" && !warnedShaders_[shader]) {
         warnedShaders_[shader] = true;
         Log::Warning("Shader \"{}\" is not known; drawing with \"Standard\"", shader);
+    }
+    const float glossiness =
+        material.HasFloat("_Glossiness") ? material.GetFloat("_Glossiness") : DEFAULT_GLOSSINESS;
+    if (vertexLit_ && glossiness < GLOSSY) {
+        return vertexLit_.get();
     }
     return standard_.get();
 }
@@ -185,7 +192,7 @@ const GlResources::GpuMaterial& GlResources::MaterialFor(const MaterialRef& mate
         return gpu;
     }
     gpu = GpuMaterial{};
-    gpu.program = ProgramFor(material->Shader());
+    gpu.program = ProgramFor(*material);
     ResolveUniforms(*material, gpu);
     gpu.mainTexture = material->GetTexture("_MainTex");
     gpu.transparent = material->Color().a < 0.999f;
@@ -199,7 +206,7 @@ void GlResources::ResolveUniforms(const Material& material, GpuMaterial& gpu) {
     // Defaults first, so one material never inherits another's uniforms.
     gpu.colors.emplace_back(p.Uniform("_Color"), glm::vec4(1.0f));
     gpu.colors.emplace_back(p.Uniform("_EmissionColor"), glm::vec4(0.0f));
-    gpu.floats.emplace_back(p.Uniform("_Glossiness"), 0.5f);
+    gpu.floats.emplace_back(p.Uniform("_Glossiness"), DEFAULT_GLOSSINESS);
     for (const auto& [name, value] : material.Colors()) {
         SetUniform(gpu.colors, p.Uniform(name), value);
     }

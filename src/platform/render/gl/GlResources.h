@@ -81,10 +81,16 @@ private:
 
     bool BuildPrograms();
     void UploadMesh(const Mesh& mesh, GpuMesh& gpu);
-    GlProgram* ProgramFor(const std::string& shader);
+    GlProgram* ProgramFor(const Material& material);
     void ResolveUniforms(const Material& material, GpuMaterial& gpu);
 
+    static constexpr float DEFAULT_GLOSSINESS = 0.5f;
+    // Glossier "Standard" materials are lit per pixel whatever the tier.
+    static constexpr float GLOSSY = 0.3f;
+
     std::unique_ptr<GlProgram> standard_;
+    // "Standard" lit at the vertices, for the tiers that ask for it; null otherwise.
+    std::unique_ptr<GlProgram> vertexLit_;
     std::unique_ptr<GlProgram> unlit_;
     std::unique_ptr<GlProgram> shadow_;
     std::unique_ptr<GlProgram> sky_;
@@ -92,7 +98,6 @@ private:
     std::unique_ptr<GlProgram> overlay_;
     std::unique_ptr<GlProgram> text_;
     int shadowLookups_ = 0;
-    bool vertexLighting_ = false;
     std::unordered_map<std::string, bool> warnedShaders_;
 
     std::unordered_map<const Mesh*, GpuMesh> meshes_;

@@ -15,7 +15,8 @@ struct RenderFeatures {
     int shadowMapSize;  // texels along each side of the shadow map
     // "Standard" lit at the vertices instead of at every pixel, glossy materials excepted
     bool vertexLighting;
-    // Spheres, cylinders and capsules under 128 pixels across drawn with half the segments.
+    // Spheres, cylinders and capsules under 128 pixels across drawn with half the segments
+    // (shadow casters with half the segments whatever their size).
     bool coarseSmallShapes;
 };
 

@@ -58,8 +58,8 @@ void GlMeshBatches::Collect(const View& view, GlResources& resources) {
             Frustum::WorldSphere(model, mesh->BoundsCenter(), mesh->BoundsRadius());
         const bool seen = viewVolume_->Overlaps(sphere);
         bool casts = renderer->castShadows && shadowVolume_ && shadowVolume_->Overlaps(sphere);
-        const std::shared_ptr<const Mesh> drawn =
-            detail && detail->IsSmall(sphere) ? renderer->GetCoarseMesh() : mesh;
+        const std::shared_ptr<const Mesh> coarse = renderer->GetCoarseMesh();
+        const std::shared_ptr<const Mesh> drawn = detail && detail->IsSmall(sphere) ? coarse : mesh;
         const float depth = glm::dot(glm::vec3(model[3]) - eye, forward);
         for (const MaterialRef& material : renderer->SharedMaterials()) {
             if (!material) {
@@ -84,7 +84,12 @@ void GlMeshBatches::Collect(const View& view, GlResources& resources) {
             // The shadow map keeps depth alone: one draw of the mesh, whatever its materials.
             if (casts) {
                 casts = false;
-                item.key = casterOrder_.KeyOf(nullptr, nullptr, drawn.get(), true, false);
+                // Half the segments move a shadow's outline by under 2 % of the radius:
+                // about a texel of the map for the largest tree crown.
+                if (view.coarseSmallShapes) {
+                    item.mesh = coarse.get();
+                }
+                item.key = casterOrder_.KeyOf(nullptr, nullptr, item.mesh, true, false);
                 casters_.push_back(item);
             }
         }

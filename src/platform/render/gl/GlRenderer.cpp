@@ -162,9 +162,10 @@ void GlRenderer::DrawScene(Camera& camera, Light* light, GLuint target, int widt
     if (shadows) {
         GlShadowPass::Project(*light, camera, frameData_);
     }
-    const GlMeshBatches::View view{
-        &camera, frameData_.viewProjection, shadows ? &frameData_.lightViewProjection : nullptr,
-        RenderQualityChoice::FeaturesOf(quality_).coarseSmallShapes, static_cast<float>(height)};
+    const RenderFeatures features = RenderQualityChoice::FeaturesOf(quality_);
+    const GlMeshBatches::View view{&camera, frameData_.viewProjection,
+                                   shadows ? &frameData_.lightViewProjection : nullptr,
+                                   features.coarseSmallShapes, static_cast<float>(height)};
     meshes_.Gather(view, resources_, stats_);
     if (shadows) {
         shadowPass_.Draw(meshes_, resources_, frameData_);

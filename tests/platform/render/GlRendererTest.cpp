@@ -84,12 +84,29 @@ Engine& WindowEngine(Engine& engine, const RenderOptions& options) {
     return engine;
 }
 
-TEST_F(GlRendererInXvfb, ChangedColoursAndPixelsShowInTheNextFrame) {
-    Engine engine(AssetPaths(test::GameAssets()), false);
+// A 320x240 window over an empty scene.
+Engine& SmallWindowEngine(Engine& engine) {
     RenderOptions options;
     options.windowWidth = 320;
     options.windowHeight = 240;
-    WindowEngine(engine, options);
+    return WindowEngine(engine, options);
+}
+
+// A box of the material at `at`, scaled.
+MeshRenderer& PlaceBox(Scene& scene, const char* name, glm::vec3 at, glm::vec3 scale,
+                       const MaterialRef& material) {
+    GameObject& object = scene.CreateObject(name);
+    object.GetTransform().SetPosition(at);
+    object.GetTransform().SetLocalScale(scale);
+    auto& renderer = object.AddComponent<MeshRenderer>();
+    renderer.SetShape(PrimitiveMesh::Box);
+    renderer.SetSharedMaterial(material);
+    return renderer;
+}
+
+TEST_F(GlRendererInXvfb, ChangedColoursAndPixelsShowInTheNextFrame) {
+    Engine engine(AssetPaths(test::GameAssets()), false);
+    SmallWindowEngine(engine);
     ASSERT_NE(Renderer::Current(), nullptr);
     Scene& scene = *engine.Scenes().ActiveScene();
     auto& camera = scene.CreateObject("Camera").AddComponent<Camera>();
@@ -147,10 +164,7 @@ public:
 // picking included), not only from its drawing on.
 TEST_F(GlRendererInXvfb, ResizedWindowIsTheScreenSizeFromTheNextFrame) {
     Engine engine(AssetPaths(test::GameAssets()), false);
-    RenderOptions options;
-    options.windowWidth = 320;
-    options.windowHeight = 240;
-    WindowEngine(engine, options);
+    SmallWindowEngine(engine);
     ASSERT_NE(Renderer::Current(), nullptr);
     auto& probe =
         engine.Scenes().ActiveScene()->CreateObject("Probe").AddComponent<ScreenSizeProbe>();
@@ -236,10 +250,7 @@ TEST_F(GlRendererInXvfb, ScreenshotOnAFullDiskFailsTheRun) {
 TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
     const std::filesystem::path dir = FreshTempFolder("orbrace-gl-quality");
     Engine engine(AssetPaths(test::GameAssets()), false);
-    RenderOptions options;
-    options.windowWidth = 320;
-    options.windowHeight = 240;
-    WindowEngine(engine, options);
+    SmallWindowEngine(engine);
     Renderer& gl = *Renderer::Current();
     EXPECT_EQ(gl.Quality(), RenderQuality::Low);
     Scene& scene = *engine.Scenes().ActiveScene();
@@ -255,12 +266,7 @@ TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
     material->SetFloat("_Glossiness", 0.0f);
     material->SetColor({0.6f, 0.6f, 0.6f, 1.0f});
     const auto place = [&](const char* name, glm::vec3 at, glm::vec3 scale) {
-        GameObject& object = scene.CreateObject(name);
-        object.GetTransform().SetPosition(at);
-        object.GetTransform().SetLocalScale(scale);
-        auto& renderer = object.AddComponent<MeshRenderer>();
-        renderer.SetShape(PrimitiveMesh::Box);
-        renderer.SetSharedMaterial(material);
+        PlaceBox(scene, name, at, scale, material);
     };
     place("Wall", {0, 0, 12}, {40, 40, 1});
     place("Box", {0, 0, 6}, {2, 2, 2});
@@ -295,10 +301,7 @@ TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
 // are drawn; the wall in view still is, whole.
 TEST_F(GlRendererInXvfb, MeshesOutOfViewAreNotDrawn) {
     Engine engine(AssetPaths(test::GameAssets()), false);
-    RenderOptions options;
-    options.windowWidth = 320;
-    options.windowHeight = 240;
-    WindowEngine(engine, options);
+    SmallWindowEngine(engine);
     Renderer& gl = *Renderer::Current();
     Scene& scene = *engine.Scenes().ActiveScene();
     auto& camera = scene.CreateObject("Camera").AddComponent<Camera>();
@@ -306,13 +309,7 @@ TEST_F(GlRendererInXvfb, MeshesOutOfViewAreNotDrawn) {
     camera.farClip = 200.0f;
     auto material = std::make_shared<Material>("Standard", "Grey");
     const auto place = [&](const char* name, glm::vec3 at, glm::vec3 scale) -> MeshRenderer& {
-        GameObject& object = scene.CreateObject(name);
-        object.GetTransform().SetPosition(at);
-        object.GetTransform().SetLocalScale(scale);
-        auto& renderer = object.AddComponent<MeshRenderer>();
-        renderer.SetShape(PrimitiveMesh::Box);
-        renderer.SetSharedMaterial(material);
-        return renderer;
+        return PlaceBox(scene, name, at, scale, material);
     };
     place("Wall", {0, 0, 12}, {4, 4, 1});
     place("Behind", {0, 0, -12}, {4, 4, 1});

@@ -57,7 +57,7 @@ bool GlResources::Init(const RenderFeatures& features) {
 
 bool GlResources::BuildPrograms() {
     using namespace gl_shaders;
-    unlit_ = std::make_unique<GlProgram>("Unlit", MESH_VERTEX, UNLIT_FRAGMENT);
+    unlit_ = std::make_unique<GlProgram>("Unlit", MeshVertexSource().c_str(), UNLIT_FRAGMENT);
     shadow_ = std::make_unique<GlProgram>("Shadow", SHADOW_VERTEX, SHADOW_FRAGMENT);
     sky_ = std::make_unique<GlProgram>("Sky", SKY_VERTEX, SKY_FRAGMENT);
     billboard_ = std::make_unique<GlProgram>("Particles", BILLBOARD_VERTEX, BILLBOARD_FRAGMENT);
@@ -78,12 +78,13 @@ bool GlResources::SetLighting(const RenderFeatures& features) {
         return true;
     }
     const std::string perPixel = gl_shaders::StandardFragment(features.shadowLookups);
-    auto standard =
-        std::make_unique<GlProgram>("Standard", gl_shaders::MESH_VERTEX, perPixel.c_str());
+    auto standard = std::make_unique<GlProgram>("Standard", gl_shaders::MeshVertexSource().c_str(),
+                                                perPixel.c_str());
     std::unique_ptr<GlProgram> vertexLit;
     if (features.vertexLighting) {
-        vertexLit = std::make_unique<GlProgram>("Standard", gl_shaders::VERTEX_LIT_VERTEX,
-                                                gl_shaders::VERTEX_LIT_FRAGMENT);
+        vertexLit =
+            std::make_unique<GlProgram>("Standard", gl_shaders::VertexLitVertexSource().c_str(),
+                                        gl_shaders::VERTEX_LIT_FRAGMENT);
     }
     if (!standard->Ok() || (vertexLit && !vertexLit->Ok())) {
         return false;

@@ -4,7 +4,11 @@
 
 namespace orbrace::gl_shaders {
 
-const char* const MESH_VERTEX = R"(#version 330 core
+namespace {
+
+// What every mesh program's vertex stage starts with: the vertex and instance attributes
+// and the two projections.
+const char* const MESH_INPUTS = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -12,6 +16,9 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+)";
+
+const char* const MESH_VERTEX_BODY = R"(
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
@@ -25,6 +32,12 @@ void main() {
     gl_Position = uViewProjection * world;
 }
 )";
+
+}  // namespace
+
+std::string MeshVertexSource() {
+    return std::string(MESH_INPUTS) + MESH_VERTEX_BODY;
+}
 
 const char* const STANDARD_FRAGMENT_BODY = R"(
 in vec3 vWorldPosition;
@@ -91,17 +104,12 @@ std::string StandardFragment(int shadowLookups) {
                        STANDARD_FRAGMENT_BODY);
 }
 
+namespace {
+
 // The same light worked out at the vertices: each pixel then costs one texture fetch, one
 // shadow lookup and a multiply, which a software rasteriser shades many times faster. Back
 // faces are culled in every pass that draws with it, so the normal is never turned round.
-const char* const VERTEX_LIT_VERTEX = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-layout(location = 3) in mat4 aModel;
-layout(location = 7) in mat3 aNormalMatrix;
-uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
+const char* const VERTEX_LIT_VERTEX_BODY = R"(
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -131,6 +139,12 @@ void main() {
     gl_Position = uViewProjection * world;
 }
 )";
+
+}  // namespace
+
+std::string VertexLitVertexSource() {
+    return std::string(MESH_INPUTS) + VERTEX_LIT_VERTEX_BODY;
+}
 
 const char* const VERTEX_LIT_FRAGMENT = R"(#version 330 core
 in vec2 vUv;

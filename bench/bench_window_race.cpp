@@ -1,6 +1,7 @@
 // CPU per frame of the race in a real window at 1280x720 (run under Xvfb with Mesa's
 // software driver, LP_NUM_THREADS=4), against a plain SDL2 + GL program of our own drawing
-// the same number of triangles in as many draw calls, measured in the same run. CPU is the
+// the same number of triangles in as many draw calls, textured and lit per vertex, measured
+// in the same run. CPU is the
 // whole process's (the driver's rasteriser threads included), per frame, over 300 frames;
 // each side runs in a child process of its own, with a fresh window and GL context.
 //   BM_WindowedRace/0..2: the race at quality Low, Medium, High
@@ -12,8 +13,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <thread>
@@ -149,18 +153,28 @@ Measured RunRace(RenderQuality quality) {
     return m;
 }
 
+// What a plain program drawing a scene like the race's would do: a texture (mipmapped,
+// filtered as the game's are) under simple lighting, a diffuse light worked out per vertex.
 constexpr const char* PLAIN_VERTEX = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
-out float vShade;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform vec3 uLightDirection;
+out vec2 vUv;
+out vec3 vLight;
 void main() {
-    vShade = 0.6 + 0.4 * fract(float(gl_VertexID / 3) * 0.618);
+    vUv = aUv;
+    float diffuse = max(dot(normalize(aNormal), -uLightDirection), 0.0);
+    vLight = vec3(0.35) + vec3(0.65) * diffuse;
     gl_Position = vec4(aPosition, 1.0);
 }
 )";
 constexpr const char* PLAIN_FRAGMENT = R"(#version 330 core
-in float vShade;
+in vec2 vUv;
+in vec3 vLight;
+uniform sampler2D uTexture;
 out vec4 fragColor;
-void main() { fragColor = vec4(vec3(0.8, 0.7, 0.6) * vShade, 1.0); }
+void main() { fragColor = vec4(texture(uTexture, vUv).rgb * vLight, 1.0); }
 )";
 
 GLuint Compile(GLenum kind, const char* source) {
@@ -170,8 +184,70 @@ GLuint Compile(GLenum kind, const char* source) {
     return shader;
 }
 
-// A screen-filling grid of `triangles` triangles (two per cell), drawn in `draws` calls of
-// about equal size, with depth testing, into a vsynced 1280x720 window.
+struct PlainVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+};
+
+// A screen-filling grid of `triangles` triangles (two per cell), each cell tilted a little
+// towards the light or away from it, the texture repeating every eight cells.
+std::vector<PlainVertex> PlainGrid(long triangles) {
+    const int side = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(triangles) / 2.0)));
+    std::vector<PlainVertex> vertices;
+    vertices.reserve(static_cast<size_t>(triangles) * 3);
+    for (long t = 0; t < triangles; ++t) {
+        const long cell = (t / 2) % (static_cast<long>(side) * side);
+        const int x = static_cast<int>(cell % side);
+        const int y = static_cast<int>(cell / side);
+        const float z = 0.5f - 0.4f * static_cast<float>(t) / static_cast<float>(triangles);
+        const float normal[3] = {0.3f * std::sin(0.7f * static_cast<float>(x)),
+                                 0.3f * std::cos(0.5f * static_cast<float>(y)), -1.0f};
+        const auto corner = [&](int cx, int cy) {
+            PlainVertex v{{-1.0f + 2.0f * static_cast<float>(cx) / static_cast<float>(side),
+                           -1.0f + 2.0f * static_cast<float>(cy) / static_cast<float>(side), z},
+                          {normal[0], normal[1], normal[2]},
+                          {static_cast<float>(cx) / 8.0f, static_cast<float>(cy) / 8.0f}};
+            vertices.push_back(v);
+        };
+        if (t % 2 == 0) {
+            corner(x, y), corner(x + 1, y), corner(x + 1, y + 1);
+        } else {
+            corner(x, y), corner(x + 1, y + 1), corner(x, y + 1);
+        }
+    }
+    return vertices;
+}
+
+// A 256x256 checker of two greys with a darker seam, mipmapped and filtered trilinearly.
+GLuint PlainTexture() {
+    constexpr int SIZE = 256;
+    std::vector<uint8_t> pixels(SIZE * SIZE * 4);
+    for (int y = 0; y < SIZE; ++y) {
+        for (int x = 0; x < SIZE; ++x) {
+            const bool light = ((x / 32) + (y / 32)) % 2 == 0;
+            const bool seam = x % 32 == 0 || y % 32 == 0;
+            const uint8_t value = seam ? 90 : (light ? 220 : 170);
+            uint8_t* p = &pixels[static_cast<size_t>(y * SIZE + x) * 4];
+            p[0] = value, p[1] = static_cast<uint8_t>(value - 10),
+            p[2] = static_cast<uint8_t>(value - 30), p[3] = 255;
+        }
+    }
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, SIZE, SIZE, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    return texture;
+}
+
+// The grid, textured and lit, drawn in `draws` calls of about equal size, with depth
+// testing, into a vsynced 1280x720 window.
 Measured RunPlain(long triangles, int draws) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         return {};
@@ -192,32 +268,29 @@ Measured RunPlain(long triangles, int draws) {
     glAttachShader(program, Compile(GL_FRAGMENT_SHADER, PLAIN_FRAGMENT));
     glLinkProgram(program);
 
-    const int side = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(triangles) / 2.0)));
-    std::vector<float> vertices;
-    const auto corner = [side](int i) { return -1.0f + 2.0f * static_cast<float>(i) / side; };
-    for (long t = 0; t < triangles; ++t) {
-        const long cell = (t / 2) % (static_cast<long>(side) * side);
-        const int x = static_cast<int>(cell % side);
-        const int y = static_cast<int>(cell / side);
-        const float x0 = corner(x), x1 = corner(x + 1), y0 = corner(y), y1 = corner(y + 1);
-        const float z = 0.5f - 0.4f * static_cast<float>(t) / static_cast<float>(triangles);
-        const float lower[] = {x0, y0, z, x1, y0, z, x1, y1, z};
-        const float upper[] = {x0, y0, z, x1, y1, z, x0, y1, z};
-        const float* tri = t % 2 == 0 ? lower : upper;
-        vertices.insert(vertices.end(), tri, tri + 9);
-    }
+    const std::vector<PlainVertex> vertices = PlainGrid(triangles);
     GLuint vao = 0;
     GLuint vbo = 0;
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
     glGenBuffers(1, &vbo);
     glBindBuffer(GL_ARRAY_BUFFER, vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)),
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(PlainVertex)),
                  vertices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
+    const auto attribute = [](GLuint index, GLint size, size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(PlainVertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 3, offsetof(PlainVertex, position));
+    attribute(1, 3, offsetof(PlainVertex, normal));
+    attribute(2, 2, offsetof(PlainVertex, uv));
+    const GLuint texture = PlainTexture();
     glEnable(GL_DEPTH_TEST);
     glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uTexture"), 0);
+    const float light[3] = {0.3f, -0.4f, 0.87f};
+    glUniform3fv(glGetUniformLocation(program, "uLightDirection"), 1, light);
     const long perDraw = std::max(1L, triangles / std::max(1, draws));
     auto nextFrame = std::chrono::steady_clock::now();
     const auto frame = [&] {
@@ -244,6 +317,7 @@ Measured RunPlain(long triangles, int draws) {
     Measured m = MeasureFrames(frame);
     m.triangles = triangles;
     m.drawCalls = draws;
+    glDeleteTextures(1, &texture);
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);
     SDL_Quit();

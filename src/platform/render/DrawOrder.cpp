@@ -14,8 +14,12 @@ int DrawOrder::RankOf(std::unordered_map<const void*, int>& ranks, const void* t
 
 DrawOrder::Key DrawOrder::KeyOf(const void* program, const void* material, const void* mesh,
                                 bool castShadows, bool receiveShadows) {
-    return {RankOf(programs_, program), RankOf(materials_, material), RankOf(meshes_, mesh),
-            castShadows, receiveShadows};
+    return {RankOf(programs_, program),
+            RankOf(materials_, material),
+            RankOf(meshes_, mesh),
+            false,
+            castShadows,
+            receiveShadows};
 }
 
 }  // namespace orbrace

@@ -18,13 +18,15 @@ public:
         int program = 0;
         int material = 0;
         int mesh = 0;
+        // Drawn with fewer triangles (ranked by the mesh it stands for).
+        bool coarse = false;
         bool castShadows = false;
         bool receiveShadows = false;
 
         bool operator<(const Key& other) const {
-            return std::tie(program, material, mesh, castShadows, receiveShadows) <
-                   std::tie(other.program, other.material, other.mesh, other.castShadows,
-                            other.receiveShadows);
+            return std::tie(program, material, mesh, coarse, castShadows, receiveShadows) <
+                   std::tie(other.program, other.material, other.mesh, other.coarse,
+                            other.castShadows, other.receiveShadows);
         }
     };
 

@@ -274,6 +274,14 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveMesh kind) {
     return meshes[static_cast<size_t>(kind)];
 }
 
+std::shared_ptr<const Mesh> Mesh::CoarsePrimitive(PrimitiveMesh kind) {
+    static const std::array<std::shared_ptr<const Mesh>, 6> meshes{
+        Sphere(0.5f, 16, 8),        Primitive(PrimitiveMesh::Box),
+        Cylinder(0.5f, 2.0f, 16),   Primitive(PrimitiveMesh::Plane),
+        Capsule(0.5f, 2.0f, 16, 8), Primitive(PrimitiveMesh::Quad)};
+    return meshes[static_cast<size_t>(kind)];
+}
+
 namespace {
 
 Result<std::shared_ptr<Mesh>> MeshFailure(const std::string& file, const std::string& message) {

@@ -58,6 +58,9 @@ public:
 
     // The shared mesh of each primitive, made once.
     static std::shared_ptr<const Mesh> Primitive(PrimitiveMesh kind);
+    // The same with half the segments around (and rings), for shapes that cover few pixels;
+    // the primitive itself where it has no curve.
+    static std::shared_ptr<const Mesh> CoarsePrimitive(PrimitiveMesh kind);
 
 private:
     void ComputeBounds();

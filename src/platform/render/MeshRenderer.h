@@ -25,6 +25,12 @@ public:
     std::shared_ptr<const Mesh> GetMesh() const {
         return meshFile_ ? meshFile_ : Mesh::Primitive(mesh_);
     }
+    // A mesh drawn instead of the shape (nullptr: the shape again).
+    void SetMeshFile(MeshRef mesh) { meshFile_ = std::move(mesh); }
+    // The same with fewer triangles, for when it covers few pixels (a mesh file as it is).
+    std::shared_ptr<const Mesh> GetCoarseMesh() const {
+        return meshFile_ ? meshFile_ : Mesh::CoarsePrimitive(mesh_);
+    }
 
     // The first material, copied for this renderer on first access (nullptr without any).
     MaterialRef Material();

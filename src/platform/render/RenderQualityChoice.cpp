@@ -47,13 +47,13 @@ RenderQualityChoice RenderQualityChoice::Choose(std::optional<RenderQuality> ask
 RenderFeatures RenderQualityChoice::FeaturesOf(RenderQuality quality) {
     switch (quality) {
         case RenderQuality::Low:
-            return {0, 1, 1024};
+            return {0, 1, 1024, true, true};
         case RenderQuality::Medium:
-            return {2, 4, 2048};
+            return {2, 4, 2048, false, false};
         case RenderQuality::High:
             break;
     }
-    return {4, 9, 2048};
+    return {4, 9, 2048, false, false};
 }
 
 std::string RenderQualityChoice::Label(RenderQuality quality) {

@@ -13,6 +13,11 @@ struct RenderFeatures {
     int samples;        // multisampling of the scene (0: none)
     int shadowLookups;  // shadow-map lookups per lit pixel: 1, 4 or 9
     int shadowMapSize;  // texels along each side of the shadow map
+    // "Standard" lit at the vertices instead of at every pixel, glossy materials excepted
+    bool vertexLighting;
+    // Spheres, cylinders and capsules under 128 pixels across drawn with half the segments
+    // (shadow casters with half the segments whatever their size).
+    bool coarseSmallShapes;
 };
 
 // The quality the window draws at and why: asked for (on the command line or in the

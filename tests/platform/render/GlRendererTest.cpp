@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
@@ -42,7 +43,8 @@ TEST(GlRenderer, ReuploadsMaterialsAndTexturesWhenTheyChange) {
          {"ChangedColoursAndPixelsShowInTheNextFrame",
           "ResizedWindowIsTheScreenSizeFromTheNextFrame",
           "ScreenshotIntoAMissingFolderMakesTheFolder", "ScreenshotThatCannotBeWrittenFailsTheRun",
-          "ScreenshotOnAFullDiskFailsTheRun", "EveryQualityTierDrawsTheShadowedScene"}) {
+          "ScreenshotOnAFullDiskFailsTheRun", "EveryQualityTierDrawsTheShadowedScene",
+          "MeshesOutOfViewAreNotDrawn"}) {
         const std::string command =
             std::string(IN_XVFB) + "=1 " + xvfb.string() + " -a -s \"-screen 0 640x480x24\" " +
             self + " --gtest_filter='GlRendererInXvfb." + inner + "' > /dev/null 2>&1";
@@ -82,12 +84,29 @@ Engine& WindowEngine(Engine& engine, const RenderOptions& options) {
     return engine;
 }
 
-TEST_F(GlRendererInXvfb, ChangedColoursAndPixelsShowInTheNextFrame) {
-    Engine engine(AssetPaths(test::GameAssets()), false);
+// A 320x240 window over an empty scene.
+Engine& SmallWindowEngine(Engine& engine) {
     RenderOptions options;
     options.windowWidth = 320;
     options.windowHeight = 240;
-    WindowEngine(engine, options);
+    return WindowEngine(engine, options);
+}
+
+// A box of the material at `at`, scaled.
+MeshRenderer& PlaceBox(Scene& scene, const char* name, glm::vec3 at, glm::vec3 scale,
+                       const MaterialRef& material) {
+    GameObject& object = scene.CreateObject(name);
+    object.GetTransform().SetPosition(at);
+    object.GetTransform().SetLocalScale(scale);
+    auto& renderer = object.AddComponent<MeshRenderer>();
+    renderer.SetShape(PrimitiveMesh::Box);
+    renderer.SetSharedMaterial(material);
+    return renderer;
+}
+
+TEST_F(GlRendererInXvfb, ChangedColoursAndPixelsShowInTheNextFrame) {
+    Engine engine(AssetPaths(test::GameAssets()), false);
+    SmallWindowEngine(engine);
     ASSERT_NE(Renderer::Current(), nullptr);
     Scene& scene = *engine.Scenes().ActiveScene();
     auto& camera = scene.CreateObject("Camera").AddComponent<Camera>();
@@ -145,10 +164,7 @@ public:
 // picking included), not only from its drawing on.
 TEST_F(GlRendererInXvfb, ResizedWindowIsTheScreenSizeFromTheNextFrame) {
     Engine engine(AssetPaths(test::GameAssets()), false);
-    RenderOptions options;
-    options.windowWidth = 320;
-    options.windowHeight = 240;
-    WindowEngine(engine, options);
+    SmallWindowEngine(engine);
     ASSERT_NE(Renderer::Current(), nullptr);
     auto& probe =
         engine.Scenes().ActiveScene()->CreateObject("Probe").AddComponent<ScreenSizeProbe>();
@@ -234,10 +250,7 @@ TEST_F(GlRendererInXvfb, ScreenshotOnAFullDiskFailsTheRun) {
 TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
     const std::filesystem::path dir = FreshTempFolder("orbrace-gl-quality");
     Engine engine(AssetPaths(test::GameAssets()), false);
-    RenderOptions options;
-    options.windowWidth = 320;
-    options.windowHeight = 240;
-    WindowEngine(engine, options);
+    SmallWindowEngine(engine);
     Renderer& gl = *Renderer::Current();
     EXPECT_EQ(gl.Quality(), RenderQuality::Low);
     Scene& scene = *engine.Scenes().ActiveScene();
@@ -253,12 +266,7 @@ TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
     material->SetFloat("_Glossiness", 0.0f);
     material->SetColor({0.6f, 0.6f, 0.6f, 1.0f});
     const auto place = [&](const char* name, glm::vec3 at, glm::vec3 scale) {
-        GameObject& object = scene.CreateObject(name);
-        object.GetTransform().SetPosition(at);
-        object.GetTransform().SetLocalScale(scale);
-        auto& renderer = object.AddComponent<MeshRenderer>();
-        renderer.SetShape(PrimitiveMesh::Box);
-        renderer.SetSharedMaterial(material);
+        PlaceBox(scene, name, at, scale, material);
     };
     place("Wall", {0, 0, 12}, {40, 40, 1});
     place("Box", {0, 0, 6}, {2, 2, 2});
@@ -287,6 +295,38 @@ TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
     EXPECT_TRUE(log.Contains("Graphics quality: Low (software renderer ")) << log.Text();
     engine.Shutdown();
     std::filesystem::remove_all(dir);
+}
+
+// A box behind the camera costs no triangles, and of a large ground only the pieces in view
+// are drawn; the wall in view still is, whole.
+TEST_F(GlRendererInXvfb, MeshesOutOfViewAreNotDrawn) {
+    Engine engine(AssetPaths(test::GameAssets()), false);
+    SmallWindowEngine(engine);
+    Renderer& gl = *Renderer::Current();
+    Scene& scene = *engine.Scenes().ActiveScene();
+    auto& camera = scene.CreateObject("Camera").AddComponent<Camera>();
+    camera.clear = CameraClear::SolidColor;
+    camera.farClip = 200.0f;
+    auto material = std::make_shared<Material>("Standard", "Grey");
+    const auto place = [&](const char* name, glm::vec3 at, glm::vec3 scale) -> MeshRenderer& {
+        return PlaceBox(scene, name, at, scale, material);
+    };
+    place("Wall", {0, 0, 12}, {4, 4, 1});
+    place("Behind", {0, 0, -12}, {4, 4, 1});
+    engine.Step(1.0 / 60.0);
+    EXPECT_EQ(gl.Stats().trianglesDrawn, 12);
+
+    // 128 x 128 cells of 10 units, the camera 2 units above a corner looking along its edge.
+    const std::vector<float> heights(129 * 129, -2.0f);
+    auto ground = Mesh::HeightField(1280.0f, 1280.0f, 129, 129, heights, {1.0f, 1.0f});
+    const long groundTriangles = static_cast<long>(ground->Indices().size() / 3);
+    MeshRenderer& floor = place("Ground", {630, 0, 630}, {1, 1, 1});
+    floor.SetMeshFile(std::move(ground));
+    engine.Step(1.0 / 60.0);
+    const long drawn = gl.Stats().trianglesDrawn - 12;
+    EXPECT_GT(drawn, 0);
+    EXPECT_LT(drawn, groundTriangles / 4);
+    engine.Shutdown();
 }
 
 }  // namespace

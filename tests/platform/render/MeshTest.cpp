@@ -100,5 +100,20 @@ TEST(PrimitiveMeshes, BoxHasFourVerticesAndTwoTrianglesPerFace) {
     }
 }
 
+// The coarse shapes stand in for the primitives at a distance: the same size, half the
+// segments; shapes without a curve are the primitive itself.
+TEST(PrimitiveMeshes, CoarseVersionsHaveFewerTrianglesAndTheSameBounds) {
+    for (PrimitiveMesh kind :
+         {PrimitiveMesh::Sphere, PrimitiveMesh::Cylinder, PrimitiveMesh::Capsule}) {
+        const auto fine = Mesh::Primitive(kind);
+        const auto coarse = Mesh::CoarsePrimitive(kind);
+        EXPECT_LE(coarse->Indices().size() * 2, fine->Indices().size()) << EnumName(kind);
+        EXPECT_NEAR(coarse->BoundsRadius(), fine->BoundsRadius(), 0.01f) << EnumName(kind);
+    }
+    for (PrimitiveMesh kind : {PrimitiveMesh::Box, PrimitiveMesh::Plane, PrimitiveMesh::Quad}) {
+        EXPECT_EQ(Mesh::CoarsePrimitive(kind), Mesh::Primitive(kind)) << EnumName(kind);
+    }
+}
+
 }  // namespace
 }  // namespace orbrace

@@ -57,6 +57,11 @@ TEST(RenderQualityChoice, LowerTiersNeverCostMore) {
     EXPECT_LE(medium.shadowLookups, high.shadowLookups);
     EXPECT_LE(low.shadowMapSize, medium.shadowMapSize);
     EXPECT_LE(medium.shadowMapSize, high.shadowMapSize);
+    // Low alone lights at the vertices and draws small round shapes coarser.
+    EXPECT_TRUE(low.vertexLighting);
+    EXPECT_TRUE(low.coarseSmallShapes);
+    EXPECT_FALSE(medium.vertexLighting || medium.coarseSmallShapes);
+    EXPECT_FALSE(high.vertexLighting || high.coarseSmallShapes);
 }
 
 }  // namespace

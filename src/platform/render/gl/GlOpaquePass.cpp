@@ -15,12 +15,7 @@ void GlOpaquePass::Draw(const GlMeshBatches& meshes, GLuint shadowMap, GlResourc
             resources.ApplyMaterial(*batch.gpu);
             applied = batch.gpu;
         }
-        const GlResources::GpuMesh& mesh = resources.MeshFor(*batch.mesh);
-        meshes.BindInstances(mesh, batch.firstInstance);
-        frame.Timed(static_cast<long>(mesh.indexCount / 3) * batch.count, [&] {
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    batch.count);
-        });
+        meshes.Draw(batch, resources, frame);
     }
 }
 

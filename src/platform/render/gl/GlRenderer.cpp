@@ -64,7 +64,7 @@ bool GlRenderer::Init() {
     Log::Info("{}", choice.LogLine());
     quality_ = choice.quality;
     const RenderFeatures features = RenderQualityChoice::FeaturesOf(quality_);
-    if (!resources_.Init(features.shadowLookups)) {
+    if (!resources_.Init(features)) {
         return false;
     }
     meshes_.Init();
@@ -103,7 +103,7 @@ void GlRenderer::SetQuality(std::optional<RenderQuality> asked, std::string_view
 
 bool GlRenderer::ApplyQuality(RenderQuality quality) {
     const RenderFeatures features = RenderQualityChoice::FeaturesOf(quality);
-    if (!resources_.SetShadowLookups(features.shadowLookups)) {
+    if (!resources_.SetLighting(features)) {
         return false;
     }
     shadowPass_.Init(features.shadowMapSize);
@@ -157,10 +157,18 @@ void GlRenderer::DrawScene(Camera& camera, Light* light, GLuint target, int widt
     frameData_.camera = &camera;
     frameData_.light = light;
     frameData_.viewProjection = camera.ViewProjection(Screen::Aspect());
-    meshes_.Gather(camera, resources_, stats_);
     frameData_.shadowsOn = false;
-    if (light != nullptr && light->shadows && shadowPass_.Available()) {
-        shadowPass_.Draw(*light, camera, meshes_, resources_, frameData_);
+    const bool shadows = light != nullptr && light->shadows && shadowPass_.Available();
+    if (shadows) {
+        GlShadowPass::Project(*light, camera, frameData_);
+    }
+    const RenderFeatures features = RenderQualityChoice::FeaturesOf(quality_);
+    const GlMeshBatches::View view{&camera, frameData_.viewProjection,
+                                   shadows ? &frameData_.lightViewProjection : nullptr,
+                                   features.coarseSmallShapes, static_cast<float>(height)};
+    meshes_.Gather(view, resources_, stats_);
+    if (shadows) {
+        shadowPass_.Draw(meshes_, resources_, frameData_);
         glBindFramebuffer(GL_FRAMEBUFFER, target);
         glViewport(0, 0, width, height);
     }

@@ -41,8 +41,8 @@ GlResources::~GlResources() {
     glDeleteTextures(1, &whiteTexture_);
 }
 
-bool GlResources::Init(int shadowLookups) {
-    if (!BuildPrograms() || !SetShadowLookups(shadowLookups)) {
+bool GlResources::Init(const RenderFeatures& features) {
+    if (!BuildPrograms() || !SetLighting(features)) {
         return false;
     }
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -57,7 +57,7 @@ bool GlResources::Init(int shadowLookups) {
 
 bool GlResources::BuildPrograms() {
     using namespace gl_shaders;
-    unlit_ = std::make_unique<GlProgram>("Unlit", MESH_VERTEX, UNLIT_FRAGMENT);
+    unlit_ = std::make_unique<GlProgram>("Unlit", MeshVertexSource().c_str(), UNLIT_FRAGMENT);
     shadow_ = std::make_unique<GlProgram>("Shadow", SHADOW_VERTEX, SHADOW_FRAGMENT);
     sky_ = std::make_unique<GlProgram>("Sky", SKY_VERTEX, SKY_FRAGMENT);
     billboard_ = std::make_unique<GlProgram>("Particles", BILLBOARD_VERTEX, BILLBOARD_FRAGMENT);
@@ -72,17 +72,26 @@ bool GlResources::BuildPrograms() {
     return true;
 }
 
-bool GlResources::SetShadowLookups(int lookups) {
-    if (standard_ && lookups == shadowLookups_) {
+bool GlResources::SetLighting(const RenderFeatures& features) {
+    if (standard_ && features.shadowLookups == shadowLookups_ &&
+        features.vertexLighting == (vertexLit_ != nullptr)) {
         return true;
     }
-    auto standard = std::make_unique<GlProgram>("Standard", gl_shaders::MESH_VERTEX,
-                                                gl_shaders::StandardFragment(lookups).c_str());
-    if (!standard->Ok()) {
+    const std::string perPixel = gl_shaders::StandardFragment(features.shadowLookups);
+    auto standard = std::make_unique<GlProgram>("Standard", gl_shaders::MeshVertexSource().c_str(),
+                                                perPixel.c_str());
+    std::unique_ptr<GlProgram> vertexLit;
+    if (features.vertexLighting) {
+        vertexLit =
+            std::make_unique<GlProgram>("Standard", gl_shaders::VertexLitVertexSource().c_str(),
+                                        gl_shaders::VERTEX_LIT_FRAGMENT);
+    }
+    if (!standard->Ok() || (vertexLit && !vertexLit->Ok())) {
         return false;
     }
     standard_ = std::move(standard);
-    shadowLookups_ = lookups;
+    vertexLit_ = std::move(vertexLit);
+    shadowLookups_ = features.shadowLookups;
     // Their uniform locations belong to the old program.
     materials_.clear();
     return true;
@@ -99,13 +108,12 @@ GlResources::GpuMesh& GlResources::MeshFor(const Mesh& mesh) {
         glGenBuffers(1, &gpu.ibo);
     }
     UploadMesh(mesh, gpu);
-    gpu.indexCount = static_cast<GLsizei>(mesh.Indices().size());
     gpu.version = mesh.Version();
     return gpu;
 }
 
-// The vertices and indices, and the per-instance attributes 3-9 (model matrix and normal
-// matrix) that GlMeshBatches points at its instance buffer before each draw.
+// The vertices, the indices piece by piece, and the per-instance attributes 3-9 (model matrix and
+// normal matrix) that GlMeshBatches points at its instance buffer before each draw.
 void GlResources::UploadMesh(const Mesh& mesh, GpuMesh& gpu) {
     using gl_calls::FloatAttribute;
     glBindVertexArray(gpu.vao);
@@ -121,11 +129,14 @@ void GlResources::UploadMesh(const Mesh& mesh, GpuMesh& gpu) {
         glEnableVertexAttribArray(i);
         glVertexAttribDivisor(i, 1);
     }
+    MeshPieces pieces = MeshPieces::Of(mesh);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
-                 mesh.Indices().data(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(pieces.indices.size() * sizeof(uint32_t)),
+                 pieces.indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(pieces.indices.size());
+    gpu.pieces = std::move(pieces.pieces);
 }
 
 GLuint GlResources::TextureFor(const TextureRef& texture) {
@@ -157,16 +168,21 @@ GLuint GlResources::TextureFor(const TextureRef& texture) {
     return gpu.id;
 }
 
-GlProgram* GlResources::ProgramFor(const std::string& shader) {
-    if (shader == "Standard") {
-        return standard_.get();
-    }
+// With lighting at the vertices, glossy materials (the orbs) keep theirs per pixel: a small
+// highlight falls between vertices.
+GlProgram* GlResources::ProgramFor(const Material& material) {
+    const std::string& shader = material.Shader();
     if (shader == "Unlit") {
         return unlit_.get();
     }
-    if (!warnedShaders_[shader]) {
+    if (shader != "Standard" && !warnedShaders_[shader]) {
         warnedShaders_[shader] = true;
         Log::Warning("Shader \"{}\" is not known; drawing with \"Standard\"", shader);
+    }
+    const float glossiness =
+        material.HasFloat("_Glossiness") ? material.GetFloat("_Glossiness") : DEFAULT_GLOSSINESS;
+    if (vertexLit_ && glossiness < GLOSSY) {
+        return vertexLit_.get();
     }
     return standard_.get();
 }
@@ -177,7 +193,7 @@ const GlResources::GpuMaterial& GlResources::MaterialFor(const MaterialRef& mate
         return gpu;
     }
     gpu = GpuMaterial{};
-    gpu.program = ProgramFor(material->Shader());
+    gpu.program = ProgramFor(*material);
     ResolveUniforms(*material, gpu);
     gpu.mainTexture = material->GetTexture("_MainTex");
     gpu.transparent = material->Color().a < 0.999f;
@@ -191,7 +207,7 @@ void GlResources::ResolveUniforms(const Material& material, GpuMaterial& gpu) {
     // Defaults first, so one material never inherits another's uniforms.
     gpu.colors.emplace_back(p.Uniform("_Color"), glm::vec4(1.0f));
     gpu.colors.emplace_back(p.Uniform("_EmissionColor"), glm::vec4(0.0f));
-    gpu.floats.emplace_back(p.Uniform("_Glossiness"), 0.5f);
+    gpu.floats.emplace_back(p.Uniform("_Glossiness"), DEFAULT_GLOSSINESS);
     for (const auto& [name, value] : material.Colors()) {
         SetUniform(gpu.colors, p.Uniform(name), value);
     }

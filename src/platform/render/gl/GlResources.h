@@ -14,6 +14,8 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshPieces.h"
+#include "platform/render/RenderQualityChoice.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/GlProgram.h"
 
@@ -27,6 +29,8 @@ public:
         GLuint ibo = 0;
         GLsizei indexCount = 0;
         uint64_t version = 0;
+        // The index buffer holds the triangles piece after piece (one piece for most meshes).
+        std::vector<MeshPieces::Piece> pieces;
     };
     // A material's uniforms resolved for its program; rebuilt when its Version() changes.
     struct GpuMaterial {
@@ -45,10 +49,10 @@ public:
     GlResources& operator=(const GlResources&) = delete;
 
     // Builds the programs and the fallback objects; false when a program does not build.
-    bool Init(int shadowLookups);
-    // Rebuilds the lit program with 1, 4 or 9 shadow-map lookups per pixel; false (and the
-    // old program kept) when it does not build.
-    bool SetShadowLookups(int lookups);
+    bool Init(const RenderFeatures& features);
+    // Rebuilds the lit program with the tier's lighting (at the vertices or per pixel with
+    // 1, 4 or 9 shadow-map lookups); false (and the old program kept) when it does not build.
+    bool SetLighting(const RenderFeatures& features);
 
     GpuMesh& MeshFor(const Mesh& mesh);
     // The texture's GL name; the white texture for a missing or broken one.
@@ -77,10 +81,16 @@ private:
 
     bool BuildPrograms();
     void UploadMesh(const Mesh& mesh, GpuMesh& gpu);
-    GlProgram* ProgramFor(const std::string& shader);
+    GlProgram* ProgramFor(const Material& material);
     void ResolveUniforms(const Material& material, GpuMaterial& gpu);
 
+    static constexpr float DEFAULT_GLOSSINESS = 0.5f;
+    // Glossier "Standard" materials are lit per pixel whatever the tier.
+    static constexpr float GLOSSY = 0.3f;
+
     std::unique_ptr<GlProgram> standard_;
+    // "Standard" lit at the vertices, for the tiers that ask for it; null otherwise.
+    std::unique_ptr<GlProgram> vertexLit_;
     std::unique_ptr<GlProgram> unlit_;
     std::unique_ptr<GlProgram> shadow_;
     std::unique_ptr<GlProgram> sky_;

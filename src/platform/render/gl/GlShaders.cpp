@@ -4,7 +4,11 @@
 
 namespace orbrace::gl_shaders {
 
-const char* const MESH_VERTEX = R"(#version 330 core
+namespace {
+
+// What every mesh program's vertex stage starts with: the vertex and instance attributes
+// and the two projections.
+const char* const MESH_INPUTS = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -12,6 +16,9 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
+)";
+
+const char* const MESH_VERTEX_BODY = R"(
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUv;
@@ -25,6 +32,12 @@ void main() {
     gl_Position = uViewProjection * world;
 }
 )";
+
+}  // namespace
+
+std::string MeshVertexSource() {
+    return std::string(MESH_INPUTS) + MESH_VERTEX_BODY;
+}
 
 const char* const STANDARD_FRAGMENT_BODY = R"(
 in vec3 vWorldPosition;
@@ -90,6 +103,73 @@ std::string StandardFragment(int shadowLookups) {
     return fmt::format("#version 330 core\n#define SHADOW_LOOKUPS {}\n{}", shadowLookups,
                        STANDARD_FRAGMENT_BODY);
 }
+
+namespace {
+
+// The same light worked out at the vertices: each pixel then costs one texture fetch, one
+// shadow lookup and a multiply, which a software rasteriser shades many times faster. Back
+// faces are culled in every pass that draws with it, so the normal is never turned round.
+const char* const VERTEX_LIT_VERTEX_BODY = R"(
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
+uniform float _Glossiness;
+out vec2 vUv;
+out vec3 vAmbient;
+out vec3 vDiffuse;
+out vec3 vSpecular;
+out vec3 vShadowPosition;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vec3 l = -uLightDirection;
+    vec3 h = normalize(l + normalize(uCameraPosition - world.xyz));
+    float diffuse = max(dot(n, l), 0.0);
+    float shininess = mix(8.0, 256.0, clamp(_Glossiness, 0.0, 1.0));
+    float specular = diffuse > 0.0 ? pow(max(dot(n, h), 0.0), shininess) * _Glossiness : 0.0;
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    vAmbient = mix(uAmbientGround, uAmbient, n.y * 0.5 + 0.5);
+    vDiffuse = uLightColor * diffuse;
+    vSpecular = uLightColor * specular;
+    // The light's projection is orthographic (w is 1), so this interpolates exactly.
+    vec4 light = uLightViewProjection * world;
+    vShadowPosition = light.xyz / light.w * 0.5 + 0.5;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+}  // namespace
+
+std::string VertexLitVertexSource() {
+    return std::string(MESH_INPUTS) + VERTEX_LIT_VERTEX_BODY;
+}
+
+const char* const VERTEX_LIT_FRAGMENT = R"(#version 330 core
+in vec2 vUv;
+in vec3 vAmbient;
+in vec3 vDiffuse;
+in vec3 vSpecular;
+in vec3 vShadowPosition;
+uniform vec4 _Color;
+uniform vec4 _EmissionColor;
+uniform sampler2D _MainTex;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+out vec4 fragColor;
+void main() {
+    vec4 base = _Color * texture(_MainTex, vUv);
+    vec3 p = vShadowPosition;
+    float lit = 1.0;
+    if (uShadowStrength > 0.0 && p.x >= 0.0 && p.x <= 1.0 && p.y >= 0.0 && p.y <= 1.0 &&
+        p.z <= 1.0) {
+        lit = mix(1.0, texture(uShadowMap, vec3(p.xy, p.z - 0.0015)), uShadowStrength);
+    }
+    vec3 color = base.rgb * (vAmbient + vDiffuse * lit) + vSpecular * lit + _EmissionColor.rgb;
+    fragColor = vec4(color, base.a);
+}
+)";
 
 const char* const UNLIT_FRAGMENT = R"(#version 330 core
 in vec3 vWorldPosition;

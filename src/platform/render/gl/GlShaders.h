@@ -7,11 +7,15 @@
 namespace orbrace::gl_shaders {
 
 // Lit and unlit meshes: per-vertex position, normal, uv; per-instance model matrix.
-extern const char* const MESH_VERTEX;
+std::string MeshVertexSource();
 // "Standard": diffuse + Blinn-Phong specular, directional light, ambient, and a shadow
 // filtered from 1, 4 or 9 lookups of the shadow map.
 extern const char* const STANDARD_FRAGMENT_BODY;
 std::string StandardFragment(int shadowLookups);
+// "Standard" lit at the vertices (for software rasterisers), with one shadow-map lookup per
+// pixel.
+std::string VertexLitVertexSource();
+extern const char* const VERTEX_LIT_FRAGMENT;
 // "Unlit": colour times texture.
 extern const char* const UNLIT_FRAGMENT;
 extern const char* const SHADOW_VERTEX;

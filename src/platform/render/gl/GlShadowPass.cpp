@@ -55,9 +55,7 @@ void GlShadowPass::Init(int size) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void GlShadowPass::Draw(const Light& light, const Camera& camera, const GlMeshBatches& meshes,
-                        GlResources& resources, GlFrame& frame) {
-    Project(light, camera, frame);
+void GlShadowPass::Draw(const GlMeshBatches& meshes, GlResources& resources, GlFrame& frame) {
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, size_, size_);
     glClear(GL_DEPTH_BUFFER_BIT);
@@ -92,16 +90,8 @@ void GlShadowPass::DrawCasters(const GlMeshBatches& meshes, GlResources& resourc
     GlProgram& program = resources.Shadow();
     glUseProgram(program.Id());
     gl_calls::SetMatrix(program, "uLightViewProjection", frame.lightViewProjection);
-    for (const GlMeshBatches::Batch& batch : meshes.Batches()) {
-        if (!batch.castShadows) {
-            continue;
-        }
-        const GlResources::GpuMesh& mesh = resources.MeshFor(*batch.mesh);
-        meshes.BindInstances(mesh, batch.firstInstance);
-        frame.Timed(static_cast<long>(mesh.indexCount / 3) * batch.count, [&] {
-            glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                    batch.count);
-        });
+    for (const GlMeshBatches::Batch& batch : meshes.Casters()) {
+        meshes.Draw(batch, resources, frame);
     }
 }
 

@@ -23,13 +23,13 @@ public:
     void Init(int size);
     bool Available() const { return fbo_ != 0; }
     GLuint DepthTexture() const { return depth_; }
-    // Sets the frame's light projection and shadow strength; leaves the window's framebuffer
+    // Sets the frame's light projection and shadow strength, before the casters are gathered.
+    static void Project(const Light& light, const Camera& camera, GlFrame& frame);
+    // Draws the gathered casters with the frame's projection; leaves the window's framebuffer
     // bound, with the viewport still the shadow map's.
-    void Draw(const Light& light, const Camera& camera, const GlMeshBatches& meshes,
-              GlResources& resources, GlFrame& frame);
+    void Draw(const GlMeshBatches& meshes, GlResources& resources, GlFrame& frame);
 
 private:
-    static void Project(const Light& light, const Camera& camera, GlFrame& frame);
     void DrawCasters(const GlMeshBatches& meshes, GlResources& resources, GlFrame& frame);
 
     void Delete();

@@ -3,8 +3,8 @@ PRESET ?= debug
 BUILD_DIR := build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build game run test bench asan fuzz soak release package reproducible clean \
-	tracks-check
+.PHONY: deps configure build game run test libcxx bench asan fuzz soak release package reproducible \
+	clean tracks-check
 
 # Seconds each fuzz harness runs for.
 FUZZ_SECONDS ?= 60
@@ -25,8 +25,14 @@ game: configure
 run: game
 	./$(BUILD_DIR)/orbrace $(ARGS)
 
-test: build
+test: build libcxx
 	ctest --preset $(PRESET) -j $(JOBS)
+
+# The game alone built with clang and libc++ (build-libcxx/): the tests play this build's
+# replays with it, to show that a race does not depend on the standard library.
+libcxx: deps
+	@cmake --preset libcxx >/dev/null
+	@cmake --build --preset libcxx -j $(JOBS)
 
 bench: deps
 	@cmake --preset release >/dev/null
@@ -56,11 +62,10 @@ fuzz:
 	@scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # Plays every track TRACK_RACES times and refuses a track that races badly (see
-# scripts/tracks_check.py); the first track's standing orbs are a known fault, shown as such.
+# scripts/tracks_check.py).
 TRACK_RACES ?= 200
 tracks-check: game
-	@scripts/tracks_check.py ./$(BUILD_DIR)/orbrace --races $(TRACK_RACES) --jobs $(JOBS) \
-		--known-still meadow
+	@scripts/tracks_check.py ./$(BUILD_DIR)/orbrace --races $(TRACK_RACES) --jobs $(JOBS)
 
 release:
 	@$(MAKE) PRESET=release BUILD_DIR=build-release build
@@ -76,4 +81,4 @@ reproducible: deps
 	@scripts/reproducible.sh
 
 clean:
-	rm -rf build build-release build-asan build-fuzz build-package
+	rm -rf build build-release build-asan build-fuzz build-package build-libcxx

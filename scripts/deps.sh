@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libx11-dev libxtst-dev
   xvfb xauth libgl1-mesa-dri
-  # a second standard library, to check that one seed gives the same draws with both
+  # a second compiler and standard library (`make libcxx`): one replay, one race with both
   clang libc++-dev libc++abi-dev
   # The package and its checks: `make package`, the metainfo, the desktop entry, the manual.
   dpkg-dev file appstream desktop-file-utils man-db groff-base

@@ -5,12 +5,7 @@ finish, where an orb falls through the track or stands still for more than 10 s,
 hard player does not win clearly (at least 1.5 times the wins of the best easy one). Prints a
 table per track; exits 1 when a track is refused.
 
-    scripts/tracks_check.py ORBRACE [--races N] [--jobs J] [--seed S] [--known-still TRACK]
-                            [TRACK...]
-
---known-still names a track whose orbs are known to stand still (the first track, kept as it
-was so that its races stay the same: where it narrows or turns, the next segment's wall ends
-stand in the lane); its still orbs are shown as a known fault instead of refusing it.
+    scripts/tracks_check.py ORBRACE [--races N] [--jobs J] [--seed S] [TRACK...]
 """
 
 import argparse
@@ -34,7 +29,7 @@ def simulate(orbrace, track, races, jobs, seed):
     return json.loads(run.stdout), []
 
 
-def judge(report, still_known):
+def judge(report):
     """The table's rows and the reasons to refuse the track."""
     races = report["races"]
     times = [r["raceSeconds"] for r in races if r["winner"]]
@@ -84,9 +79,7 @@ def judge(report, still_known):
                         f"{FASTEST:.0f}-{SLOWEST:.0f} s")
     if fell:
         refusals.append(f"{fell} orbs fell through a floor")
-    if still and still_known:
-        rows.append(("KNOWN FAULT", f"orbs stood still > {LONGEST_STILL:.0f} s (wall ends in the lane)"))
-    elif still:
+    if still:
         refusals.append(f"an orb stood still for more than {LONGEST_STILL:.0f} s in races "
                         f"{still[:10]}")
     if hard < HARD_OVER_EASY * best_easy or hard == 0:
@@ -106,7 +99,6 @@ def main():
     parser.add_argument("--races", type=int, default=200)
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--seed", type=int, default=1)
-    parser.add_argument("--known-still", action="append", default=[])
     parser.add_argument("tracks", nargs="*")
     args = parser.parse_intermixed_args()
     tracks = args.tracks or list_tracks(args.orbrace)
@@ -117,7 +109,7 @@ def main():
             print(f"{track}: simulate failed: {' '.join(errors)}\n")
             refused.append(track)
             continue
-        rows, refusals = judge(report, track in args.known_still)
+        rows, refusals = judge(report)
         width = max(len(label) for label, _ in rows)
         print(f"{track}")
         for label, value in rows:

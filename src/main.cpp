@@ -35,7 +35,7 @@ orbrace::GameHooks MakeHooks() {
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (orbrace::ReplayCommand::Wanted(arguments)) {
-        return orbrace::ReplayCommand::Main(argv[0], arguments);
+        return orbrace::ReplayCommand::Main(argv[0], arguments, MakeHooks());
     }
     return orbrace::App::Main(argc, argv, MakeHooks());
 }

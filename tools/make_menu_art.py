@@ -16,6 +16,7 @@ import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from make_images import write_png  # noqa: E402  (the project's one PNG writer)
+import menu_online  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -43,10 +44,13 @@ OPTION_TOP = 235
 # Left of the middle: the camera keeps the orbs of the track on the right.
 OPTION_X = -300
 OPTION_STEP = 160
+# The wide option under the four: field, label, y.
+ONLINE_OPTION = ("onlineOption", "Online race", -360)
 # The desktop's two small options on one row under the four: field, label.
 SMALL_OPTIONS = [("settingsOption", "Settings"), ("quitOption", "Quit")]
-SMALL_OPTION_SIZE = (440, 80)
-SMALL_OPTION_Y = -392
+SMALL_OPTION_SIZE = (440, 60)
+SMALL_OPTION_Y = -428
+SMALL_OPTION_FONT = 44
 
 # The settings panel's rows: setting, label.
 SETTINGS = [
@@ -201,14 +205,13 @@ def option(element, field, text, hint, index):
     }
 
 
-def small_option(field, text, index):
-    w, h = SMALL_OPTION_SIZE
-    x = OPTION_X + OPTION_SIZE[1] / 2 - OPTION_SIZE[0] / 2 + w / 2 + OPTION_SIZE[1] + index * (w + 40)
+def plain_option(text, pos, size):
+    """A menu option with no orb: a plate with its label."""
     path = f"Canvas/Menu Panel/{text}"
     return {
         "name": text,
         "components": [
-            rect(pos=(x - OPTION_SIZE[1] / 2, SMALL_OPTION_Y), size=(w, h)),
+            rect(pos=pos, size=size),
             {"type": "Button", "targetGraphic": f"{path}/Plate",
              "highlightedColor": "#FFFFFF", "normalColor": "#D9DCE6"},
             {"type": "MenuOption", "button": path, "focusMarker": f"{path}/Focus"},
@@ -219,10 +222,23 @@ def small_option(field, text, index):
                 active=False),
             obj("Plate", full(), image("#FFFFFF", 24, raycast=False), children=[
                 obj("Fill", rect((0, 0), (1, 1), size=(-8, -8)), image(PLATE, 20, raycast=False)),
-                obj("Label", full(), label(text, 52)),
+                obj("Label", full(), label(text, SMALL_OPTION_FONT)),
             ]),
         ],
     }
+
+
+def small_option(field, text, index):
+    w, h = SMALL_OPTION_SIZE
+    x = OPTION_X + OPTION_SIZE[1] / 2 - OPTION_SIZE[0] / 2 + w / 2 + OPTION_SIZE[1] + index * (w + 40)
+    return plain_option(text, (x - OPTION_SIZE[1] / 2, SMALL_OPTION_Y), (w, h))
+
+
+def wide_option(field, text, y):
+    """As wide as the four options' plates, under them."""
+    left = OPTION_X - OPTION_SIZE[0] / 2 + OPTION_SIZE[1]
+    w = OPTION_SIZE[0] - OPTION_SIZE[1]
+    return plain_option(text, (left + w / 2, y), (w, SMALL_OPTION_SIZE[1]))
 
 
 def menu_panel():
@@ -231,8 +247,12 @@ def menu_panel():
             label("Orb Race", 128, TITLE_FONT)),
     ]
     children += [option(*o, i) for i, o in enumerate(OPTIONS)]
+    children.append(wide_option(*ONLINE_OPTION))
     children += [small_option(*o, i) for i, o in enumerate(SMALL_OPTIONS)]
-    children.append(obj("Keys", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 28), size=(1600, 60)),
+    # Why an online lobby ended, at the right above the version line.
+    children.append(obj("Notice", rect((1, 0), pivot=(1, 0), pos=(-30, 84), size=(1000, 56)),
+                        label("", 40, align="Right")))
+    children.append(obj("Keys", rect((0.5, 0), pivot=(0.5, 0), pos=(0, 12), size=(1600, 60)),
                         label(f"<color={SOFT}>Up / Down: choose     Enter: go     "
                               "Esc: back</color>", 40)))
     return panel("Menu Panel", "Menu", children)
@@ -437,7 +457,7 @@ def menu_camera():
 
 def main_menu():
     panels = [title_panel(), menu_panel(), info_panel(), high_scores_panel(), settings_panel(),
-              loading_panel()]
+              *menu_online.panels(sys.modules[__name__]), loading_panel()]
     canvas = {
         "name": "Canvas",
         "components": [
@@ -445,7 +465,8 @@ def main_menu():
             {"type": "MainMenuManager", "clickSFX": "Click SFX",
              **{field: f"Canvas/Menu Panel/{text}" for _, field, text, _ in OPTIONS},
              **{field: f"Canvas/Menu Panel/{text}" for field, text in SMALL_OPTIONS},
-             "versionText": "Canvas/Version"},
+             ONLINE_OPTION[0]: f"Canvas/Menu Panel/{ONLINE_OPTION[1]}",
+             "versionText": "Canvas/Version", "noticeText": "Canvas/Menu Panel/Notice"},
         ],
         "children": panels + [
             obj("Version", rect((1, 0), pivot=(1, 0), pos=(-30, 18), size=(600, 50)),

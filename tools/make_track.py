@@ -30,19 +30,20 @@ RUN_OUT = [dict(length=14, pitch=1.0, yaw=0, width=10, wall=1.5),
 
 START_HEIGHT = 90.0
 FLOOR_THICKNESS = 0.5
-# Each floor and wall reaches this far into its neighbours, so that no seam opens at a kink.
+# Each floor reaches this far into its neighbours, so that no seam opens at a kink.
 OVERLAP = 0.5
-# Walls of a track with clean joins reach only this far: where the track turns, a wall that
-# reaches further into the next segment stands in its lane, and an orb rolling along the wall
-# stops against its end.
+# Walls reach only this far: where the track turns, a wall that reaches further into the next
+# segment stands in its lane, and an orb rolling along the wall stops against its end.
 WALL_OVERLAP = 0.05
-# Each segment of a track with clean joins starts lower than the one before ends: where the track
-# turns or steepens, the next floor's reach back into this one stands above its surface at one
-# side, an edge a slow orb cannot roll over. The step is that edge's height and this margin.
+# A funnel into a narrower segment starts this far back along the wider one's wall.
+FUNNEL_REACH = 3.0
+# Each segment starts lower than the one before ends: where the track turns or steepens, the
+# next floor's reach back into this one stands above its surface at one side, an edge a slow
+# orb cannot roll over. The step is that edge's height and this margin.
 SEAM_MARGIN = 0.03
-# Earthquake platforms of a track with clean joins lie as ramps, their front edge sunk this
-# far, tilted this many degrees up towards their back: an upright box's front face, raised by
-# the shaking, is a step a slow orb stops against, and the shaking never ends.
+# Earthquake platforms lie as ramps, their front edge sunk this far, tilted this many degrees
+# up towards their back: an upright box's front face, raised by the shaking, is a step a slow
+# orb stops against, and the shaking never ends.
 PLATFORM_SINK = 0.25
 PLATFORM_TILT = 6.0
 # Trigger volumes of consecutive segments overlap by twice this, so that an orb rolling along
@@ -137,33 +138,62 @@ def layout(rows, start, heading):
     return placed, p, heading
 
 
-def funnel(width, previous_width, length, wall, material):
+def funnel(seg, previous, material):
     """Walls that lead from a wider segment into this narrower one: without them the ends of
     this segment's walls stand in the wider lane, and an orb rolling along a wall stops
     against them."""
-    step = (previous_width - width) / 2
-    reach = 3.0
-    angle = math.degrees(math.atan2(step, reach))
-    z = -length / 2 - reach / 2 + OVERLAP
-    x = width / 2 + step / 2 + 0.15
-    return [box(f"Funnel {side}", (sign * x, wall / 2 - 0.05, z), (0.3, wall + 0.1, math.hypot(reach, step) + 0.3),
-                material, rotation=(0, -sign * angle, 0))
+    row = seg["row"]
+    if row["wall"] < 0.5:
+        return lip_funnel(row["width"], previous["row"]["width"], row["length"], row["wall"],
+                          material)
+    return [wall_funnel(side, sign, seg, previous, material)
             for side, sign in (("Left", -1), ("Right", 1))]
 
 
-def segment_object(index, seg, path_prefix, mats, previous, clean_joins):
+def lip_funnel(width, previous_width, length, wall, material):
+    """A lip's funnel, laid square to this segment: the lip's end stands a little inside its
+    line and, where the track turns, its back end a little inside the wider lane, edges an orb
+    rides over at a lip's height (and the drawn tracks' races rest on where they stand)."""
+    step = (previous_width - width) / 2
+    angle = math.degrees(math.atan2(step, FUNNEL_REACH))
+    z = -length / 2 - FUNNEL_REACH / 2 + OVERLAP
+    x = width / 2 + step / 2 + 0.15
+    return [box(f"Funnel {side}", (sign * x, wall / 2 - 0.05, z),
+                (0.3, wall + 0.1, math.hypot(FUNNEL_REACH, step) + 0.3), material,
+                rotation=(0, -sign * angle, 0))
+            for side, sign in (("Left", -1), ("Right", 1))]
+
+
+def wall_funnel(side, sign, seg, previous, material):
+    """A wall's funnel runs from the wider segment's wall to where this segment's wall starts,
+    meeting both in line: a wall's end is as high as the orb, and one standing a hand's
+    breadth in the lane stops an orb rolling along the wall."""
+    width, length, wall = seg["row"]["width"], seg["row"]["length"], seg["row"]["wall"]
+    # Where the track turns, the wider wall runs askew in this segment's frame.
+    turn = math.radians(seg["yaw"] - previous["yaw"])
+    back_x, back_z = sign * (previous["row"]["width"] / 2 + 0.15), -FUNNEL_REACH
+    back = (back_x * math.cos(turn) - back_z * math.sin(turn),
+            back_x * math.sin(turn) + back_z * math.cos(turn) - length / 2)
+    front = (sign * (width / 2 + 0.15), -length / 2 - WALL_OVERLAP)
+    dx, dz = front[0] - back[0], front[1] - back[1]
+    centre = ((front[0] + back[0]) / 2, (front[1] + back[1]) / 2)
+    return box(f"Funnel {side}", (centre[0], wall / 2 - 0.05, centre[1]),
+               (0.3, wall + 0.1, math.hypot(dx, dz) + 0.3), material,
+               rotation=(0, math.degrees(math.atan2(dx, dz)), 0))
+
+
+def segment_object(index, seg, path_prefix, mats, previous):
     row, centre = seg["row"], seg["centre"]
     length, width, wall = row["length"], row["width"], row["wall"]
     name = f"Segment {index:02d}"
     children = [box("Floor", (0, -FLOOR_THICKNESS / 2, 0),
                     (width, FLOOR_THICKNESS, length + 2 * OVERLAP), mats["floor"])]
     wall_material = mats["lip"] if wall < 0.5 else mats["wall"]
-    wall_overlap = WALL_OVERLAP if clean_joins else OVERLAP
     for side, sign in (("Left", -1), ("Right", 1)):
         children.append(box(f"Wall {side}", (sign * (width / 2 + 0.15), wall / 2 - 0.05, 0),
-                            (0.3, wall + 0.1, length + 2 * wall_overlap), wall_material))
-    if clean_joins and previous is not None and previous["row"]["width"] > width + 0.05:
-        children += funnel(width, previous["row"]["width"], length, wall, wall_material)
+                            (0.3, wall + 0.1, length + 2 * WALL_OVERLAP), wall_material))
+    if previous is not None and previous["row"]["width"] > width + 0.05:
+        children += funnel(seg, previous, wall_material)
     # The squirt sprays from the back of the segment along it (its +y turned onto the track's
     # +z), the way it speeds the orbs up.
     children.append(effect_object("Squirt", (0, 0.35, -length / 2 + 0.5), rotation=(90, 0, 0)))
@@ -179,13 +209,10 @@ def segment_object(index, seg, path_prefix, mats, previous, clean_joins):
         x = (i - (count - 1) / 2) * width / max(count, 1)
         z = (i % 2 - 0.5) * length * 0.3
         pname = f"Platform {i + 1}"
-        if clean_joins:
-            lift = math.sin(math.radians(PLATFORM_TILT))
-            platform = box(pname, (x, 0.15 - PLATFORM_SINK - 0.3 + lift, z),
-                           (width / count * 0.8, 0.3, 2.0), "TrackPlatform",
-                           rotation=(-PLATFORM_TILT, 0, 0))
-        else:
-            platform = box(pname, (x, -0.12, z), (width / count * 0.8, 0.3, 2.0), "TrackPlatform")
+        lift = math.sin(math.radians(PLATFORM_TILT))
+        platform = box(pname, (x, 0.15 - PLATFORM_SINK - 0.3 + lift, z),
+                       (width / count * 0.8, 0.3, 2.0), "TrackPlatform",
+                       rotation=(-PLATFORM_TILT, 0, 0))
         platform["active"] = False
         children.append(platform)
         platforms.append(f"{path_prefix}/{name}/{pname}")
@@ -393,16 +420,13 @@ def islands(placed):
 def build_scene(track):
     theme = track["theme"]
     mats = material_names(theme)
-    rows, run_out_rows = track_rows(track), RUN_OUT
-    if track.get("clean_joins", False):
-        rows = with_seam_drops(rows)
-        run_out_rows = with_seam_drops(RUN_OUT, previous=rows[-1])
+    rows = with_seam_drops(track_rows(track))
+    run_out_rows = with_seam_drops(RUN_OUT, previous=rows[-1])
     placed, end, heading = layout(rows, (0.0, START_HEIGHT, 0.0), 0.0)
     run_out, _, _ = layout(run_out_rows, end, heading)
     track_path = "Stage/Track"
     laid = placed + run_out
-    segments = [segment_object(i + 1, s, track_path, mats,
-                               laid[i - 1] if i > 0 else None, track.get("clean_joins", False))
+    segments = [segment_object(i + 1, s, track_path, mats, laid[i - 1] if i > 0 else None)
                 for i, s in enumerate(laid)]
     # The run-out ends in a wall.
     last = run_out[-1]

@@ -55,15 +55,13 @@ MEADOW_ROWS = [
 #   narrow_width  width between the lips of a narrow place
 #   wall          wall height of an ordinary segment
 #   platforms     chance of an ordinary segment carrying earthquake platforms
-# "clean_joins": funnels lead into narrower segments and walls end at the joins (see
-# make_track.funnel and WALL_OVERLAP); the first track keeps its joins as they were.
 TRACKS = [
     dict(name="meadow", title="Meadow", scene="Game", seed=0, rows=MEADOW_ROWS,
          theme=dict(suffix="", sky="SkyDay", ambient=[0.36, 0.38, 0.46, 1],
                     sun=dict(color="#FFF2DC", intensity=1.1, rotation=[50, 30, 0]),
                     marathon_skies=["SkyDusk", "SkyDay", "SkyNight", "SkySunset"],
                     ground="meadow", trees=110, rocks=60, valley=34.0)),
-    dict(name="canyon", title="Canyon", clean_joins=True, scene="TrackCanyon", seed=211,
+    dict(name="canyon", title="Canyon", scene="TrackCanyon", seed=211,
          layout=dict(sections=5, features=["bend", "bend", "narrow", "ramp", "drop"],
                      pitch=(10.0, 12.0), yaw=6.0, width=7.5, narrow_width=4.8, wall=1.5,
                      platforms=0.2),
@@ -73,7 +71,7 @@ TRACKS = [
                                     _BottomColor="#7A4A30"),
                     floor="#E8C9A6", wall_color="#A0502E", lip="#F0B040", pillar="#8A5A40",
                     ground="canyon", trees=20, rocks=140, valley=40.0)),
-    dict(name="snow", title="Snow", clean_joins=True, scene="TrackSnow", seed=307,
+    dict(name="snow", title="Snow", scene="TrackSnow", seed=307,
          layout=dict(sections=5, features=["straight", "straight", "narrow", "ramp", "bend"],
                      pitch=(9.5, 11.5), yaw=6.0, width=9.5, narrow_width=5.0, wall=1.0,
                      platforms=0.45),
@@ -83,7 +81,7 @@ TRACKS = [
                                     _BottomColor="#B8C0CC"),
                     floor="#DDE8F4", wall_color="#4A78A8", lip="#E05050", pillar="#7C8694",
                     ground="snow", trees=130, rocks=30, valley=30.0, dark_trees=True)),
-    dict(name="night", title="Night", clean_joins=True, scene="TrackNight", seed=401,
+    dict(name="night", title="Night", scene="TrackNight", seed=401,
          layout=dict(sections=5, features=["narrow", "narrow", "narrow", "ramp", "bend"],
                      pitch=(10.0, 12.0), yaw=6.0, width=8.5, narrow_width=4.6, wall=1.0,
                      platforms=0.3),
@@ -91,7 +89,7 @@ TRACKS = [
                     sun=dict(color="#B4C0FF", intensity=0.55, rotation=[55, 150, 0]),
                     floor="#8A90A8", wall_color="#28406A", lip="#FFE070", pillar="#3A3E50",
                     ground="night", trees=90, rocks=50, valley=34.0)),
-    dict(name="desert", title="Desert", clean_joins=True, scene="TrackDesert", seed=509,
+    dict(name="desert", title="Desert", scene="TrackDesert", seed=509,
          layout=dict(sections=5, features=["ramp", "ramp", "drop", "narrow", "straight"],
                      pitch=(8.5, 10.5), yaw=5.0, width=10.0, narrow_width=5.2, wall=1.0,
                      platforms=0.25),
@@ -101,7 +99,7 @@ TRACKS = [
                                     _BottomColor="#C8A070"),
                     floor="#F2DEB4", wall_color="#C07838", lip="#3A8A9E", pillar="#B89A70",
                     ground="desert", trees=0, rocks=90, valley=28.0)),
-    dict(name="sky-islands", title="Sky Islands", clean_joins=True, scene="TrackSkyIslands", seed=601,
+    dict(name="sky-islands", title="Sky Islands", scene="TrackSkyIslands", seed=601,
          layout=dict(sections=5, features=["drop", "drop", "drop", "narrow", "bend"],
                      pitch=(9.0, 11.0), yaw=6.0, width=10.0, narrow_width=4.5,
                      wall=1.0, platforms=0.3),

@@ -1,6 +1,8 @@
 #include "front_end/MainMenuManager.h"
 
+#include "front_end/ClickWiring.h"
 #include "front_end/MenuReopen.h"
+#include "front_end/OnlineSession.h"
 #include "front_end/SettingsScreen.h"
 
 #include "modes/MarathonData.h"
@@ -41,14 +43,18 @@ void MainMenuManager::Reflect(TypeBuilder<MainMenuManager>& t) {
         .Field("quickRaceOption", &MainMenuManager::quickRaceOption)
         .Field("infoOption", &MainMenuManager::infoOption)
         .Field("localHighScoresOption", &MainMenuManager::localHighScoresOption)
+        .Field("onlineOption", &MainMenuManager::onlineOption)
         .Field("settingsOption", &MainMenuManager::settingsOption)
         .Field("quitOption", &MainMenuManager::quitOption)
         .Field("versionText", &MainMenuManager::versionText)
+        .Field("noticeText", &MainMenuManager::noticeText)
         .Method("OnMarathonClick", &MainMenuManager::OnMarathonClick)
         .Method("OnQuickRaceClick", &MainMenuManager::OnQuickRaceClick)
         .Method("OnInfoClick", &MainMenuManager::OnInfoClick)
         .Method("OnLocalHighScoresClick", &MainMenuManager::OnLocalHighScoresClick)
         .Method("OnSettingsClick", &MainMenuManager::OnSettingsClick)
+        .Method("OnOnlineClick", &MainMenuManager::OnOnlineClick)
+        .Method("OnJoinClick", &MainMenuManager::OnJoinClick)
         .Method("OnQuitClick", &MainMenuManager::OnQuitClick)
         .Method("OnBackClick", &MainMenuManager::OnBackClick);
 }
@@ -68,21 +74,16 @@ void MainMenuManager::Awake() {
     if (versionText) {
         versionText->SetText(Version());
     }
-    // The buttons may outlive the menu within a frame of a scene change: they hold it weakly.
-    const auto attach = [self = Ref<MainMenuManager>(this)](const Ref<MenuOption>& option,
-                                                            void (MainMenuManager::*handler)()) {
-        if (option && option->button) {
-            option->button->AddListener([self, handler] {
-                if (self) {
-                    (self.Get()->*handler)();
-                }
-            });
+    const auto attach = [this](const Ref<MenuOption>& option, void (MainMenuManager::*handler)()) {
+        if (option) {
+            ClickWiring::Attach(option->button, *this, handler);
         }
     };
     attach(marathonOption, &MainMenuManager::OnMarathonClick);
     attach(quickRaceOption, &MainMenuManager::OnQuickRaceClick);
     attach(infoOption, &MainMenuManager::OnInfoClick);
     attach(localHighScoresOption, &MainMenuManager::OnLocalHighScoresClick);
+    attach(onlineOption, &MainMenuManager::OnOnlineClick);
     attach(settingsOption, &MainMenuManager::OnSettingsClick);
     attach(quitOption, &MainMenuManager::OnQuitClick);
     for (const Ref<MenuOption>* desktopOnly : {&settingsOption, &quitOption}) {
@@ -103,6 +104,10 @@ void MainMenuManager::Start() {
 
 Routine MainMenuManager::OpenFirstPanel() {
     std::optional<MenuReopen::Note> reopen = MenuReopen::Take();
+    if (!reopen && OnlineSession::Current() != nullptr) {
+        // Back from an online race: the lobby again.
+        reopen = MenuReopen::Note{MenuPanelType::Lobby, ""};
+    }
     if (!reopen) {
         co_await Wait::ForRoutine(StartRoutine(
             *this, EnablePanel(ScoreListMarathonDrawer::lastScore ? MenuPanelType::LocalHighScores
@@ -163,6 +168,9 @@ Routine MainMenuManager::EnablePanel(MenuPanelType type) {
         }
     }
     SetFocus(type == MenuPanelType::Menu ? 0 : -1);
+    if (type != MenuPanelType::Menu && noticeText) {
+        noticeText->SetText("");
+    }
     if (fader && Time::time() > NO_FADE_BEFORE_SECONDS) {
         co_await Wait::ForTween(fader->FadeIn());
     }
@@ -206,7 +214,9 @@ bool MainMenuManager::BackPressed() const {
 bool MainMenuManager::TapGoesToMenu() const {
     // The settings screen is worked with the pointer and the keys; it is left with Escape or
     // its own button only.
-    return ShouldReturnToMenuAtClick() && currentPanelType != MenuPanelType::Settings;
+    return ShouldReturnToMenuAtClick() && currentPanelType != MenuPanelType::Settings &&
+           currentPanelType != MenuPanelType::Online && currentPanelType != MenuPanelType::Join &&
+           currentPanelType != MenuPanelType::Lobby;
 }
 
 bool MainMenuManager::SettingsTakeTheKeys() const {
@@ -219,8 +229,9 @@ bool MainMenuManager::SettingsTakeTheKeys() const {
 
 std::vector<MenuOption*> MainMenuManager::Options() const {
     std::vector<MenuOption*> options;
-    for (const Ref<MenuOption>* option : {&marathonOption, &quickRaceOption, &infoOption,
-                                          &localHighScoresOption, &settingsOption, &quitOption}) {
+    for (const Ref<MenuOption>* option :
+         {&marathonOption, &quickRaceOption, &infoOption, &localHighScoresOption, &settingsOption,
+          &quitOption, &onlineOption}) {
         if (*option && (*option)->button && (*option)->GetGameObject().ActiveSelf()) {
             options.push_back(option->Get());
         }
@@ -267,6 +278,13 @@ void MainMenuManager::Back() {
         case MenuPanelType::Title:
             Device::Quit();
             break;
+        case MenuPanelType::Lobby:
+            OnlineSession::End();
+            StartRoutine(*this, EnablePanel(MenuPanelType::Online));
+            break;
+        case MenuPanelType::Join:
+            StartRoutine(*this, EnablePanel(MenuPanelType::Online));
+            break;
         default:
             StartRoutine(*this, EnablePanel(MenuPanelType::Menu));
             break;
@@ -304,9 +322,31 @@ void MainMenuManager::OnSettingsClick() {
     StartRoutine(*this, EnablePanel(MenuPanelType::Settings));
 }
 
+void MainMenuManager::OnOnlineClick() {
+    PlayClickSFX();
+    StartRoutine(*this, EnablePanel(MenuPanelType::Online));
+}
+
+void MainMenuManager::OnJoinClick() {
+    PlayClickSFX();
+    StartRoutine(*this, EnablePanel(MenuPanelType::Join));
+}
+
+void MainMenuManager::OnLobbyOpened() {
+    StartRoutine(*this, EnablePanel(MenuPanelType::Lobby));
+}
+
+void MainMenuManager::OnLobbyLost(const std::string& why) {
+    OnlineSession::End();
+    if (noticeText) {
+        noticeText->SetText(why);
+    }
+    StartRoutine(*this, EnablePanel(MenuPanelType::Menu));
+}
+
 void MainMenuManager::OnBackClick() {
     PlayClickSFX();
-    StartRoutine(*this, EnablePanel(MenuPanelType::Menu));
+    Back();
 }
 
 void MainMenuManager::OnQuitClick() {

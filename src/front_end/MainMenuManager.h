@@ -32,10 +32,14 @@ public:
     Ref<MenuOption> quickRaceOption;
     Ref<MenuOption> infoOption;
     Ref<MenuOption> localHighScoresOption;
+    // May be absent from the scene.
+    Ref<MenuOption> onlineOption;
     // Desktop options; either may be absent from the scene.
     Ref<MenuOption> settingsOption;
     Ref<MenuOption> quitOption;
     Ref<RichTextLabel> versionText;
+    // On the menu panel: why an online lobby ended (optional).
+    Ref<RichTextLabel> noticeText;
 
     // "Version {0}" with the application's version.
     static std::string Version();
@@ -54,8 +58,14 @@ public:
     void OnInfoClick();
     void OnLocalHighScoresClick();
     void OnSettingsClick();
+    void OnOnlineClick();
+    void OnJoinClick();
+    // Joined or hosting: the lobby panel.
+    void OnLobbyOpened();
+    // The lobby ended: the menu panel, telling why.
+    void OnLobbyLost(const std::string& why);
     void OnQuitClick();
-    // Back to the menu panel (the settings screen's back button).
+    // One step back, as Escape (the back buttons of the settings and online screens).
     void OnBackClick();
     // Fades out and reads the menu's scene again, which then opens on the settings screen
     // with `focusedSetting`'s row focused (after a change of language).

@@ -49,6 +49,12 @@ void LobbyClient::SetReady(bool ready) {
     }
 }
 
+void LobbyClient::SetPanel(int panel, PanelKind kind) {
+    if (phase_ == Phase::Joined && panel >= 0 && panel < PANELS) {
+        Send(lobby::SetPanel{static_cast<uint8_t>(panel), kind});
+    }
+}
+
 void LobbyClient::RequestStart() {
     if (phase_ == Phase::Joined && Leads()) {
         Send(StartRace{});
@@ -106,6 +112,7 @@ void LobbyClient::Receive(const std::vector<uint8_t>& data) {
         panel_ = welcome->panel;
     } else if (const auto* refused = std::get_if<Refused>(&message)) {
         phase_ = Phase::Refused;
+        refused_ = *refused;
         ending_ = RefusalText(*refused, hello_.version);
     } else if (const auto* state = std::get_if<LobbyState>(&message)) {
         state_ = *state;

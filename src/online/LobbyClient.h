@@ -27,6 +27,8 @@ public:
     void Service(int timeoutMs, uint64_t nowMs);
     static constexpr uint64_t HEARTBEAT_MS = 200;
     void SetReady(bool ready);
+    // The leader's change of a panel no player holds; the host refuses it from anyone else.
+    void SetPanel(int panel, lobby::PanelKind kind);
     // The leader asks the host to start the race; the host refuses while a player's panel is
     // not ready (see State()), and then nothing changes.
     void RequestStart();
@@ -51,6 +53,8 @@ public:
     const FollowerRace* Follower() const { return follower_ ? &*follower_ : nullptr; }
     // Why the lobby ended for this client, when it did: the refusal or the closing.
     const std::string& Ending() const { return ending_; }
+    // The host's refusal, when it refused this client.
+    const std::optional<lobby::Refused>& RefusedWith() const { return refused_; }
 
     // The player's text for a refusal, naming what did not match.
     static std::string RefusalText(const lobby::Refused& refused, const std::string& ownVersion);
@@ -71,6 +75,7 @@ private:
     std::optional<FollowerRace> follower_;
     uint64_t lastHeartbeatMs_ = 0;
     std::string ending_;
+    std::optional<lobby::Refused> refused_;
 };
 
 }  // namespace orbrace

@@ -47,9 +47,10 @@ MarathonData* CurrentMarathon() {
     return GameManager::modeData ? GameManager::modeData->AsMarathon() : nullptr;
 }
 
-// The next scene could not be built: there is nowhere left to go, so the game ends cleanly
-// (the scene manager has logged why).
+// On a running clock, as a replay plays it back (the selection leaves the clock frozen); if the
+// scene cannot be built there is nowhere left to go and the game ends (the loader said why).
 void LoadOrQuit(const char* sceneName) {
+    Time::SetTimeScale(1.0f);
     if (!SceneManager::I().LoadScene(sceneName)) {
         Device::Quit();
     }
@@ -216,7 +217,7 @@ void GameManager::PauseWhenTheWindowIsLeft() {
     }
     focusPausePending_ = false;
     // Computer racers need nobody watching; coming back does not resume, the player does.
-    if (HasHumanRacer() && !Paused()) {
+    if (HasHumanRacer() && !Paused() && !PlaysAReplay()) {
         Log::Info("The race is paused while the game window is not in front");
         TogglePause();
     }
@@ -510,6 +511,7 @@ void GameManager::TogglePause() {
 void GameManager::EndGame(Orb& winnerOrb) {
     endTime = CurrentTime();
     state = GameState::End;
+    winner = Ref<Orb>(&winnerOrb);
     Log::Info("Player {0} won in {1}s!", winnerOrb.number, endTime);
     if (endSFX) {
         endSFX->Play();
@@ -553,7 +555,8 @@ Task<> GameManager::EndSequence(Ref<GameManager> manager, Ref<Orb> winnerOrb) {
     if (manager->canvasController && manager->canvasController->fader) {
         co_await Wait::ForTween(manager->canvasController->fader->FadeOut());
     }
-    if (manager && winnerOrb) {
+    // A replay's playback decides where it goes on to.
+    if (manager && winnerOrb && !manager->PlaysAReplay()) {
         manager->GoToNextScene(*winnerOrb);
     }
 }

@@ -15,11 +15,13 @@
 #include "platform/core/SceneSingleton.h"
 #include "platform/routine/Task.h"
 #include "race/RaceRecorder.h"
+#include "race/ReplayPlayback.h"
 #include "race_types/Element.h"
 #include "race_types/GameState.h"
 #include "race_types/PlayerType.h"
 #include "race_ui/RaceControl.h"
 #include "replay/Replay.h"
+#include "replay/ReplayInputSource.h"
 #include "track/OrbLookup.h"
 #include "util/TemplateReference.h"
 
@@ -66,6 +68,8 @@ public:
     // Told of every card a computer racer plays (racer number, card), after its effect is
     // set off; for an online host, which shows them to its players. Empty otherwise.
     std::function<void(int, CardType)> onComputerCard;
+    // The first orb in the goal; empty until then.
+    Ref<Orb> winner;
 
     // More than one racing orb is not a computer player.
     bool IsMultiplayer() const override;
@@ -77,6 +81,8 @@ public:
     const std::vector<Ref<Orb>>& RacingOrbs() const override { return nonNullOrbArray; }
     std::optional<glm::vec3> StartCenter() const override;
     bool PicksTheMarathonOrb() const override;
+    bool PlaysAReplay() const override { return replayInputs && replayInputs->Playing(); }
+    Status WatchReplay() override { return ReplayPlayback::Watch(*this); }
     // The first racing orb of that element, or null.
     Orb* GetOrb(Element element) const;
     // The racing orbs for what acts on them (the card handler, the card effects).

@@ -14,6 +14,7 @@
 #include "race_ui/PlayerHUD.h"
 #include "race_ui/PlayerSelectNavigator.h"
 #include "race_ui/PlayerSelectScreen.h"
+#include "race_ui/ReplayOffer.h"
 #include "track/Orb.h"
 #include "track/SegmentEffect.h"
 
@@ -67,6 +68,7 @@ void RaceWiring::WireScreens(GameManager& race) {
     HandRaceTo<OrbPickNavigator>(self);
     HandRaceTo<PlayerSelectNavigator>(self);
     HandRaceTo<PlayerSelectScreen>(self);
+    HandRaceTo<ReplayOffer>(self);
 }
 
 void RaceWiring::WireCards(GameManager& race) {

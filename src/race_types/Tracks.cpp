@@ -21,7 +21,7 @@ constexpr std::array<Tracks::Track, 6> TRACKS = {{
 }};
 
 bool SameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
         return std::tolower(static_cast<unsigned char>(x)) ==
                std::tolower(static_cast<unsigned char>(y));
     });
@@ -38,8 +38,8 @@ const Tracks::Track& Tracks::Default() {
 }
 
 const Tracks::Track* Tracks::Find(std::string_view name) {
-    const auto found =
-        std::ranges::find_if(TRACKS, [&](const Track& t) { return SameName(t.name, name); });
+    const auto found = std::find_if(TRACKS.begin(), TRACKS.end(),
+                                    [&](const Track& t) { return SameName(t.name, name); });
     return found == TRACKS.end() ? nullptr : &*found;
 }
 

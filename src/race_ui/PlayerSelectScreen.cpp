@@ -80,11 +80,9 @@ bool PlayerSelectScreen::TypeIsInUse(PlayerType type) const {
                        [type](const Ref<PlayerSelectPanel>& p) { return p && p->type == type; });
 }
 
-namespace {
-std::string InputKey(int playerNumber) {
-    return FormatComposite(CultureInfo::Invariant(), PlayerSelectScreen::INPUT_KEY, playerNumber);
+std::string PlayerSelectScreen::InputKey(int playerNumber) {
+    return FormatComposite(CultureInfo::Invariant(), INPUT_KEY, playerNumber);
 }
-}  // namespace
 
 void PlayerSelectScreen::Save(int playerNumber, PlayerType type) {
     PlayerPrefs::SetInt(InputKey(playerNumber), static_cast<int>(type));

@@ -22,6 +22,8 @@ public:
     // The race, handed over by the race manager when it builds the race; empty elsewhere.
     Ref<RaceControl> race;
     static constexpr std::string_view INPUT_KEY = "PlayerInput{0}";
+    // The stored choice's key of panel `playerNumber`.
+    static std::string InputKey(int playerNumber);
 
     // By ascending number (ties in scene order).
     std::vector<Ref<PlayerSelectPanel>> panelArray;

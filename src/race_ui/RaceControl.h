@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/core/Ref.h"
+#include "platform/core/Result.h"
 #include "race_types/GameState.h"
 
 namespace orbrace {
@@ -35,6 +36,8 @@ public:
     virtual std::optional<glm::vec3> StartCenter() const = 0;
     // A marathon whose human has not picked an orb yet, in the race's player selection.
     virtual bool PicksTheMarathonOrb() const = 0;
+    // The race is a replay played again (nothing of it is kept, nothing is offered at its end).
+    virtual bool PlaysAReplay() const = 0;
 
     virtual void TogglePause() = 0;
     virtual void CancelGame() = 0;
@@ -45,6 +48,9 @@ public:
     virtual void StartMarathon(Orb& selectedOrb) = 0;
     virtual void BackToMainMenu(bool gameLost) = 0;
     virtual void OnCameraInitialAnimationEnd() = 0;
+    // Once the race is decided: plays its replay in the window, then goes on where the race
+    // would have gone. A replay that cannot be read is a failure and the race goes on.
+    virtual Status WatchReplay() = 0;
 
 protected:
     ~RaceControl() = default;

@@ -12,6 +12,8 @@
 #include "race_ui/PlayerSelectNavigator.h"
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
+#include "race_ui/ReplayBar.h"
+#include "race_ui/ReplayOffer.h"
 #include "race_ui/TextBacking.h"
 #include "race_ui/TrackSelectRow.h"
 #include "util/CameraShake.h"
@@ -33,6 +35,8 @@ void RegisterRaceUiComponents(ComponentRegistry& registry) {
     registry.Register<PauseMenu>("PauseMenu");
     registry.Register<OrbPickNavigator>("OrbPickNavigator");
     registry.Register<FPSHUD>("FPSHUD");
+    registry.Register<ReplayOffer>("ReplayOffer");
+    registry.Register<ReplayBar>("ReplayBar");
 }
 
 }  // namespace orbrace

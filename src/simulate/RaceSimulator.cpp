@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "race/GameManager.h"
 #include "race/Goal.h"
+#include "race/ReplayFeed.h"
 #include "race_types/Element.h"
 #include "race_types/Tracks.h"
 #include "race_ui/CanvasController.h"
@@ -119,7 +120,7 @@ public:
 
     // The race of `replay`: its frames, its confirm and its inputs in place of the bot's.
     void Feed(const Replay& replay) {
-        playback_ = &replay;
+        feed_.emplace(replay);
         frameSeconds_ = replay.frameSeconds;
     }
 
@@ -136,7 +137,9 @@ public:
             if (manager == nullptr) {
                 return;
             }
-            StartPlayback(*manager);
+            if (feed_) {
+                feed_->Start(*manager);
+            }
             if (manager->state == GameState::End) {
                 return;
             }
@@ -155,14 +158,14 @@ public:
                     return;
                 }
                 trackCheck_.Observe(manager->nonNullOrbArray, manager->CurrentTime());
-                if (playback_ != nullptr) {
-                    PlayRecordedInputs(*manager);
+                if (feed_) {
+                    feed_->PlayInputs(*manager);
                 } else {
                     PlayBotCards(*manager);
                 }
                 CountCards(*manager);
             }
-            engine_.Step(FrameLength());
+            engine_.Step(feed_ ? feed_->NextFrameLength() : frameSeconds_);
             ++frame_;
         }
     }
@@ -218,79 +221,12 @@ public:
     }
 
 private:
-    // A recorded frame's own length, else the frame length of the race; the runs are walked
-    // along with the frames.
-    double FrameLength() {
-        if (playback_ == nullptr) {
-            return frameSeconds_;
-        }
-        const std::vector<ReplayFrameRun>& runs = playback_->frames;
-        while (run_ < runs.size() && framesInRun_ >= runs[run_].count) {
-            ++run_;
-            framesInRun_ = 0;
-        }
-        if (run_ >= runs.size()) {
-            return frameSeconds_;
-        }
-        ++framesInRun_;
-        return runs[run_].seconds;
-    }
-
     // The race scene's manager, looked up once per race like the goal.
     GameManager* Manager() {
         if (!manager_) {
             manager_ = Ref<GameManager>(engine_.Scenes().FindObjectOfType<GameManager>());
         }
         return manager_.Get();
-    }
-
-    // The hands take the replay's inputs from the scene's first frame on. Inputs simulate's
-    // marathon bot pressed between frames are played by this loop (see PlayRecordedInputs); the
-    // rest go to the race.
-    void StartPlayback(GameManager& manager) {
-        if (playback_ == nullptr || !manager.replayInputs || manager.replayInputs->Playing()) {
-            return;
-        }
-        std::vector<ReplayInput> toTheRace;
-        for (const ReplayInput& input : playback_->inputs) {
-            const bool ofTheBot = playback_->pressedBetweenFrames && input.racer != 0;
-            (ofTheBot ? botInputs_ : toTheRace).push_back(input);
-        }
-        manager.replayInputs->Play(std::move(toTheRace));
-    }
-
-    // A replay's pauses, and in a marathon the bot's presses: the bot pressed between
-    // frames, so its presses are played between frames too, before the hand would.
-    void PlayRecordedInputs(GameManager& manager) {
-        if (!manager.replayInputs) {
-            return;
-        }
-        while (manager.replayInputs->NextDue(0)) {
-            manager.TogglePause();
-        }
-        const uint32_t steps = manager.replayInputs->Steps();
-        for (; nextBotInput_ < botInputs_.size() && botInputs_[nextBotInput_].step <= steps;
-             ++nextBotInput_) {
-            const ReplayInput& input = botInputs_[nextBotInput_];
-            // A player's highlight moves (a marathon played in the game) play nothing.
-            if (input.kind != ReplayInput::Kind::PlayCard ||
-                input.racer >= manager.orbArray.size() || !manager.orbArray[input.racer] ||
-                !manager.orbArray[input.racer]->cardZone) {
-                continue;
-            }
-            const std::vector<Ref<Card>>& hand = manager.orbArray[input.racer]->cardZone->cardList;
-            if (input.card < hand.size() && hand[input.card] && hand[input.card]->Valid()) {
-                PressCard(*hand[input.card]);
-            }
-        }
-    }
-
-    static void PressCard(Card& card) {
-        if (card.button) {
-            card.button->Press();
-        } else {
-            card.TryToUse();
-        }
     }
 
     // The setup's track whatever the mode, which becomes the current track.
@@ -314,21 +250,13 @@ private:
         }
     }
 
-    // The confirm button of the player selection, pressed once it takes presses (after the
-    // screen has faded in), as a player would; a replay's not before the frame it was.
+    // The confirm button of the player selection, as a player would; a replay's not before
+    // the frame it was.
     void Confirm(GameManager& manager) {
-        if (!manager.canvasController || !manager.canvasController->playerSelectScreen) {
-            return;
-        }
-        if (playback_ != nullptr && frame_ < static_cast<long>(playback_->confirmFrame)) {
-            return;
-        }
-        const Ref<Button>& confirm = manager.canvasController->playerSelectScreen->confirmButton;
-        if (confirm && confirm->GetGameObject().ActiveInHierarchy() && confirm->IsInteractable()) {
-            if (!confirmFrame_) {
-                confirmFrame_ = static_cast<uint32_t>(frame_);
-            }
-            confirm->Press();
+        const bool pressed =
+            feed_ ? feed_->Confirm(manager, frame_) : ReplayFeed::PressConfirm(manager);
+        if (pressed && !confirmFrame_) {
+            confirmFrame_ = static_cast<uint32_t>(frame_);
         }
     }
 
@@ -346,7 +274,7 @@ private:
                         manager.replayInputs->Note(ReplayInput::Kind::PlayCard, orb->number,
                                                    static_cast<int>(i));
                     }
-                    PressCard(*hand[i]);
+                    ReplayFeed::PressCard(*hand[i]);
                     break;
                 }
             }
@@ -368,12 +296,8 @@ private:
     bool installed_ = false;
     Ref<GoalWatcher> watcher_;
     Ref<GameManager> manager_;
-    const Replay* playback_ = nullptr;
-    std::vector<ReplayInput> botInputs_;
-    size_t nextBotInput_ = 0;
+    std::optional<ReplayFeed> feed_;
     double frameSeconds_ = RaceSimulator::FRAME_SECONDS;
-    size_t run_ = 0;
-    uint32_t framesInRun_ = 0;
     // Frames since the scene was loaded.
     long frame_ = 0;
     std::optional<uint32_t> confirmFrame_;

@@ -75,7 +75,7 @@ void TrackCheck::WatchEffects(const std::vector<Ref<Orb>>& orbs, double seconds)
         if (seconds - p.at < EFFECT_WAIT_SECONDS) {
             return false;
         }
-        const bool changed = std::ranges::any_of(p.orbs, [](const auto& entry) {
+        const bool changed = std::any_of(p.orbs.begin(), p.orbs.end(), [](const auto& entry) {
             const auto& [orb, before] = entry;
             return orb && orb->rigidBody &&
                    glm::length(orb->rigidBody->Velocity() - before) > CHANGED_SPEED;

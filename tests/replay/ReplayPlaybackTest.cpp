@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include "replay/ReplayCheck.h"
 #include "replay/ReplayReader.h"
 #include "replay/ReplayWriter.h"
-#include "simulate/ReplayCommand.h"
 #include "support/GameBinary.h"
 #include "support/ScratchFolder.h"
 
@@ -176,7 +176,8 @@ TEST_F(ReplayPlayback, DamagedFilesAreRefusedInOneLine) {
 TEST_F(ReplayPlayback, UsageErrorsAreOneLine) {
     const std::string file = "'" + Recorded("quick", 1).string() + "'";
     for (const std::string& arguments :
-         {"--replay " + file, std::string("--replay"), "--replay " + file + " --headless --laps 3",
+         {"--replay " + file + " --laps 3", std::string("--replay"),
+          "--replay " + file + " --headless --laps 3",
           "--replay " + file + " --replay " + file + " --headless"}) {
         const GameRun run = RunGameBinary(arguments, "timeout 60");
         EXPECT_EQ(run.exitCode, 2) << arguments << "\n" << run.output;
@@ -227,7 +228,7 @@ TEST(ReplayComparison, FirstDifferenceIsTheFirstCheckpointOrTheEnd) {
     for (const Case& c : cases) {
         Replay played = recorded;
         c.change(played);
-        const auto difference = ReplayCommand::FirstDifference(recorded, played);
+        const auto difference = ReplayCheck::FirstDifference(recorded, played);
         EXPECT_EQ(difference.value_or(""), c.expected) << c.name;
     }
 }

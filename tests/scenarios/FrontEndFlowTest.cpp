@@ -214,8 +214,8 @@ TEST_F(FrontEndFlow, TheKeyboardFocusReachesEveryOptionAndEnterChoosesIt) {
     t.Frames(SECOND);
 
     // The first option has the focus as soon as the menu opens; Down walks the others.
-    const char* names[] = {"Marathon",    "Quick race", "How to play",
-                           "High scores", "Settings",   "Quit"};
+    const char* names[] = {"Marathon", "Quick race", "How to play", "High scores",
+                           "Settings", "Quit",       "Online race"};
     for (const char* name : names) {
         if (name != names[0]) {
             Tap(KeyCode::DownArrow);
@@ -229,7 +229,7 @@ TEST_F(FrontEndFlow, TheKeyboardFocusReachesEveryOptionAndEnterChoosesIt) {
     }
     // Down once more wraps round to the first, up back to the last and on to the third.
     for (KeyCode key : {KeyCode::DownArrow, KeyCode::UpArrow, KeyCode::UpArrow, KeyCode::UpArrow,
-                        KeyCode::UpArrow}) {
+                        KeyCode::UpArrow, KeyCode::UpArrow}) {
         Tap(key);
         t.Frames(20);
     }

@@ -137,14 +137,14 @@ TEST_P(KeysAndGamepad, TheMenuOpensOnItsFirstOptionAndEveryOptionIsReached) {
     OpenTheMenu();
     EXPECT_EQ(Focused(), "Marathon") << "the first option is focused when the menu opens";
     EXPECT_TRUE(Object("Canvas/Menu Panel/Marathon/Focus").ActiveSelf()) << "and it shows";
-    const char* order[] = {"Quick race", "How to play", "High scores",
-                           "Settings",   "Quit",        "Marathon"};
+    const char* order[] = {"Quick race", "How to play", "High scores", "Settings",
+                           "Quit",       "Online race", "Marathon"};
     for (const char* name : order) {
         Do(Press::Down);
         EXPECT_EQ(Focused(), name);
     }
     Do(Press::Up);
-    EXPECT_EQ(Focused(), "Quit") << "up from the first wraps round to the last";
+    EXPECT_EQ(Focused(), "Online race") << "up from the first wraps round to the last";
 
     // Each panel reached from the menu goes back to it, and the menu's focus starts over.
     struct Visit {
@@ -154,7 +154,7 @@ TEST_P(KeysAndGamepad, TheMenuOpensOnItsFirstOptionAndEveryOptionIsReached) {
     for (const Visit visit :
          {Visit{2, MenuPanelType::Info}, Visit{3, MenuPanelType::LocalHighScores},
           Visit{4, MenuPanelType::Settings}}) {
-        Do(Press::Down);  // from Quit to Marathon
+        Do(Press::Down);  // from the last option to Marathon
         for (int i = 0; i < visit.downs; ++i) {
             Do(Press::Down);
         }
@@ -165,7 +165,7 @@ TEST_P(KeysAndGamepad, TheMenuOpensOnItsFirstOptionAndEveryOptionIsReached) {
         ASSERT_TRUE(WaitForPanel(MenuPanelType::Menu)) << "back from " << EnumName(visit.panel);
         t.Frames(SECOND);
         EXPECT_EQ(Focused(), "Marathon");
-        Do(Press::Up);  // onto Quit, where the next visit starts
+        Do(Press::Up);  // onto the last option, where the next visit starts
     }
     Do(Press::Back);
     EXPECT_TRUE(WaitForPanel(MenuPanelType::Title)) << "back from the menu shows the title";

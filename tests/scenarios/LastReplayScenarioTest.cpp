@@ -17,6 +17,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "race/GameManager.h"
+#include "race_types/Tracks.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "replay/ReplayLibrary.h"
 #include "replay/ReplayReader.h"
@@ -71,6 +72,7 @@ struct Race {
     const char* name;
     std::unique_ptr<ModeData> (*mode)();
     Replay::Mode recorded;
+    bool changesTrack = false;  // moves the quick race to the next track on the selection
 };
 
 std::unique_ptr<ModeData> QuickRace() {
@@ -89,14 +91,32 @@ std::unique_ptr<ModeData> Marathon() {
     return marathon;
 }
 
+// On the selection: down to the track row past the four panels, one track on, then Return
+// takes the focus to the confirm button and presses it.
+void ChooseOnTheSelection(ScriptedInput& script, long selectFrame, bool changesTrack) {
+    // The selection takes input once it has shown itself.
+    if (selectFrame < 30 || selectFrame % 10 != 0) {
+        return;
+    }
+    const long press = selectFrame / 10 - 2;
+    if (changesTrack && press <= 4) {
+        script.TapKey(KeyCode::DownArrow);
+    } else if (changesTrack && press == 5) {
+        script.TapKey(KeyCode::RightArrow);
+    } else if (press % 2 == 0) {
+        script.TapKey(KeyCode::Return);
+    }
+}
+
 // Frames until the winner is in, the keyboard player playing a card every 6 s.
-void PlayAsThePlayer(std::unique_ptr<ModeData> mode) {
+void PlayAsThePlayer(std::unique_ptr<ModeData> mode, bool changesTrack) {
     TestEngine t;
     ScriptedInput& script = t.Script();
     GameManager::modeData = std::move(mode);
     GameManager::modeData->keepsReplays = true;
     t.LoadScene(ModeData::RaceScene(GameManager::modeData.get()));
     long frame = 0;
+    long selectFrame = 0;
     long raceFrame = 0;
     for (; frame < 60L * 300; ++frame) {
         GameManager* manager = GameManager::I();
@@ -104,9 +124,8 @@ void PlayAsThePlayer(std::unique_ptr<ModeData> mode) {
         if (manager->state == GameState::End) {
             break;
         }
-        if (manager->state == GameState::SelectPlayer && frame % 20 == 0) {
-            // Return takes the focus to the confirm button, then presses it.
-            script.TapKey(KeyCode::Return);
+        if (manager->state == GameState::SelectPlayer) {
+            ChooseOnTheSelection(script, selectFrame++, changesTrack);
         } else if (manager->state == GameState::Ocurring) {
             switch (raceFrame++ % 360) {
                 case 300:
@@ -129,15 +148,18 @@ void PlayAsThePlayer(std::unique_ptr<ModeData> mode) {
 }
 
 TEST(LastReplayScenario, APlayersRaceKeepsItsReplayAndPlaysBackToTheSameEnd) {
-    for (const Race& race : {Race{"quick race", &QuickRace, Replay::Mode::QuickRace},
-                             Race{"marathon", &Marathon, Replay::Mode::Marathon}}) {
+    for (const Race& race :
+         {Race{"quick race", &QuickRace, Replay::Mode::QuickRace},
+          Race{"quick race moved to the next track", &QuickRace, Replay::Mode::QuickRace, true},
+          Race{"marathon", &Marathon, Replay::Mode::Marathon}}) {
         SCOPED_TRACE(race.name);
         const DataHome home;
         // Whatever state the generator is in: the race draws and keeps its own seed.
         Random::Seed(987654321);
         PlayerPrefs::Close();
         AdvertisementHandler::Reset();
-        ASSERT_NO_FATAL_FAILURE(PlayAsThePlayer(race.mode()));
+        Tracks::quickRace = "meadow";
+        ASSERT_NO_FATAL_FAILURE(PlayAsThePlayer(race.mode(), race.changesTrack));
 
         const std::filesystem::path last = home.Folder() / "orbrace" / "replays" / "last.replay";
         EXPECT_EQ(ReplayLibrary::LastReplay(), last);
@@ -145,6 +167,7 @@ TEST(LastReplayScenario, APlayersRaceKeepsItsReplayAndPlaysBackToTheSameEnd) {
         ASSERT_TRUE(kept.Ok()) << kept.ErrorMessage();
         const Replay& replay = kept.Value();
         EXPECT_EQ(replay.mode, race.recorded);
+        EXPECT_EQ(replay.scene, race.changesTrack ? "TrackCanyon" : "Game");
         EXPECT_GT(replay.frames.size(), 10u) << "the frames' lengths are kept";
         int played = 0;
         for (const ReplayInput& input : replay.inputs) {

@@ -118,7 +118,7 @@ private:
     }
 
     // Every 10 s the keyboard player, holding a few cards by then, moves the highlight down
-    // and plays; every 4 s the gamepad player does; at 12.5 s the keyboard player pauses for
+    // and plays; every 8 s the gamepad player does; at 12.5 s the keyboard player pauses for
     // half a second.
     void Press(long raceFrame) {
         switch (raceFrame % 600) {
@@ -135,7 +135,7 @@ private:
             default:
                 break;
         }
-        switch (raceFrame % 240) {
+        switch (raceFrame % 480) {
             case 160:
                 script_->PressJoystickButton(PAD, PAD_DOWN);
                 break;

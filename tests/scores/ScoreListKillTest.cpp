@@ -1,5 +1,3 @@
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -12,6 +10,7 @@
 #include "modes/MarathonData.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "scores/ScoreListMarathon.h"
+#include "support/Processes.h"
 
 namespace orbrace {
 namespace {
@@ -85,23 +84,14 @@ TEST_F(ScoreListKillTest, KilledWhileSavingLeavesTheOldOrTheNewTable) {
     int results = 0;
     for (int round = 0; round < ROUNDS; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            SaveResultsForever(ready[1]);
-        }
-        close(ready[1]);
+        const test::ReportingChild child =
+            test::ForkReporting([&](int ready) { SaveResultsForever(ready); });
+        ASSERT_GE(child.pid, 0);
         char go = 0;
-        ASSERT_EQ(read(ready[0], &go, 1), 1);
-        close(ready[0]);
+        ASSERT_EQ(read(child.reports, &go, 1), 1);
+        close(child.reports);
         usleep(static_cast<useconds_t>(delay(random)));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        ASSERT_TRUE(test::KillAndReap(child.pid));
 
         PlayerPrefs::Open(file);
         ScoreListMarathon list;
@@ -127,20 +117,11 @@ TEST_F(ScoreListKillTest, CopiesSavingTogetherLoseNoResult) {
     for (int round = 0; round < ROUNDS; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         fs::remove(file);
-        int start[2];
-        ASSERT_EQ(pipe(start), 0);
-        std::vector<pid_t> children;
-        for (int copy = 0; copy < COPIES; ++copy) {
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                close(start[1]);
-                PlayerPrefs::Open(file);
-                char go = 0;
-                // All copies wait here until the last one is made, then race for the store.
-                if (read(start[0], &go, 1) != 0) {
-                    _exit(3);
-                }
+        // Each copy has its store open when they all go, and races the others to save.
+        const auto openStore = [&](int) { PlayerPrefs::Open(file); };
+        const std::vector<int> codes = test::RunCopiesTogether(
+            COPIES,
+            [&](int copy) {
                 for (int n = 0; n < RESULTS_PER_COPY; ++n) {
                     MarathonData marathon;
                     marathon.level = 1 + copy + n * COPIES;
@@ -148,17 +129,10 @@ TEST_F(ScoreListKillTest, CopiesSavingTogetherLoseNoResult) {
                     marathon.SaveLastScore();
                 }
                 PlayerPrefs::Close();
-                _exit(0);
-            }
-            children.push_back(child);
-        }
-        close(start[0]);
-        close(start[1]);  // end of file: go
-        for (const pid_t child : children) {
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        }
+                return 0;
+            },
+            openStore);
+        EXPECT_EQ(codes, std::vector<int>(COPIES, 0));
         PlayerPrefs::Open(file);
         ScoreListMarathon list;
         EXPECT_TRUE(list.Load());

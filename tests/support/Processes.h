@@ -1,13 +1,17 @@
 #pragma once
 
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace orbrace::test {
 
@@ -58,6 +62,73 @@ inline std::string InXvfbCommand(const std::string& marker, const std::string& f
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     return marker + "=1 " + xvfb.string() + " -a -s \"-screen 0 " + screen + "\" " + self +
            " --gtest_filter='" + filter + "' 2>&1";
+}
+
+// Forks `copies` children; each runs prepare(copy), waits until the last one exists, then runs
+// body(copy) and exits with what it returns: copies of the game that reach a shared file at the
+// same moment. The children's exit codes, in copy order (-1 for one that did not exit by itself;
+// -2 when fork failed).
+inline std::vector<int> RunCopiesTogether(int copies, const std::function<int(int)>& body,
+                                          const std::function<void(int)>& prepare = {}) {
+    std::vector<int> codes(static_cast<size_t>(copies), -2);
+    int start[2];
+    if (pipe(start) != 0) {
+        return codes;
+    }
+    std::vector<pid_t> children;
+    for (int copy = 0; copy < copies; ++copy) {
+        const pid_t child = fork();
+        if (child == 0) {
+            close(start[1]);
+            if (prepare) {
+                prepare(copy);
+            }
+            char go = 0;
+            if (read(start[0], &go, 1) != 0) {
+                _exit(3);
+            }
+            _exit(body(copy));
+        }
+        children.push_back(child);
+    }
+    close(start[0]);
+    close(start[1]);  // end of file: all of them go at once
+    for (size_t i = 0; i < children.size(); ++i) {
+        int status = 0;
+        if (children[i] > 0 && waitpid(children[i], &status, 0) == children[i]) {
+            codes[i] = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+    }
+    return codes;
+}
+
+// A child process that reports its progress through a pipe; `reports` is the parent's end.
+struct ReportingChild {
+    pid_t pid = -1;
+    int reports = -1;
+};
+
+// Forks a child that runs body(its end of the pipe) and never returns from it.
+inline ReportingChild ForkReporting(const std::function<void(int)>& body) {
+    int ends[2];
+    if (pipe(ends) != 0) {
+        return {};
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        body(ends[1]);
+        _exit(1);
+    }
+    close(ends[1]);
+    return {child, ends[0]};
+}
+
+// Kills the child at once, as a power cut would; true when it died of that signal.
+inline bool KillAndReap(pid_t child) {
+    int status = 0;
+    return kill(child, SIGKILL) == 0 && waitpid(child, &status, 0) == child &&
+           WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 }  // namespace orbrace::test

@@ -71,6 +71,8 @@ public:
     }
 
     void Frame(double seconds = FRAME_SECONDS) { engine.Step(seconds); }
+    // A frame as the game's loop runs it: through the frame driver when one is set.
+    void ShownFrame(double seconds = FRAME_SECONDS) { engine.RunFrame(seconds); }
     void Frames(int count, double seconds = FRAME_SECONDS) {
         for (int i = 0; i < count; ++i) {
             engine.Step(seconds);

@@ -45,7 +45,7 @@ void RunFrames(Engine& engine, const AppOptions& options, const StopSignals* sto
             delta = frameClock.Next(std::chrono::duration<double>(now - last).count());
             last = now;
         }
-        engine.Step(delta);
+        engine.RunFrame(delta);
         Log::FlushIfDue();
         ++frame;
         if (options.frames && frame >= *options.frames) {
@@ -110,6 +110,18 @@ void ApplySettings(const AppOptions& options) {
     LogDisplay();
 }
 
+bool LoadFirstScene(Engine& engine, const AppOptions& options, const GameHooks& hooks) {
+    std::string first = options.scene;
+    if (first.empty() && hooks.firstScene) {
+        first = hooks.firstScene(options.mode);
+    }
+    if (!engine.Scenes().LoadScene(first)) {
+        return false;
+    }
+    engine.ApplySceneSwitch();
+    return true;
+}
+
 }  // namespace
 
 int App::Run(const AppOptions& options, const GameHooks& hooks) {
@@ -143,17 +155,16 @@ int App::Run(const AppOptions& options, const GameHooks& hooks) {
     if (options.mode && hooks.applyMode) {
         hooks.applyMode(*options.mode);
     }
-    std::string first = options.scene;
-    if (first.empty() && hooks.firstScene) {
-        first = hooks.firstScene(options.mode);
-    }
-    if (!engine.Scenes().LoadScene(first)) {
+    if (hooks.frameDriver) {
+        engine.SetFrameDriver(hooks.frameDriver());
+    } else if (!LoadFirstScene(engine, options, hooks)) {
         return 1;
     }
-    engine.ApplySceneSwitch();
     RunFrames(engine, options, stopSignals ? &*stopSignals : nullptr);
     const int code = engine.ExitCode();
     engine.Shutdown();
+    // While the store is still open: a driver may put the player's values back.
+    engine.SetFrameDriver(nullptr);
     PlayerPrefs::Close();
     Log::CloseFile();
     return code;

@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/app/AppOptions.h"
+#include "platform/core/FrameDriver.h"
 
 namespace orbrace {
 
@@ -22,6 +24,8 @@ struct GameHooks {
     std::function<std::optional<std::string>(const std::string&)> applyTrack;
     // The scene to start with when --scene is not given; --mode may choose another.
     std::function<std::string(const std::optional<ModeOption>&)> firstScene;
+    // Runs the frames from the start instead of a first scene (it loads its own scenes).
+    std::function<std::unique_ptr<FrameDriver>()> frameDriver;
     // Commands of their own: "orbrace NAME ARGS..." runs the entry with the executable's path
     // and ARGS, and exits with what it returns.
     std::map<std::string, std::function<int(const std::string&, const std::vector<std::string>&)>>

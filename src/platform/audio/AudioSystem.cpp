@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputManager.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/render/NoticeBoard.h"
@@ -76,7 +77,8 @@ void AudioSystem::ApplyGain() {
 
 void AudioSystem::PollInput() {
     // The input manager has read this frame's keys already (it is installed first).
-    if (Input::GetKeyDown(KeyCode::M)) {
+    const InputManager* input = Input::Manager();
+    if (Input::GetKeyDown(KeyCode::M) && (input == nullptr || !input->Typing())) {
         SetMuted(!Muted());
         PlayerPrefs::SetInt(MUTE_PREFERENCE_KEY, Muted() ? 1 : 0);
         Log::Info("{}", Muted() ? "Sound muted" : "Sound on");

@@ -130,7 +130,37 @@ void Engine::RunStarts() {
     runningValid_ = false;
 }
 
-void Engine::Step(double realDeltaSeconds) {
+void Engine::RunFrame(double realDeltaSeconds) {
+    if (!frameDriver_) {
+        Step(realDeltaSeconds);
+        return;
+    }
+    driving_ = true;
+    const bool goesOn = frameDriver_->Frame(*this, realDeltaSeconds);
+    driving_ = false;
+    if (nextFrameDriver_) {
+        frameDriver_ = std::move(nextFrameDriver_);
+    } else if (!goesOn) {
+        frameDriver_.reset();
+    }
+}
+
+void Engine::SetFrameDriver(std::unique_ptr<FrameDriver> driver) {
+    // The running driver is still on the stack: it goes once its frame is over.
+    if (driving_) {
+        nextFrameDriver_ = std::move(driver);
+        return;
+    }
+    frameDriver_ = std::move(driver);
+}
+
+void Engine::Redraw() {
+    for (auto& s : systems_) {
+        s->Render();
+    }
+}
+
+void Engine::Step(double realDeltaSeconds, bool draw) {
     const int fixedSteps = Time::BeginFrame(realDeltaSeconds);
     for (auto& s : systems_) {
         s->PollInput();
@@ -159,8 +189,8 @@ void Engine::Step(double realDeltaSeconds) {
     RefreshRunning();
     Dispatch(lateUpdating_, [](Component& c) { c.LateUpdate(); });
     scenes_->ProcessDestroys(Time::time());
-    for (auto& s : systems_) {
-        s->Render();
+    if (draw) {
+        Redraw();
     }
     for (auto& s : systems_) {
         s->EndOfFrame();

@@ -7,6 +7,7 @@
 #include "platform/core/Assets.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/core/FrameDriver.h"
 #include "platform/core/SceneManager.h"
 
 namespace orbrace {
@@ -68,8 +69,17 @@ public:
         return nullptr;
     }
 
-    // One frame that took `realDeltaSeconds` of real time.
-    void Step(double realDeltaSeconds);
+    // One frame that took `realDeltaSeconds` of real time; with `draw` false nothing is
+    // drawn (a frame shown only with the ones after it).
+    void Step(double realDeltaSeconds, bool draw = true);
+    // Draws the scenes as they are, without a frame of the game: nothing runs or moves.
+    void Redraw();
+    // One shown frame: through the frame driver when one is set, else one Step.
+    void RunFrame(double realDeltaSeconds);
+    // From the next shown frame on, `driver` runs the frames until it says it is done;
+    // it may be set from inside a frame.
+    void SetFrameDriver(std::unique_ptr<FrameDriver> driver);
+    bool HasFrameDriver() const { return frameDriver_ != nullptr; }
     // Activates a scene requested with SceneManager::LoadScene before the first frame.
     void ApplySceneSwitch();
     // Unloads every scene; the systems stay until the engine goes.
@@ -95,6 +105,10 @@ private:
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    std::unique_ptr<FrameDriver> frameDriver_;
+    // Set while the driver runs a frame, so that a driver set meanwhile waits for the next.
+    std::unique_ptr<FrameDriver> nextFrameDriver_;
+    bool driving_ = false;
     // Running components in scene order: all of them (for Start), and the started ones with
     // each hook.
     std::vector<Component*> running_;

@@ -116,7 +116,7 @@ std::optional<std::string> SceneManager::FindUnmetNeed(const Scene& scene) const
         }
     }
     auto unmet = [&components](const ComponentNeed& need) {
-        return std::ranges::none_of(components, need.meetsNeed);
+        return std::none_of(components.begin(), components.end(), need.meetsNeed);
     };
     for (const ComponentNeed& need : registry_.NeedsOfScene(scene.Name())) {
         if (unmet(need)) {
@@ -127,7 +127,8 @@ std::optional<std::string> SceneManager::FindUnmetNeed(const Scene& scene) const
     for (Component* component : components) {
         const Component& c = *component;
         const ComponentTypeInfo* info = registry_.Find(std::type_index(typeid(c)));
-        if (info == nullptr || info->needs.empty() || std::ranges::count(checked, info) > 0) {
+        if (info == nullptr || info->needs.empty() ||
+            std::count(checked.begin(), checked.end(), info) > 0) {
             continue;
         }
         checked.push_back(info);

@@ -45,6 +45,12 @@ InputManager::InputManager(std::unique_ptr<InputBackend> backend, InputConfig co
     axisValues_.assign(config_.Axes().size(), 0.0f);
 }
 
+std::unique_ptr<InputBackend> InputManager::TakeBackend() {
+    std::unique_ptr<InputBackend> taken = std::move(backend_);
+    backend_ = std::make_unique<NullInputBackend>();
+    return taken;
+}
+
 void InputManager::SetConfig(InputConfig config) {
     shipped_ = config;
     SetPlayerConfig(std::move(config));

@@ -35,6 +35,9 @@ public:
         backend_ = std::move(backend);
         return installed;
     }
+    // Hands the device source over to whoever reads the devices itself for a while; the game
+    // reads nothing held from then on, until SetBackend gives one back.
+    std::unique_ptr<InputBackend> TakeBackend();
     void SetConfig(InputConfig config);
     const InputConfig& Config() const { return config_; }
     // The bindings as installed, before the player's own keys: SetConfig sets both, and
@@ -70,6 +73,11 @@ public:
     // Screen pixels, origin top-left; the first finger when the screen is touched.
     glm::vec2 MousePosition() const;
     const std::vector<Touch>& Touches() const { return touches_; }
+    // While a text field has the focus the letter keys type: the game's one-key shortcuts
+    // (M mutes) leave them alone.
+    void SetTyping(bool typing) { typing_ = typing; }
+    bool Typing() const { return typing_; }
+
     bool AnyKey() const { return held_.any(); }
     bool AnyKeyDown() const { return (held_ & ~previous_).any(); }
     // The mouse's left button, or the first finger.
@@ -115,6 +123,7 @@ private:
     bool primaryTouchSeen_ = false;
     glm::vec2 mousePosition_{0.0f};
     bool pointerSeen_ = false;
+    bool typing_ = false;
     mutable std::set<std::string, std::less<>> reported_;
 };
 

@@ -312,6 +312,13 @@ void PhysicsWorld::SceneUnloading(Scene& scene) {
         return;
     }
     std::erase_if(s.bodies, [](Rigidbody* b) { return !PhysicsAccess::Proxy(*b).registered; });
+    if (s.bodies.empty() && s.colliders.empty()) {
+        // Bullet's broadphase keeps the shape of what it held, and with it the order it meets
+        // pairs in: an empty world starts afresh, so that a scene loaded again runs as it did
+        // in a fresh process (a replay watched in the game is the recorded race).
+        state_ = std::make_unique<PhysicsWorldState>();
+        return;
+    }
     // A collider left in the world cannot move with a body of the scene (an object and its
     // ancestors share a scene), but what it was built against is gone: rebuild.
     for (Collider* c : s.colliders) {

@@ -1,6 +1,7 @@
 #include "platform/routine/RecordPool.h"
 
 #include <bit>
+#include <memory>
 #include <new>
 #include <utility>
 
@@ -19,7 +20,12 @@ size_t RecordPool::BucketOf(size_t bytes) {
 void* RecordPool::Carve(size_t blockSize) {
     if (static_cast<size_t>(end_ - unused_) < blockSize) {
         // The rest of the slab (less than one block) is left unused.
+#if defined(__cpp_lib_smart_ptr_for_overwrite)
         slabs_.push_back(std::make_unique_for_overwrite<Slab>());
+#else
+        // libc++ 14 lacks the above; zeroing the slab costs that build a little, nothing more.
+        slabs_.push_back(std::make_unique<Slab>());
+#endif
         unused_ = slabs_.back()->bytes;
         end_ = unused_ + SLAB_BYTES;
     }

@@ -1,6 +1,5 @@
 #include "platform/prefs/PreferenceStore.h"
 
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -19,6 +18,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "support/Processes.h"
 #include "support/ScopedEnv.h"
 
 namespace orbrace {
@@ -249,12 +249,7 @@ TEST_F(PreferenceStoreTest, KeysAreStoredVerbatim) {
 
 // A process that writes and is killed mid-way: every write it saw return is in the file.
 TEST_F(PreferenceStoreTest, WritesReportedCompleteSurviveSigkill) {
-    int reports[2];
-    ASSERT_EQ(pipe(reports), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(reports[0]);
+    const test::ReportingChild child = test::ForkReporting([&](int reports) {
         PreferenceStore store(file);
         for (int i = 0;; ++i) {
             if (i % 2 == 0) {
@@ -262,27 +257,25 @@ TEST_F(PreferenceStoreTest, WritesReportedCompleteSurviveSigkill) {
             } else {
                 store.SetFloat("float-" + std::to_string(i), static_cast<float>(i) + 0.5f);
             }
-            if (write(reports[1], &i, sizeof i) != sizeof i) {
+            if (write(reports, &i, sizeof i) != sizeof i) {
                 _exit(1);
             }
         }
-    }
-    close(reports[1]);
+    });
+    ASSERT_GE(child.pid, 0);
     // Kill it at an arbitrary point well into the run, while it keeps writing.
     constexpr int KILL_AFTER = 150;
     int last = -1;
     int reported = 0;
-    while (last < KILL_AFTER && read(reports[0], &reported, sizeof reported) == sizeof reported) {
+    while (last < KILL_AFTER &&
+           read(child.reports, &reported, sizeof reported) == sizeof reported) {
         last = reported;
     }
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-    while (read(reports[0], &reported, sizeof reported) == sizeof reported) {
+    ASSERT_TRUE(test::KillAndReap(child.pid));
+    while (read(child.reports, &reported, sizeof reported) == sizeof reported) {
         last = reported;
     }
-    close(reports[0]);
+    close(child.reports);
     ASSERT_GE(last, KILL_AFTER);
 
     Log::Capture log;
@@ -308,34 +301,15 @@ TEST_F(PreferenceStoreTest, CopiesOpeningANewStoreTogetherAllUseTheFile) {
     for (int round = 0; round < ROUNDS; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         const fs::path shared = dir / ("shared-" + std::to_string(round) + ".sqlite3");
-        int start[2];
-        ASSERT_EQ(pipe(start), 0);
-        std::vector<pid_t> children;
-        for (int copy = 0; copy < COPIES; ++copy) {
-            const pid_t child = fork();
-            ASSERT_GE(child, 0);
-            if (child == 0) {
-                close(start[1]);
-                char go = 0;
-                if (read(start[0], &go, 1) != 0) {
-                    _exit(3);
-                }
-                PreferenceStore store(shared);
-                if (store.InMemory()) {
-                    _exit(4);
-                }
-                store.SetInt("copy-" + std::to_string(copy), copy);
-                _exit(0);
+        const std::vector<int> codes = test::RunCopiesTogether(COPIES, [&](int copy) {
+            PreferenceStore store(shared);
+            if (store.InMemory()) {
+                return 4;
             }
-            children.push_back(child);
-        }
-        close(start[0]);
-        close(start[1]);  // end of file: all open at once
-        for (const pid_t child : children) {
-            int status = 0;
-            ASSERT_EQ(waitpid(child, &status, 0), child);
-            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-        }
+            store.SetInt("copy-" + std::to_string(copy), copy);
+            return 0;
+        });
+        EXPECT_EQ(codes, std::vector<int>(COPIES, 0));
         PreferenceStore store(shared);
         for (int copy = 0; copy < COPIES; ++copy) {
             EXPECT_EQ(store.GetInt("copy-" + std::to_string(copy), -1), copy);

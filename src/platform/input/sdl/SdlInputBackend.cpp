@@ -19,6 +19,8 @@ const std::pair<SDL_Scancode, KeyCode> KEY_MAP[] = {
     {SDL_SCANCODE_ESCAPE, KeyCode::Escape},
     {SDL_SCANCODE_SPACE, KeyCode::Space},
     {SDL_SCANCODE_0, KeyCode::Alpha0},
+    {SDL_SCANCODE_MINUS, KeyCode::Minus},
+    {SDL_SCANCODE_PERIOD, KeyCode::Period},
     {SDL_SCANCODE_1, KeyCode::Alpha1},
     {SDL_SCANCODE_2, KeyCode::Alpha2},
     {SDL_SCANCODE_3, KeyCode::Alpha3},

@@ -47,7 +47,8 @@ struct PlayCard {
     bool operator==(const PlayCard&) const = default;
 };
 
-// Host to every client: a racer's card was played and its effect set off.
+// Host to every client: a racer's card was played and its effect set off (card 0: a
+// computer player's card, which is in no hand).
 struct CardPlayed {
     uint8_t racer = 0;
     uint16_t id = 0;

@@ -45,10 +45,15 @@ RaceHostSession::RaceHostSession(LobbyServer& lobby, RaceStart start, int hostPa
     }
 }
 
-RaceHostSession::~RaceHostSession() = default;
+RaceHostSession::~RaceHostSession() {
+    if (heard_) {
+        heard_->onComputerCard = nullptr;
+    }
+}
 
 void RaceHostSession::AfterFrame(GameManager& race) {
     WatchTheGoal(race);
+    HearComputerCards(race);
     for (const LobbyServer::PanelInput& input : lobby_.TakeInputs()) {
         Apply(race, input.panel, input.message);
     }
@@ -65,6 +70,19 @@ void RaceHostSession::WatchTheGoal(GameManager& race) {
         watcher_ = Ref<GoalWatcher>(&goal->GetGameObject().AddComponent<GoalWatcher>());
         watcher_->race = Ref<GameManager>(&race);
     }
+}
+
+// A computer's card has no id in any hand: it goes out as card 0.
+void RaceHostSession::HearComputerCards(GameManager& race) {
+    if (heard_) {
+        return;
+    }
+    heard_ = Ref<GameManager>(&race);
+    race.onComputerCard = [this](int racer, CardType type) {
+        if (racer >= 1 && racer <= MAX_RACER) {
+            lobby_.SendToAll(CardPlayed{static_cast<uint8_t>(racer), 0, type}, Delivery::Reliable);
+        }
+    };
 }
 
 void RaceHostSession::Apply(GameManager& race, int panel, const Message& input) {

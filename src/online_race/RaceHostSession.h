@@ -51,6 +51,7 @@ private:
     };
 
     void WatchTheGoal(GameManager& race);
+    void HearComputerCards(GameManager& race);
     void Apply(GameManager& race, int panel, const lobby::Message& input);
     void PlayCard(GameManager& race, int racer, uint16_t id);
     void Pause(GameManager& race, int panel, bool pause);
@@ -67,6 +68,8 @@ private:
     // By racer number; entry 0 unused.
     std::array<Racer, lobby::MAX_RACER + 1> racers_{};
     Ref<GoalWatcher> watcher_;
+    // The race whose computer card plays this session hears, until it ends.
+    Ref<GameManager> heard_;
     uint32_t sequence_ = 0;
     // The panel whose player paused the race; -1 while it runs; ANYONE once the pauser has
     // gone.

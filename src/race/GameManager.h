@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -64,6 +65,9 @@ public:
     GameState state = GameState::None;
     // The race's inputs for its replay (recorded, or played in place of the devices).
     Ref<ReplayInputSource> replayInputs;
+    // Told of every card a computer racer plays (racer number, card), after its effect is
+    // set off; for an online host, which shows them to its players. Empty otherwise.
+    std::function<void(int, CardType)> onComputerCard;
     // The first orb in the goal; empty until then.
     Ref<Orb> winner;
 

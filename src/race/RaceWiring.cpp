@@ -29,9 +29,13 @@ OrbLookup RaceWiring::Orbs(const GameManager& race) {
 void RaceWiring::TakeIntoRace(GameManager& race, Orb& orb) {
     OrbRaceLinks links;
     links.teleportEffect = race.teleportEffectTemplate;
-    links.playComputerCard = [manager = Ref<GameManager>(&race)](CardType cardType) {
+    links.playComputerCard = [manager = Ref<GameManager>(&race),
+                              player = Ref<Orb>(&orb)](CardType cardType) {
         if (manager) {
             manager->cardHandler.ExecuteCardEffect(nullptr, cardType, true);
+            if (manager && player && manager->onComputerCard) {
+                manager->onComputerCard(player->number, cardType);
+            }
         }
     };
     links.onPicked = [manager = Ref<GameManager>(&race)](Orb& picked) {

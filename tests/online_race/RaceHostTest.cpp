@@ -158,6 +158,9 @@ TEST_F(RaceHostTest, PlayersPlayOnlyTheirOwnCardsPauseForEveryoneAndSeeTheEnd) {
     EXPECT_TRUE(std::any_of(plays.begin() + static_cast<long>(playsBefore), plays.end(),
                             [](const CardPlayed& play) { return play.racer == 2; }))
         << "the computer player plays Bob's cards";
+    EXPECT_TRUE(std::any_of(plays.begin(), plays.end(), [](const CardPlayed& play) {
+        return play.racer >= 3 && play.id == 0;
+    })) << "the computer players' cards are shown too";
     const RaceEnd end = All<RaceEnd>(ANN).back();
     EXPECT_GE(end.winner, 1);
     EXPECT_GT(end.seconds, 10.0f);

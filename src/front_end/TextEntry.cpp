@@ -55,6 +55,19 @@ bool TextEntry::TypeFromKeyboard() {
     if (Input::GetKeyDown(KeyCode::Backspace)) {
         DeleteLast();
     }
+    if (Input::typesText()) {
+        // The player's own layout says which character a key is (a French keyboard's A is
+        // where a US keyboard has Q); anything outside the field's set is left out by Add.
+        for (const char c : Input::typed()) {
+            Add(c);
+        }
+    } else {
+        TypeKeysAsOnAUsKeyboard();
+    }
+    return text_ != before;
+}
+
+void TextEntry::TypeKeysAsOnAUsKeyboard() {
     for (int d = 0; d <= 9; ++d) {
         if (Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha0) + d)) ||
             Input::GetKeyDown(static_cast<KeyCode>(static_cast<int>(KeyCode::Keypad0) + d))) {
@@ -76,7 +89,6 @@ bool TextEntry::TypeFromKeyboard() {
             Add(LetterOf(static_cast<KeyCode>(code), shifted));
         }
     }
-    return text_ != before;
 }
 
 void TextEntry::StepPicker(int step) {

@@ -35,6 +35,7 @@ private:
     std::string_view Characters() const;
     void Add(char c);
     void DeleteLast();
+    void TypeKeysAsOnAUsKeyboard();
 
     Kind kind_;
     size_t maxBytes_;

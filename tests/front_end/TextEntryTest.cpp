@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "front_end/TextEntry.h"
+#include "platform/input/KeyCode.h"
+#include "support/TestEngine.h"
 
 namespace orbrace {
 namespace {
@@ -51,6 +53,33 @@ TEST(TextEntry, KeepsOnlyItsCharactersWithinItsLengthAndHidesAPassword) {
     EXPECT_EQ(password.Shown(false), "******");
     password.StepPicker(-1);
     EXPECT_EQ(password.Shown(true), "******_  [<-]");
+}
+
+// Where the keyboard reports what it typed, the player's layout decides the characters, not the
+// keys' places on a US keyboard: a French player's A key sits where the US Q does.
+TEST(TextEntry, TypesWhatTheKeyboardLayoutTypedNotTheKeysUsPlaces) {
+    const struct {
+        Kind kind;
+        const char* typed;
+        const char* text;
+    } cases[] = {
+        {Kind::Name, "Am\xC3\xA9lie", "Amlie"},  // a letter outside the set is left out
+        {Kind::Address, "192.168.0.7", "192.168.0.7"},
+        {Kind::Port, "7a7", "77"},
+    };
+    for (const auto& c : cases) {
+        test::TestEngine t;
+        TextEntry entry(c.kind, 16);
+        // The US keyboard's Q, held while the layout types the text.
+        t.Script().PressKey(KeyCode::Q).Type(c.typed);
+        t.Frame();
+        EXPECT_TRUE(entry.TypeFromKeyboard());
+        EXPECT_EQ(entry.Text(), c.text) << c.typed;
+        t.Script().ReleaseKey(KeyCode::Q).TapKey(KeyCode::Backspace);
+        t.Frame();
+        entry.TypeFromKeyboard();
+        EXPECT_EQ(entry.Text(), std::string(c.text).substr(0, std::string(c.text).size() - 1));
+    }
 }
 
 }  // namespace

@@ -104,6 +104,16 @@ bool Input::anyKeyDown() {
     return m != nullptr && m->AnyKeyDown();
 }
 
+bool Input::typesText() {
+    const InputManager* m = Manager();
+    return m != nullptr && m->TypesText();
+}
+
+std::string Input::typed() {
+    const InputManager* m = Manager();
+    return m != nullptr ? m->Typed() : std::string();
+}
+
 PointerState Input::Pointer() {
     const InputManager* m = Manager();
     return m != nullptr ? m->Pointer() : PointerState{};

@@ -45,6 +45,10 @@ public:
     static int touchCount();
     static bool anyKey();
     static bool anyKeyDown();
+    // What the keys typed this frame in the player's keyboard layout (UTF-8); typesText() is
+    // false where the devices cannot say.
+    static bool typesText();
+    static std::string typed();
     // The UI event system's pointer source.
     static PointerState Pointer();
 };

@@ -37,6 +37,10 @@ struct RawInputState {
     // The joysticks connected now, in any order; one missing since the last poll was
     // disconnected.
     std::vector<RawJoystick> joysticks;
+    // What the keys typed since the last poll, in the system's keyboard layout (UTF-8), from a
+    // backend that reports it; without one, a key stands for the character on a US keyboard.
+    bool typesText = false;
+    std::string typed;
 };
 
 // A source of raw device state (SDL, a script for tests, nothing). The input manager polls it

@@ -78,6 +78,8 @@ void InputManager::Advance(float realDeltaSeconds) {
         pointerSeen_ || mousePosition_ != glm::vec2(0.0f) || !raw.touches.empty() ||
         std::find(raw.mouseButtons.begin(), raw.mouseButtons.end(), true) != raw.mouseButtons.end();
     UpdateHeldKeys(raw);
+    typesText_ = raw.typesText;
+    typed_ = std::move(raw.typed);
     UpdateAxes(realDeltaSeconds);
 }
 

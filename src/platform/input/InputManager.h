@@ -77,6 +77,10 @@ public:
     // (M mutes) leave them alone.
     void SetTyping(bool typing) { typing_ = typing; }
     bool Typing() const { return typing_; }
+    // What the keys typed this frame in the player's keyboard layout; TypesText() is false
+    // when the devices cannot say (then a key stands for its character on a US keyboard).
+    bool TypesText() const { return typesText_; }
+    const std::string& Typed() const { return typed_; }
 
     bool AnyKey() const { return held_.any(); }
     bool AnyKeyDown() const { return (held_ & ~previous_).any(); }
@@ -124,6 +128,8 @@ private:
     glm::vec2 mousePosition_{0.0f};
     bool pointerSeen_ = false;
     bool typing_ = false;
+    bool typesText_ = false;
+    std::string typed_;
     mutable std::set<std::string, std::less<>> reported_;
 };
 

@@ -59,6 +59,11 @@ ScriptedInput& ScriptedInput::TapKey(KeyCode key) {
     return *this;
 }
 
+ScriptedInput& ScriptedInput::Type(std::string text) {
+    typesText_ = true;
+    return Schedule(CurrentFrame(), [this, text = std::move(text)] { typed_ += text; });
+}
+
 ScriptedInput& ScriptedInput::MovePointer(glm::vec2 position) {
     return Schedule(CurrentFrame(), [this, position] { mousePosition_ = position; });
 }
@@ -177,6 +182,9 @@ void ScriptedInput::Poll(RawInputState& state) {
     state.mouseButtons = mouseButtons_;
     state.touches = touches_;
     state.joysticks = joysticks_;
+    state.typesText = typesText_;
+    state.typed = std::move(typed_);
+    typed_.clear();
 }
 
 }  // namespace orbrace

@@ -27,6 +27,10 @@ public:
     // Pressed at the frame, released at the next one.
     ScriptedInput& TapKey(KeyCode key);
 
+    // Text as a keyboard layout types it, seen at the frame only; from the first call on, the
+    // script reports typed text as a window's keyboard does.
+    ScriptedInput& Type(std::string text);
+
     ScriptedInput& MovePointer(glm::vec2 position);
     // Moves the mouse to `position` and presses the left button; released at the next frame.
     ScriptedInput& Click(glm::vec2 position);
@@ -65,6 +69,8 @@ private:
     std::array<bool, input_limits::MOUSE_BUTTON_COUNT> mouseButtons_{};
     std::vector<RawTouch> touches_;
     std::vector<RawJoystick> joysticks_;
+    bool typesText_ = false;
+    std::string typed_;
 };
 
 }  // namespace orbrace

@@ -180,6 +180,9 @@ void SdlInputBackend::OnEvent(const SDL_Event& event) {
                 tappedKeys_.insert(event.key.keysym.scancode);
             }
             break;
+        case SDL_TEXTINPUT:
+            typed_ += event.text.text;
+            break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.which != SDL_TOUCH_MOUSEID) {
                 tappedMouseButtons_ |= SDL_BUTTON(event.button.button);
@@ -276,6 +279,9 @@ void SdlInputBackend::Poll(RawInputState& state) {
         state.touches.push_back({static_cast<int>(finger), position});
     }
     ReadPads(state);
+    state.typesText = true;
+    state.typed = std::move(typed_);
+    typed_.clear();
 }
 
 }  // namespace orbrace

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -47,6 +48,7 @@ private:
     // were released again before it, so a quick tap is never lost.
     std::set<SDL_Scancode> tappedKeys_;
     uint32_t tappedMouseButtons_ = 0;
+    std::string typed_;
 };
 
 }  // namespace orbrace

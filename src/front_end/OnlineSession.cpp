@@ -1,9 +1,15 @@
 #include "front_end/OnlineSession.h"
 
+#include "modes/FollowedRaceData.h"
+#include "online/FollowerRace.h"
+#include "online/RaceOutcome.h"
 #include "online/SteadyClock.h"
+#include "online_race/FollowerRaceView.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
+#include "race/Stage.h"
+#include "race_types/Tracks.h"
 
 namespace orbrace {
 
@@ -95,7 +101,81 @@ void OnlineSession::Update() {
     }
     if (client_) {
         client_->Service(0);
+        FollowTheRace();
     }
+}
+
+void OnlineSession::FollowTheRace() {
+    const LobbyClient::Phase phase = client_->CurrentPhase();
+    // The lobby hosted in the game runs no race of its own yet.
+    if (!following_ && phase == LobbyClient::Phase::Racing && !server_) {
+        LoadTheRace();
+        return;
+    }
+    FollowerRaceView* view = following_ ? View() : nullptr;
+    if (view == nullptr) {
+        return;
+    }
+    if (phase == LobbyClient::Phase::Racing && client_->Follower() != nullptr) {
+        view->Show(*client_->Follower());
+        if (const std::optional<bool> pause = view->TakePauseRequest()) {
+            client_->RequestPause(*pause);
+        }
+        if (view->Quit()) {
+            Log::Info("The player left the online race");
+            client_->Leave();
+        }
+        return;
+    }
+    EndTheRace();
+}
+
+void OnlineSession::LoadTheRace() {
+    const lobby::RaceStart& race = client_->Race();
+    const Tracks::Track* track = Tracks::Find(race.track);
+    if (track == nullptr) {
+        Log::Warning("No track named {}; the race is shown on {}", race.track,
+                     Tracks::Default().name);
+        track = &Tracks::Default();
+    }
+    Tracks::current = std::string(track->name);
+    ModeData::current = std::make_unique<FollowedRaceData>();
+    following_ = true;
+    view_ = {};
+    Log::Info("The host's race {} starts on {}", race.number, track->name);
+    if (!SceneManager::I().LoadScene(std::string(track->scene))) {
+        following_ = false;
+    }
+}
+
+FollowerRaceView* OnlineSession::View() {
+    if (view_) {
+        return view_.Get();
+    }
+    SceneManager& scenes = SceneManager::I();
+    Scene* scene = scenes.ActiveScene();
+    if (scenes.HasPendingSwitch() || scene == nullptr ||
+        scene->FindObjectOfType<Stage>(true) == nullptr) {
+        return nullptr;
+    }
+    view_ = Ref<FollowerRaceView>(
+        &scene->CreateObject("Followed Race").AddComponent<FollowerRaceView>());
+    return view_.Get();
+}
+
+void OnlineSession::EndTheRace() {
+    following_ = false;
+    FollowerRaceView* view = view_.Get();
+    const std::optional<lobby::RaceEnd>& end = client_->LastRaceEnd();
+    if (client_->CurrentPhase() == LobbyClient::Phase::Joined && end && view != nullptr) {
+        if (const FollowerRace* race = client_->Follower()) {
+            Log::Info("{}", RaceOutcome::Describe(client_->Race(), race->Panels(), *end));
+        }
+        view->Finish(*end);
+    } else if (view != nullptr) {
+        view->Leave();
+    }
+    view_ = {};
 }
 
 void OnlineSession::OnDestroy() {

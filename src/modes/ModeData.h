@@ -32,6 +32,8 @@ public:
     // The record as its kind, or null when it is another kind.
     virtual MarathonData* AsMarathon() { return nullptr; }
     virtual QuickRaceData* AsQuickRace() { return nullptr; }
+    // The race runs on another machine and the scene only shows it.
+    virtual bool RunsElsewhere() const { return false; }
 
     // An empty current mode counts as neither kind.
     static bool IsMarathon(ModeData* mode) { return mode != nullptr && mode->AsMarathon(); }

@@ -129,13 +129,9 @@ void GameManager::GiveHand(Orb& orb, CardZone& zone) {
 }
 
 int GameManager::OrbReachGoalCount() const {
-    int count = 0;
-    for (const Ref<Orb>& orb : nonNullOrbArray) {
-        if (orb && orb->reachGoal) {
-            ++count;
-        }
-    }
-    return count;
+    return static_cast<int>(
+        std::count_if(nonNullOrbArray.begin(), nonNullOrbArray.end(),
+                      [](const Ref<Orb>& orb) { return orb && orb->reachGoal; }));
 }
 
 std::vector<Orb*> GameManager::SceneOrbs() const {
@@ -148,6 +144,9 @@ void GameManager::Awake() {
     stage = Ref<Stage>(scenes.FindObjectOfType<Stage>());
     cameraController = Ref<CameraController>(scenes.FindObjectOfType<CameraController>());
     musicController = Ref<MusicController>(scenes.FindObjectOfType<MusicController>());
+    if (RaceWiring::OnlyShows(*this)) {
+        return;
+    }
     RaceWiring::WireScreens(*this);
     if (!modeData) {
         Log::Error("No mode defined!");

@@ -5,6 +5,7 @@
 #include "modes/ModeData.h"
 #include "platform/core/SceneManager.h"
 #include "race/GameManager.h"
+#include "race/Stage.h"
 #include "race_types/CardType.h"
 #include "race_ui/CameraController.h"
 #include "race_ui/CanvasController.h"
@@ -55,7 +56,21 @@ void HandRaceTo(const Ref<RaceControl>& race) {
 }  // namespace
 
 void RaceWiring::WireScreens(GameManager& race) {
-    const Ref<RaceControl> self(&race);
+    WireScreensTo(Ref<RaceControl>(&race));
+}
+
+bool RaceWiring::OnlyShows(GameManager& race) {
+    if (!race.modeData || !race.modeData->RunsElsewhere()) {
+        return false;
+    }
+    if (race.stage) {
+        race.stage->InstantiateOrbs(race.OrbTemplates());
+    }
+    race.SetEnabled(false);
+    return true;
+}
+
+void RaceWiring::WireScreensTo(const Ref<RaceControl>& self) {
     HandRaceTo<CameraController>(self);
     HandRaceTo<CanvasController>(self);
     HandRaceTo<HUD>(self);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/Ref.h"
 #include "track/OrbLookup.h"
 
 namespace orbrace {
@@ -7,6 +8,7 @@ namespace orbrace {
 class CardZone;
 class GameManager;
 class Orb;
+class RaceControl;
 
 // What the race manager hands down when it builds a race, so that nothing below it looks the
 // race up: the orbs to the card handler and the effects, the race to its screens, the race's
@@ -20,6 +22,11 @@ public:
     static void WireCards(GameManager& race);
     // Every screen of the race scene (canvas, camera, HUD, menus).
     static void WireScreens(GameManager& race);
+    // Every screen of the race scene to `race`, a race shown rather than run here.
+    static void WireScreensTo(const Ref<RaceControl>& race);
+    // A race that runs elsewhere: the orbs stand at the start and the manager stays out of it
+    // (the race's view takes the scene over). False for a race run here.
+    static bool OnlyShows(GameManager& race);
 };
 
 }  // namespace orbrace

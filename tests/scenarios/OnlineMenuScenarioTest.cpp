@@ -3,6 +3,7 @@
 // player of another process joins.
 #include <chrono>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -19,14 +20,18 @@
 #include "game/ProcessWideValues.h"
 #include "online/LobbyServer.h"
 #include "online/SteadyClock.h"
+#include "online_race/FollowerRaceView.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/RichTextLabel.h"
 #include "scores/ScoreListMarathonDrawer.h"
 #include "support/ScopedEnv.h"
 #include "support/TestEngine.h"
+#include "track/Orb.h"
 
 namespace orbrace::test {
 namespace {
@@ -247,9 +252,10 @@ TEST_F(OnlineMenuScenario, JoiningByTheKeysTakesAPanelMarksReadyAndRemembersTheH
     ASSERT_TRUE(Until([&] { return server->CurrentPhase() == LobbyServer::Phase::Racing; }));
     const std::optional<lobby::RaceStart> race = server->TakeRaceStart();
     ASSERT_TRUE(race);
-    EXPECT_TRUE(Until(
-        [&] { return Text("Canvas/Lobby Panel/Status") == "The race is under way at the host"; }));
+    // The race shows in its scene, and after its end the lobby is back.
+    EXPECT_TRUE(Until([&] { return SceneManager::I().FindObjectOfType<FollowerRaceView>(); }));
     server->EndRace({race->racers[0], 50.5f});
+    ASSERT_TRUE(WaitForPanel(MenuPanelType::Lobby));
     EXPECT_TRUE(Until([&] {
         return Text("Canvas/Lobby Panel/Status").rfind("Race 1: Ann won in 50.50 s", 0) == 0;
     })) << Text("Canvas/Lobby Panel/Status");
@@ -379,6 +385,64 @@ TEST_F(OnlineMenuScenario, AHeadlessPlayerJoinsTheLobbyHostedInTheGame) {
     ASSERT_TRUE(WaitForPanel(MenuPanelType::Online));
     EXPECT_EQ(OnlineSession::Current(), nullptr);
     EXPECT_TRUE(player.WaitForLog("The lobby ended: the host closed the lobby")) << player.Log();
+}
+
+// The race a host runs, seen from the game's race scene: the orbs go where the host puts them,
+// the pause key pauses the host's race for everyone, and the end is the host's.
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(OnlineMenuScenario, TheHostsRaceShowsInTheRaceSceneAndEndsWithTheHostsWinner) {
+    Log::Capture log;
+    GameProcess host(GameProcess::Serve({"--speed", "10", "--seed", "5"}));
+    const uint16_t port = host.WaitForPort();
+    ASSERT_NE(port, 0) << host.Log();
+    ASSERT_NO_FATAL_FAILURE(OpenJoinForm());
+    JoinBy("127.0.0.1", port, "Ann", "");
+    ASSERT_TRUE(WaitForPanel(MenuPanelType::Lobby)) << host.Log();
+    Tap(KeyCode::Return);  // Ready
+    LobbyScreen& lobby = *SceneManager::I().FindObjectOfType<LobbyScreen>(true);
+    ASSERT_TRUE(Until([&] { return lobby.startButton->IsInteractable(); })) << host.Log();
+    Tap(KeyCode::DownArrow);  // Ready to Start
+    Tap(KeyCode::Return);
+
+    Ref<FollowerRaceView> view;
+    ASSERT_TRUE(Until([&] {
+        view = Ref<FollowerRaceView>(SceneManager::I().FindObjectOfType<FollowerRaceView>());
+        return view && view->State() == GameState::Ocurring;
+    })) << host.Log();
+    ASSERT_EQ(view->RacingOrbs().size(), 4u) << "the open panels race as computer players";
+    const Ref<Orb> own = view->OrbArray()[1];
+    ASSERT_TRUE(own);
+    ASSERT_NE(own->rigidBody, nullptr);
+    EXPECT_TRUE(own->rigidBody->IsKinematic()) << "the host's physics moves the orbs";
+    const glm::vec3 start = own->GetTransform().Position();
+    EXPECT_TRUE(Until([&] { return glm::distance(own->GetTransform().Position(), start) > 2.0f; }))
+        << "the orb follows the host's snapshots";
+    EXPECT_TRUE(Until([&] { return view->CurrentTime() > 1.0f; })) << "the clock is the host's";
+
+    // P asks the host, which pauses everyone; P again resumes.
+    Tap(KeyCode::P);
+    EXPECT_TRUE(Until([&] { return view->Paused(); })) << host.Log();
+    // Waiting goes on by frames: a game that stops for long goes silent to the host.
+    EXPECT_TRUE(Until([&] { return Contains(host.Log(), "Ann paused the race"); })) << host.Log();
+    Tap(KeyCode::P);
+    EXPECT_TRUE(Until([&] { return !view->Paused(); })) << host.Log();
+
+    ASSERT_TRUE(Until([&] { return !view || view->State() == GameState::End; }, 30.0))
+        << host.Log();
+    EXPECT_FALSE(Contains(host.Log(), "A computer player races for Ann")) << host.Log();
+    ASSERT_TRUE(Until([&] { return ShowsPanel(MenuPanelType::Lobby); }, 15.0))
+        << "back in the lobby after the race's end";
+    const std::regex outcome(R"(Race 1 (won by|ended with) [^\n]*)");
+    std::smatch hosted;
+    const std::string hostLog = host.Log();
+    ASSERT_TRUE(std::regex_search(hostLog, hosted, outcome)) << hostLog;
+    EXPECT_TRUE(log.Contains(hosted.str())) << hosted.str() << "\n" << log.Text();
+    EXPECT_TRUE(Until([&] { return Text("Canvas/Lobby Panel/Status").rfind("Race 1: ", 0) == 0; }))
+        << Text("Canvas/Lobby Panel/Status") << "\n"
+        << host.Log();
 }
 
 }  // namespace

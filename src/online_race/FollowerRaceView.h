@@ -1,0 +1,78 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "online/LobbyMessages.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/routine/Task.h"
+#include "race_ui/RaceControl.h"
+
+namespace orbrace {
+
+class CameraController;
+class CanvasController;
+class FollowerRace;
+class Orb;
+
+// The race scene of a race the host runs, shown on a client: the orbs stand where the host's
+// snapshots put them, the clock and the pause are the host's, and the player's pause key asks
+// the host. Nothing of the race is decided here; the scene's own race manager stays out.
+class FollowerRaceView final : public Component, public RaceControl {
+public:
+    // Once a frame, the race as the host last told it.
+    void Show(const FollowerRace& race);
+    // The host decided the race: its winner is shown as at a local race's end, then the game
+    // goes back to the main menu (and its lobby).
+    void Finish(const lobby::RaceEnd& end);
+    // The race is gone without an end (the host has gone): straight to the main menu.
+    void Leave();
+    // The pause asked for since the last call (true: pause), if any.
+    std::optional<bool> TakePauseRequest();
+    // The player quit the race from its pause menu.
+    bool Quit() const { return quit_; }
+
+    GameState State() const override { return state_; }
+    float CurrentTime() const override { return clock_; }
+    bool Paused() const override { return paused_; }
+    bool IsMultiplayer() const override { return true; }
+    const std::vector<Ref<Orb>>& OrbArray() const override { return orbArray_; }
+    const std::vector<Ref<Orb>>& RacingOrbs() const override { return racingOrbs_; }
+    std::optional<glm::vec3> StartCenter() const override;
+    bool PicksTheMarathonOrb() const override { return false; }
+    bool PlaysAReplay() const override { return false; }
+    void TogglePause() override;
+    void CancelGame() override;
+    // The host chose the race: nothing to start here.
+    void StartQuickRace() override {}
+    void StartQuickRaceOn(std::string_view /*trackName*/) override {}
+    void StartMarathon(Orb& /*selectedOrb*/) override {}
+    void BackToMainMenu(bool gameLost) override;
+    void OnCameraInitialAnimationEnd() override {}
+    Status WatchReplay() override;
+
+    void Start() override;
+    void Update() override;
+
+private:
+    void TakeTheOrbs(const lobby::RaceStart& start);
+    void TakeOrb(Orb& orb, int racer);
+    void PlaceTheOrbs(const FollowerRace& race);
+    static Task<> EndSequence(Ref<FollowerRaceView> view, Ref<Orb> winner);
+
+    Ref<CanvasController> canvas_;
+    Ref<CameraController> camera_;
+    // Entry n holds racer n's orb; entry 0 stays empty.
+    std::vector<Ref<Orb>> orbArray_;
+    std::vector<Ref<Orb>> racingOrbs_;
+    GameState state_ = GameState::OnInitialAnimation;
+    float clock_ = 0.0f;
+    bool paused_ = false;
+    std::optional<bool> pauseRequest_;
+    bool quit_ = false;
+    bool started_ = false;
+};
+
+}  // namespace orbrace

@@ -118,6 +118,9 @@ void OnlineSession::FollowTheRace() {
     }
     if (phase == LobbyClient::Phase::Racing && client_->Follower() != nullptr) {
         view->Show(*client_->Follower());
+        for (const uint16_t card : view->TakePlays()) {
+            client_->PlayCard(card);
+        }
         if (const std::optional<bool> pause = view->TakePauseRequest()) {
             client_->RequestPause(*pause);
         }

@@ -1,5 +1,10 @@
 #include "online_race/FollowerRaceView.h"
 
+#include <algorithm>
+
+#include "cards/Card.h"
+#include "cards/CardZone.h"
+#include "input/AnyDeviceInputHandler.h"
 #include "online/FollowerRace.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
@@ -50,16 +55,23 @@ void FollowerRaceView::Show(const FollowerRace& race) {
         return;
     }
     if (orbArray_.empty()) {
-        TakeTheOrbs(race.Start());
+        TakeTheOrbs(race.Start(), race.OwnRacer());
     }
     PlaceTheOrbs(race);
+    for (const Ref<Orb>& orb : racingOrbs_) {
+        handCounts_[static_cast<size_t>(orb->number)] =
+            static_cast<int>(race.ShownHand(orb->number).size());
+    }
+    if (zone_) {
+        ShowTheOwnHand(race.ShownHand(ownRacer_));
+    }
     clock_ = race.RaceTime();
     paused_ = race.Paused();
 }
 
 // Racer numbers go to the orbs as the host's quick race gives them: the orb of a panel's
 // element races as that panel's racer.
-void FollowerRaceView::TakeTheOrbs(const lobby::RaceStart& start) {
+void FollowerRaceView::TakeTheOrbs(const lobby::RaceStart& start, int ownRacer) {
     PlayerSelectScreen* selection = canvas_ ? canvas_->playerSelectScreen.Get() : nullptr;
     if (selection == nullptr) {
         Log::Error("The online race's scene has no player selection to match orbs to racers");
@@ -86,6 +98,11 @@ void FollowerRaceView::TakeTheOrbs(const lobby::RaceStart& start) {
             racingOrbs_.push_back(orb);
         }
     }
+    const size_t own = static_cast<size_t>(ownRacer);
+    if (own > 0 && own < orbArray_.size() && orbArray_[own]) {
+        ownRacer_ = ownRacer;
+        GiveTheOwnHand(*orbArray_[own]);
+    }
     state_ = GameState::Ocurring;
     if (canvas_) {
         canvas_->OnGameStart();
@@ -103,6 +120,91 @@ void FollowerRaceView::TakeOrb(Orb& orb, int racer) {
         orb.rigidBody->SetKinematic(true);
     }
     orbArray_[static_cast<size_t>(racer)] = Ref<Orb>(&orb);
+}
+
+void FollowerRaceView::GiveTheOwnHand(Orb& orb) {
+    CardZone* zone = canvas_ ? canvas_->NextAvailableCardZone() : nullptr;
+    if (zone == nullptr) {
+        Log::Error("The online race's canvas has no hand for the player's cards");
+        return;
+    }
+    orb.InitializeAsHuman(orb.number, AnyDeviceInputHandler::EveryDevice());
+    zone->Initialize(orb);
+    zone->playCard = [view = Ref<FollowerRaceView>(this)](Card& card) {
+        if (view && !view->Paused()) {
+            view->Play(card);
+        }
+    };
+    zone_ = Ref<CardZone>(zone);
+    // The other racers' panels count the cards the host says they hold.
+    for (const Ref<Orb>& other : racingOrbs_) {
+        if (other.Get() != &orb) {
+            other->CountHandWith([view = Ref<FollowerRaceView>(this), number = other->number] {
+                return view ? view->handCounts_[static_cast<size_t>(number)] : 0;
+            });
+        }
+    }
+}
+
+// The host's hand, with the plays it has not answered yet already out of it: new cards are
+// dealt into the hand, and cards the host no longer has leave it.
+void FollowerRaceView::ShowTheOwnHand(const std::vector<lobby::HandCard>& shown) {
+    std::erase_if(hand_, [&](const ShownCard& entry) {
+        const bool kept = std::any_of(shown.begin(), shown.end(), [&](const lobby::HandCard& card) {
+            return card.id == entry.id;
+        });
+        if (!kept && entry.card && entry.card->Valid()) {
+            entry.card->Remove();
+        }
+        return !kept || !entry.card;
+    });
+    for (const lobby::HandCard& card : shown) {
+        const bool known = std::any_of(hand_.begin(), hand_.end(),
+                                       [&](const ShownCard& entry) { return entry.id == card.id; });
+        if (known) {
+            continue;
+        }
+        const size_t before = zone_->cardList.size();
+        zone_->Add(TemplateOf(card.type));
+        if (zone_->cardList.size() > before) {
+            hand_.push_back({card.id, zone_->cardList.back()});
+        }
+    }
+}
+
+void FollowerRaceView::Play(Card& card) {
+    const auto found = std::find_if(hand_.begin(), hand_.end(), [&](const ShownCard& entry) {
+        return entry.card.Get() == &card;
+    });
+    if (found == hand_.end() || !card.Valid()) {
+        return;
+    }
+    plays_.push_back(found->id);
+    // Out of the hand at once; the host's next hand confirms it.
+    card.Remove();
+    hand_.erase(found);
+}
+
+std::vector<uint16_t> FollowerRaceView::TakePlays() {
+    return std::exchange(plays_, {});
+}
+
+// The scene's card of that type, found once by making a copy of each card the scene deals.
+TemplateReference FollowerRaceView::TemplateOf(CardType type) {
+    if (cardTemplates_.empty()) {
+        for (const TemplateReference& cardTemplate : RaceWiring::CardTemplates()) {
+            if (!cardTemplate) {
+                continue;
+            }
+            GameObject& copy = GetGameObject().GetScene().Instantiate(*cardTemplate);
+            if (const Card* card = copy.GetComponent<Card>()) {
+                cardTemplates_.emplace(card->type, cardTemplate);
+            }
+            DestroyImmediate(&copy);
+        }
+    }
+    const auto found = cardTemplates_.find(type);
+    return found != cardTemplates_.end() ? found->second : TemplateReference();
 }
 
 void FollowerRaceView::PlaceTheOrbs(const FollowerRace& race) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <map>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -8,12 +10,16 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/routine/Task.h"
+#include "race_types/CardType.h"
 #include "race_ui/RaceControl.h"
+#include "util/TemplateReference.h"
 
 namespace orbrace {
 
 class CameraController;
 class CanvasController;
+class Card;
+class CardZone;
 class FollowerRace;
 class Orb;
 
@@ -31,6 +37,8 @@ public:
     void Leave();
     // The pause asked for since the last call (true: pause), if any.
     std::optional<bool> TakePauseRequest();
+    // The own hand's cards the player played since the last call, by the host's numbers.
+    std::vector<uint16_t> TakePlays();
     // The player quit the race from its pause menu.
     bool Quit() const { return quit_; }
 
@@ -57,8 +65,13 @@ public:
     void Update() override;
 
 private:
-    void TakeTheOrbs(const lobby::RaceStart& start);
+    void TakeTheOrbs(const lobby::RaceStart& start, int ownRacer);
     void TakeOrb(Orb& orb, int racer);
+    // The player's own racer plays from a hand on the canvas, as in a local race.
+    void GiveTheOwnHand(Orb& orb);
+    void ShowTheOwnHand(const std::vector<lobby::HandCard>& shown);
+    void Play(Card& card);
+    TemplateReference TemplateOf(CardType type);
     void PlaceTheOrbs(const FollowerRace& race);
     static Task<> EndSequence(Ref<FollowerRaceView> view, Ref<Orb> winner);
 
@@ -73,6 +86,18 @@ private:
     std::optional<bool> pauseRequest_;
     bool quit_ = false;
     bool started_ = false;
+
+    struct ShownCard {
+        uint16_t id = 0;
+        Ref<Card> card;
+    };
+    int ownRacer_ = 0;
+    Ref<CardZone> zone_;
+    std::vector<ShownCard> hand_;
+    std::vector<uint16_t> plays_;
+    std::map<CardType, TemplateReference> cardTemplates_;
+    // By racer: the cards in each hand, as the racers' panels count them.
+    std::array<int, lobby::MAX_RACER + 1> handCounts_{};
 };
 
 }  // namespace orbrace

@@ -70,6 +70,11 @@ bool RaceWiring::OnlyShows(GameManager& race) {
     return true;
 }
 
+std::vector<TemplateReference> RaceWiring::CardTemplates() {
+    const GameManager* race = SceneManager::I().FindObjectOfType<GameManager>(true);
+    return race != nullptr ? race->CardTemplates() : std::vector<TemplateReference>();
+}
+
 void RaceWiring::WireScreensTo(const Ref<RaceControl>& self) {
     HandRaceTo<CameraController>(self);
     HandRaceTo<CanvasController>(self);

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <vector>
 #include "platform/core/Ref.h"
+
 #include "track/OrbLookup.h"
+#include "util/TemplateReference.h"
 
 namespace orbrace {
 
@@ -27,6 +30,8 @@ public:
     // A race that runs elsewhere: the orbs stand at the start and the manager stays out of it
     // (the race's view takes the scene over). False for a race run here.
     static bool OnlyShows(GameManager& race);
+    // The cards the race scene deals; none without a race manager.
+    static std::vector<TemplateReference> CardTemplates();
 };
 
 }  // namespace orbrace

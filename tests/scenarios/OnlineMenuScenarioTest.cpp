@@ -1,6 +1,7 @@
 // The Online race menu played headless by the keys, against lobbies on the loopback: joining
 // one the test hosts, being refused, a remembered host, and hosting a lobby that a headless
 // player of another process joins.
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <regex>
@@ -10,6 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "../online/GameProcess.h"
+#include "cards/Card.h"
+#include "cards/CardZone.h"
 #include "front_end/JoinScreen.h"
 #include "front_end/LobbyPanel.h"
 #include "front_end/LobbyScreen.h"
@@ -18,6 +21,7 @@
 #include "front_end/OnlineSession.h"
 #include "front_end/RecentAddresses.h"
 #include "game/ProcessWideValues.h"
+#include "online/FollowerRace.h"
 #include "online/LobbyServer.h"
 #include "online/SteadyClock.h"
 #include "online_race/FollowerRaceView.h"
@@ -429,6 +433,19 @@ TEST_F(OnlineMenuScenario, TheHostsRaceShowsInTheRaceSceneAndEndsWithTheHostsWin
     EXPECT_TRUE(Until([&] { return Contains(host.Log(), "Ann paused the race"); })) << host.Log();
     Tap(KeyCode::P);
     EXPECT_TRUE(Until([&] { return !view->Paused(); })) << host.Log();
+
+    // The own hand is the host's; Space plays the highlighted card, which leaves at once.
+    CardZone* zone = own->cardZone.Get();
+    ASSERT_NE(zone, nullptr);
+    ASSERT_TRUE(Until([&] { return zone->selectedCard && zone->selectedCard->Valid(); }, 10.0));
+    const Ref<Card> chosen = zone->selectedCard;
+    Tap(KeyCode::Space);
+    EXPECT_FALSE(chosen && chosen->Valid()) << "out of the hand before the host answers";
+    const FollowerRace& race = *OnlineSession::Current()->Client().Follower();
+    EXPECT_TRUE(Until([&] {
+        return std::any_of(race.Plays().begin(), race.Plays().end(),
+                           [](const lobby::CardPlayed& play) { return play.racer == 1; });
+    })) << "the host played it";
 
     ASSERT_TRUE(Until([&] { return !view || view->State() == GameState::End; }, 30.0))
         << host.Log();

@@ -1,5 +1,6 @@
 #include "front_end/OnlineSession.h"
 
+#include "front_end/HostedRace.h"
 #include "modes/FollowedRaceData.h"
 #include "online/FollowerRace.h"
 #include "online/RaceOutcome.h"
@@ -21,6 +22,8 @@ constexpr uint64_t CLOSING_MS = 300;
 constexpr int CLOSING_WAIT_MS = 10;
 
 }  // namespace
+
+OnlineSession::~OnlineSession() = default;
 
 OnlineSession* OnlineSession::Current() {
     return SceneManager::I().PersistentScene().FindObjectOfType<OnlineSession>(true);
@@ -91,6 +94,7 @@ void OnlineSession::Shut() {
         }
         Log::Info("Closed the hosted lobby");
     }
+    hostedRace_.reset();
     client_.reset();
     server_.reset();
 }
@@ -98,10 +102,22 @@ void OnlineSession::Shut() {
 void OnlineSession::Update() {
     if (server_) {
         server_->Service(0, SteadyClock::NowMs());
+        HostTheRace();
     }
     if (client_) {
         client_->Service(0);
         FollowTheRace();
+    }
+}
+
+void OnlineSession::HostTheRace() {
+    if (hostedRace_ && hostedRace_->Update()) {
+        hostedRace_.reset();
+    }
+    if (!hostedRace_) {
+        if (const std::optional<lobby::RaceStart> start = server_->TakeRaceStart()) {
+            hostedRace_ = std::make_unique<HostedRace>(*server_, *start, client_->Panel());
+        }
     }
 }
 

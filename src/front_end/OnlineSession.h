@@ -13,6 +13,7 @@
 namespace orbrace {
 
 class FollowerRaceView;
+class HostedRace;
 
 // The player's online lobby, kept among the persistent objects so that it lasts across scene
 // loads: the connection to the host and, on the hosting machine, the lobby's server inside
@@ -38,6 +39,8 @@ public:
     const std::string& HostName() const { return host_; }
     uint16_t HostPort() const { return port_; }
 
+    ~OnlineSession() override;
+
     void Update() override;
     void OnDestroy() override;
 
@@ -50,6 +53,8 @@ private:
     // The view of the race scene, added once the scene is there; null until then.
     FollowerRaceView* View();
     void EndTheRace();
+    // The lobby hosted here runs its races in this game.
+    void HostTheRace();
 
     std::unique_ptr<LobbyServer> server_;
     std::unique_ptr<LobbyClient> client_;
@@ -58,6 +63,7 @@ private:
     // Between the host's race start and the race's end on screen.
     bool following_ = false;
     Ref<FollowerRaceView> view_;
+    std::unique_ptr<HostedRace> hostedRace_;
 };
 
 }  // namespace orbrace

@@ -28,6 +28,9 @@ public:
     // Whether the races of this mode keep their replay as the last one (the player's own
     // races, not simulated or replayed ones).
     bool keepsReplays = false;
+    // After its race the game goes back to the main menu rather than on to another race
+    // (a race of an online lobby, whose menu shows the lobby again).
+    bool endsAtTheMenu = false;
 
     // The record as its kind, or null when it is another kind.
     virtual MarathonData* AsMarathon() { return nullptr; }

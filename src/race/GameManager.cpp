@@ -560,8 +560,9 @@ Task<> GameManager::EndSequence(Ref<GameManager> manager, Ref<Orb> winnerOrb) {
 }
 
 void GameManager::GoToNextScene(Orb& winnerOrb) {
-    if (CurrentMarathon() != nullptr && winnerOrb.IsCPU()) {
-        // Lost, and stored when the race was decided.
+    // Lost, and stored when the race was decided; or one race of an online lobby.
+    if ((CurrentMarathon() != nullptr && winnerOrb.IsCPU()) ||
+        (modeData && modeData->endsAtTheMenu)) {
         LoadOrQuit(MAIN_MENU_SCENE);
         return;
     }

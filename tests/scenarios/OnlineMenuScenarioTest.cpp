@@ -32,6 +32,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/RichTextLabel.h"
+#include "race/GameManager.h"
+#include "race_ui/PlayerSelectScreen.h"
 #include "scores/ScoreListMarathonDrawer.h"
 #include "support/ScopedEnv.h"
 #include "support/TestEngine.h"
@@ -460,6 +462,46 @@ TEST_F(OnlineMenuScenario, TheHostsRaceShowsInTheRaceSceneAndEndsWithTheHostsWin
     EXPECT_TRUE(Until([&] { return Text("Canvas/Lobby Panel/Status").rfind("Race 1: ", 0) == 0; }))
         << Text("Canvas/Lobby Panel/Status") << "\n"
         << host.Log();
+}
+
+// The lobby hosted in the game runs its race here: the host at the keyboard, a headless
+// player of another process through the network; both see the same end.
+TEST_F(OnlineMenuScenario, TheGameHostsARaceAgainstAHeadlessBotAndBothLogTheSameEnd) {
+    Log::Capture log;
+    PlayerPrefs::SetInt(OnlineScreen::PORT_KEY, 0);
+    PlayerSelectScreen::Save(2, PlayerType::CPUHard);
+    ScopedEnv user("USER", "Hostess");
+    ASSERT_NO_FATAL_FAILURE(OpenOnlineRace());
+    Tap(KeyCode::Return);  // Host
+    ASSERT_TRUE(WaitForPanel(MenuPanelType::Lobby));
+    const uint16_t port = OnlineSession::Current()->HostedPort();
+    GameProcess player(
+        {"--join", "127.0.0.1:" + std::to_string(port), "--name", "Bob", "--bot", "--races", "1"});
+    ASSERT_TRUE(
+        Until([&] { return Text("Canvas/Lobby Panel/Panels/Panel 2/State") == "Ready"; }, 10.0))
+        << player.Log();
+    Tap(KeyCode::Return);  // Ready
+    LobbyScreen& lobby = *SceneManager::I().FindObjectOfType<LobbyScreen>(true);
+    ASSERT_TRUE(Until([&] { return lobby.startButton->IsInteractable(); }));
+    Tap(KeyCode::DownArrow);  // Ready to Start
+    Tap(KeyCode::Return);
+
+    ASSERT_TRUE(Until([&] {
+        const GameManager* race = SceneManager::I().FindObjectOfType<GameManager>();
+        return race != nullptr && race->state == GameState::Ocurring;
+    })) << player.Log();
+    const GameManager& race = *SceneManager::I().FindObjectOfType<GameManager>();
+    EXPECT_EQ(race.RacingOrbs().size(), 4u);
+    ASSERT_TRUE(Until([&] { return Contains(player.Log(), "Race 1 "); }, 60.0)) << player.Log();
+    ASSERT_TRUE(Until([&] { return ShowsPanel(MenuPanelType::Lobby); }, 15.0))
+        << "the host is back in its lobby";
+    const std::regex outcome(R"(Race 1 (won by|ended with) [^\n]*)");
+    std::smatch seen;
+    const std::string playerLog = player.Log();
+    ASSERT_TRUE(std::regex_search(playerLog, seen, outcome)) << playerLog;
+    EXPECT_TRUE(log.Contains(seen.str())) << seen.str() << "\n" << log.Text();
+    EXPECT_EQ(PlayerSelectScreen::Load(2), PlayerType::CPUHard)
+        << "the player's own selection is kept";
 }
 
 }  // namespace

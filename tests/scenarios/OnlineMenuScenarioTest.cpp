@@ -213,6 +213,28 @@ protected:
         return found != nullptr ? found->GetComponent<RichTextLabel>()->GetText() : "";
     }
 
+    // In the lobby as its leader: Ready, then Start once everyone is.
+    void ReadyAndStart() {
+        Tap(KeyCode::Return);  // Ready
+        LobbyScreen& lobby = *SceneManager::I().FindObjectOfType<LobbyScreen>(true);
+        ASSERT_TRUE(Until([&] { return lobby.startButton->IsInteractable(); }));
+        Tap(KeyCode::DownArrow);  // Ready to Start
+        Tap(KeyCode::Return);
+    }
+    // Joins `host` by the menu as Ann and starts its race: the race's view once it runs.
+    void JoinAndStartTheRace(const GameProcess& host, Ref<FollowerRaceView>& view) {
+        const uint16_t port = host.WaitForPort();
+        ASSERT_NE(port, 0) << host.Log();
+        ASSERT_NO_FATAL_FAILURE(OpenJoinForm());
+        JoinBy("127.0.0.1", port, "Ann", "");
+        ASSERT_TRUE(WaitForPanel(MenuPanelType::Lobby)) << host.Log();
+        ASSERT_NO_FATAL_FAILURE(ReadyAndStart()) << host.Log();
+        ASSERT_TRUE(Until([&] {
+            view = Ref<FollowerRaceView>(SceneManager::I().FindObjectOfType<FollowerRaceView>());
+            return view && view->State() == GameState::Ocurring;
+        })) << host.Log();
+    }
+
     TestEngine t;
     ScriptedInput* script = nullptr;
     std::unique_ptr<LobbyServer> server;
@@ -402,22 +424,8 @@ bool Contains(const std::string& text, const std::string& part) {
 TEST_F(OnlineMenuScenario, TheHostsRaceShowsInTheRaceSceneAndEndsWithTheHostsWinner) {
     Log::Capture log;
     GameProcess host(GameProcess::Serve({"--speed", "10", "--seed", "5"}));
-    const uint16_t port = host.WaitForPort();
-    ASSERT_NE(port, 0) << host.Log();
-    ASSERT_NO_FATAL_FAILURE(OpenJoinForm());
-    JoinBy("127.0.0.1", port, "Ann", "");
-    ASSERT_TRUE(WaitForPanel(MenuPanelType::Lobby)) << host.Log();
-    Tap(KeyCode::Return);  // Ready
-    LobbyScreen& lobby = *SceneManager::I().FindObjectOfType<LobbyScreen>(true);
-    ASSERT_TRUE(Until([&] { return lobby.startButton->IsInteractable(); })) << host.Log();
-    Tap(KeyCode::DownArrow);  // Ready to Start
-    Tap(KeyCode::Return);
-
     Ref<FollowerRaceView> view;
-    ASSERT_TRUE(Until([&] {
-        view = Ref<FollowerRaceView>(SceneManager::I().FindObjectOfType<FollowerRaceView>());
-        return view && view->State() == GameState::Ocurring;
-    })) << host.Log();
+    ASSERT_NO_FATAL_FAILURE(JoinAndStartTheRace(host, view));
     ASSERT_EQ(view->RacingOrbs().size(), 4u) << "the open panels race as computer players";
     const Ref<Orb> own = view->OrbArray()[1];
     ASSERT_TRUE(own);
@@ -480,12 +488,7 @@ TEST_F(OnlineMenuScenario, TheGameHostsARaceAgainstAHeadlessBotAndBothLogTheSame
     ASSERT_TRUE(
         Until([&] { return Text("Canvas/Lobby Panel/Panels/Panel 2/State") == "Ready"; }, 10.0))
         << player.Log();
-    Tap(KeyCode::Return);  // Ready
-    LobbyScreen& lobby = *SceneManager::I().FindObjectOfType<LobbyScreen>(true);
-    ASSERT_TRUE(Until([&] { return lobby.startButton->IsInteractable(); }));
-    Tap(KeyCode::DownArrow);  // Ready to Start
-    Tap(KeyCode::Return);
-
+    ASSERT_NO_FATAL_FAILURE(ReadyAndStart());
     ASSERT_TRUE(Until([&] {
         const GameManager* race = SceneManager::I().FindObjectOfType<GameManager>();
         return race != nullptr && race->state == GameState::Ocurring;
@@ -502,6 +505,16 @@ TEST_F(OnlineMenuScenario, TheGameHostsARaceAgainstAHeadlessBotAndBothLogTheSame
     EXPECT_TRUE(log.Contains(seen.str())) << seen.str() << "\n" << log.Text();
     EXPECT_EQ(PlayerSelectScreen::Load(2), PlayerType::CPUHard)
         << "the player's own selection is kept";
+}
+
+TEST_F(OnlineMenuScenario, TheHostGoneDuringTheRaceSendsThePlayerToTheMenuWithTheReason) {
+    GameProcess host(GameProcess::Serve({"--speed", "2"}));
+    Ref<FollowerRaceView> view;
+    ASSERT_NO_FATAL_FAILURE(JoinAndStartTheRace(host, view));
+    host.Kill();
+    ASSERT_TRUE(Until([&] { return ShowsPanel(MenuPanelType::Menu); }, 10.0));
+    EXPECT_EQ(Text("Canvas/Menu Panel/Notice"), "the host is gone");
+    EXPECT_EQ(OnlineSession::Current(), nullptr);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ void FollowerRaceView::Show(const FollowerRace& race) {
     }
     clock_ = race.RaceTime();
     paused_ = race.Paused();
+    pausedBy_ = race.PausedBy();
 }
 
 // Racer numbers go to the orbs as the host's quick race gives them: the orb of a panel's

@@ -3,6 +3,7 @@
 #include <array>
 #include <map>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,7 @@ public:
     GameState State() const override { return state_; }
     float CurrentTime() const override { return clock_; }
     bool Paused() const override { return paused_; }
+    std::string PausedBy() const override { return pausedBy_; }
     bool IsMultiplayer() const override { return true; }
     const std::vector<Ref<Orb>>& OrbArray() const override { return orbArray_; }
     const std::vector<Ref<Orb>>& RacingOrbs() const override { return racingOrbs_; }
@@ -83,6 +85,7 @@ private:
     GameState state_ = GameState::OnInitialAnimation;
     float clock_ = 0.0f;
     bool paused_ = false;
+    std::string pausedBy_;
     std::optional<bool> pauseRequest_;
     bool quit_ = false;
     bool started_ = false;

@@ -33,6 +33,7 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/RichTextLabel.h"
 #include "race/GameManager.h"
+#include "race_ui/PauseMenu.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "scores/ScoreListMarathonDrawer.h"
 #include "support/ScopedEnv.h"
@@ -439,6 +440,10 @@ TEST_F(OnlineMenuScenario, TheHostsRaceShowsInTheRaceSceneAndEndsWithTheHostsWin
     // P asks the host, which pauses everyone; P again resumes.
     Tap(KeyCode::P);
     EXPECT_TRUE(Until([&] { return view->Paused(); })) << host.Log();
+    const PauseMenu* pause = SceneManager::I().FindObjectOfType<PauseMenu>(true);
+    ASSERT_TRUE(pause != nullptr && pause->titleText);
+    EXPECT_TRUE(Until([&] { return pause->IsShown(); }));
+    EXPECT_EQ(pause->titleText->GetText(), "Paused by Ann");
     // Waiting goes on by frames: a game that stops for long goes silent to the host.
     EXPECT_TRUE(Until([&] { return Contains(host.Log(), "Ann paused the race"); })) << host.Log();
     Tap(KeyCode::P);

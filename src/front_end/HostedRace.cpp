@@ -79,7 +79,12 @@ bool HostedRace::Update() {
     if (race == nullptr) {
         return false;
     }
+    // The host's own pause key pauses the race here; everyone else hears of it.
+    if (race->Paused() != paused_) {
+        session_.PausedHere(race->Paused());
+    }
     session_.AfterFrame(*race);
+    paused_ = race->Paused();
     if (const std::optional<RaceEnd> end = session_.End(*race)) {
         Finish(*end);
     }

@@ -37,6 +37,8 @@ private:
     std::array<PlayerType, lobby::PANELS> storedChoices_{};
     Ref<GameManager> race_;
     bool ended_ = false;
+    // The race's pause as the players were last told it.
+    bool paused_ = false;
 };
 
 }  // namespace orbrace

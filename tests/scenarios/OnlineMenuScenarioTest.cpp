@@ -500,6 +500,14 @@ TEST_F(OnlineMenuScenario, TheGameHostsARaceAgainstAHeadlessBotAndBothLogTheSame
     })) << player.Log();
     const GameManager& race = *SceneManager::I().FindObjectOfType<GameManager>();
     EXPECT_EQ(race.RacingOrbs().size(), 4u);
+    // The host's own pause key pauses everyone, and resumes.
+    Tap(KeyCode::P);
+    EXPECT_TRUE(race.Paused());
+    Frames(3);
+    Tap(KeyCode::P);
+    EXPECT_FALSE(race.Paused());
+    EXPECT_TRUE(log.Contains("Hostess paused the race")) << log.Text();
+    EXPECT_TRUE(log.Contains("Hostess resumed the race")) << log.Text();
     ASSERT_TRUE(Until([&] { return Contains(player.Log(), "Race 1 "); }, 60.0)) << player.Log();
     ASSERT_TRUE(Until([&] { return ShowsPanel(MenuPanelType::Lobby); }, 15.0))
         << "the host is back in its lobby";

@@ -20,6 +20,7 @@
 #include "race_ui/PlayerSelectPanel.h"
 #include "race_ui/PlayerSelectScreen.h"
 #include "track/Orb.h"
+#include "track/Segment.h"
 #include "util/Fader.h"
 
 namespace orbrace {
@@ -65,6 +66,7 @@ void FollowerRaceView::Show(const FollowerRace& race) {
     if (zone_) {
         ShowTheOwnHand(race.ShownHand(ownRacer_));
     }
+    ShowNewPlays(race.Plays());
     clock_ = race.RaceTime();
     paused_ = race.Paused();
     pausedBy_ = race.PausedBy();
@@ -184,6 +186,38 @@ void FollowerRaceView::Play(Card& card) {
     // Out of the hand at once; the host's next hand confirms it.
     card.Remove();
     hand_.erase(found);
+}
+
+// Where the host's race showed them: the forces do nothing to orbs the host moves, what is
+// seen stays.
+void FollowerRaceView::ShowNewPlays(const std::vector<lobby::CardPlayed>& plays) {
+    const OrbLookup orbs(
+        [view = Ref<FollowerRaceView>(this)] { return view ? &view->racingOrbs_ : nullptr; });
+    if (shownPlays_ < plays.size()) {
+        NoteTheSegments();
+    }
+    for (; shownPlays_ < plays.size(); ++shownPlays_) {
+        RaceWiring::ShowCardEffect(plays[shownPlays_].type, orbs);
+    }
+}
+
+// Orbs the host moves pass through no trigger here: each is on the segment nearest to it,
+// which a segment's card acts on.
+void FollowerRaceView::NoteTheSegments() {
+    const std::vector<Segment*> segments = SceneManager::I().FindObjectsOfType<Segment>();
+    for (const Ref<Orb>& orb : racingOrbs_) {
+        const glm::vec3 at = orb->GetTransform().Position();
+        Segment* nearest = nullptr;
+        float nearestDistance = 0.0f;
+        for (Segment* segment : segments) {
+            const float distance = glm::distance(segment->GetTransform().Position(), at);
+            if (nearest == nullptr || distance < nearestDistance) {
+                nearest = segment;
+                nearestDistance = distance;
+            }
+        }
+        orb->currentSegment = Ref<Segment>(nearest);
+    }
 }
 
 std::vector<uint16_t> FollowerRaceView::TakePlays() {

@@ -73,6 +73,8 @@ private:
     void GiveTheOwnHand(Orb& orb);
     void ShowTheOwnHand(const std::vector<lobby::HandCard>& shown);
     void Play(Card& card);
+    void ShowNewPlays(const std::vector<lobby::CardPlayed>& plays);
+    void NoteTheSegments();
     TemplateReference TemplateOf(CardType type);
     void PlaceTheOrbs(const FollowerRace& race);
     static Task<> EndSequence(Ref<FollowerRaceView> view, Ref<Orb> winner);
@@ -98,6 +100,8 @@ private:
     Ref<CardZone> zone_;
     std::vector<ShownCard> hand_;
     std::vector<uint16_t> plays_;
+    // The host's plays whose effects are shown already.
+    size_t shownPlays_ = 0;
     std::map<CardType, TemplateReference> cardTemplates_;
     // By racer: the cards in each hand, as the racers' panels count them.
     std::array<int, lobby::MAX_RACER + 1> handCounts_{};

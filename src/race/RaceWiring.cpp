@@ -70,6 +70,18 @@ bool RaceWiring::OnlyShows(GameManager& race) {
     return true;
 }
 
+void RaceWiring::ShowCardEffect(CardType type, const OrbLookup& orbs) {
+    GameManager* race = SceneManager::I().FindObjectOfType<GameManager>(true);
+    if (race == nullptr) {
+        return;
+    }
+    race->cardHandler.orbs = orbs;
+    for (SegmentEffect* effect : SceneManager::I().FindObjectsOfType<SegmentEffect>(true)) {
+        effect->orbs = orbs;
+    }
+    race->cardHandler.ExecuteCardEffect(nullptr, type, true);
+}
+
 std::vector<TemplateReference> RaceWiring::CardTemplates() {
     const GameManager* race = SceneManager::I().FindObjectOfType<GameManager>(true);
     return race != nullptr ? race->CardTemplates() : std::vector<TemplateReference>();

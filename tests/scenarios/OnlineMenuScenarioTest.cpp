@@ -39,6 +39,7 @@
 #include "support/ScopedEnv.h"
 #include "support/TestEngine.h"
 #include "track/Orb.h"
+#include "track/SegmentEffect.h"
 
 namespace orbrace::test {
 namespace {
@@ -454,6 +455,7 @@ TEST_F(OnlineMenuScenario, TheHostsRaceShowsInTheRaceSceneAndEndsWithTheHostsWin
     ASSERT_NE(zone, nullptr);
     ASSERT_TRUE(Until([&] { return zone->selectedCard && zone->selectedCard->Valid(); }, 10.0));
     const Ref<Card> chosen = zone->selectedCard;
+    ASSERT_EQ(SceneManager::I().FindObjectOfType<SegmentEffect>(), nullptr);
     Tap(KeyCode::Space);
     EXPECT_FALSE(chosen && chosen->Valid()) << "out of the hand before the host answers";
     const FollowerRace& race = *OnlineSession::Current()->Client().Follower();
@@ -461,6 +463,11 @@ TEST_F(OnlineMenuScenario, TheHostsRaceShowsInTheRaceSceneAndEndsWithTheHostsWin
         return std::any_of(race.Plays().begin(), race.Plays().end(),
                            [](const lobby::CardPlayed& play) { return play.racer == 1; });
     })) << "the host played it";
+    // Its effect shows here too: an explosion, or a segment's effect switched on.
+    EXPECT_TRUE(Until([&] {
+        return SceneManager::I().FindObjectOfType<SegmentEffect>() != nullptr ||
+               SceneManager::I().ActiveScene()->Find("Explosion") != nullptr;
+    }));
 
     ASSERT_TRUE(Until([&] { return !view || view->State() == GameState::End; }, 30.0))
         << host.Log();

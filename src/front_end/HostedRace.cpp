@@ -43,6 +43,7 @@ HostedRace::HostedRace(LobbyServer& server, const RaceStart& start, int ownPanel
                                  TypeOf(panelsAtStart_[i], static_cast<int>(i) == ownPanel));
     }
     const Tracks::Track* track = Tracks::Find(start.track);
+    storedTrack_ = Tracks::quickRace;
     Tracks::quickRace = std::string(track != nullptr ? track->name : Tracks::Default().name);
     auto mode = std::make_unique<QuickRaceData>();
     mode->raceSeed = start.seed;
@@ -56,6 +57,7 @@ HostedRace::HostedRace(LobbyServer& server, const RaceStart& start, int ownPanel
 }
 
 HostedRace::~HostedRace() {
+    Tracks::quickRace = storedTrack_;
     for (size_t i = 0; i < PANELS; ++i) {
         PlayerSelectScreen::Save(static_cast<int>(i) + 1, storedChoices_[i]);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "online/LobbyMessages.h"
 #include "online_race/RaceHostSession.h"
@@ -19,7 +20,7 @@ class LobbyServer;
 class HostedRace {
 public:
     HostedRace(LobbyServer& server, const lobby::RaceStart& start, int ownPanel);
-    // Puts the player's own choices of the player selection back.
+    // Puts the player's own choices of the player selection and track back.
     ~HostedRace();
     HostedRace(const HostedRace&) = delete;
     HostedRace& operator=(const HostedRace&) = delete;
@@ -35,6 +36,7 @@ private:
     RaceHostSession session_;
     std::array<lobby::Panel, lobby::PANELS> panelsAtStart_;
     std::array<PlayerType, lobby::PANELS> storedChoices_{};
+    std::string storedTrack_;
     Ref<GameManager> race_;
     bool ended_ = false;
     // The race's pause as the players were last told it.

@@ -123,7 +123,7 @@ void OnlineSession::HostTheRace() {
 
 void OnlineSession::FollowTheRace() {
     const LobbyClient::Phase phase = client_->CurrentPhase();
-    // The lobby hosted in the game runs no race of its own yet.
+    // A lobby hosted here runs its race on this screen (HostTheRace).
     if (!following_ && phase == LobbyClient::Phase::Racing && !server_) {
         LoadTheRace();
         return;

@@ -75,13 +75,14 @@ void FollowerRaceView::Show(const FollowerRace& race) {
 // Racer numbers go to the orbs as the host's quick race gives them: the orb of a panel's
 // element races as that panel's racer.
 void FollowerRaceView::TakeTheOrbs(const lobby::RaceStart& start, int ownRacer) {
+    orbArray_.assign(lobby::MAX_RACER + 1, Ref<Orb>());
     PlayerSelectScreen* selection = canvas_ ? canvas_->playerSelectScreen.Get() : nullptr;
     if (selection == nullptr) {
+        // Said once: the race is shown without its orbs.
         Log::Error("The online race's scene has no player selection to match orbs to racers");
         return;
     }
     const std::vector<Orb*> orbs = SceneManager::I().FindObjectsOfType<Orb>();
-    orbArray_.assign(lobby::MAX_RACER + 1, Ref<Orb>());
     // The selection stays hidden, so its panels are read from the scene as it was loaded.
     for (const PlayerSelectPanel* shown :
          selection->GetComponentsInChildren<PlayerSelectPanel>(true)) {

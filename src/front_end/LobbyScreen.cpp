@@ -199,10 +199,7 @@ void LobbyScreen::ShowStart(const LobbyClient& client, bool everyoneReady) {
     if (!startButton) {
         return;
     }
-    const OnlineSession* session = OnlineSession::Current();
-    // A lobby hosted in the game has no race of its own to run yet.
-    const bool shown = client.Leads() && session != nullptr && !session->Hosting() &&
-                       client.CurrentPhase() == LobbyClient::Phase::Joined;
+    const bool shown = client.Leads() && client.CurrentPhase() == LobbyClient::Phase::Joined;
     GameObject& object = startButton->GetGameObject();
     if (object.ActiveSelf() != shown) {
         object.SetActive(shown);
@@ -309,15 +306,12 @@ void LobbyScreen::Refresh(const LobbyClient& client) {
     SetTextIfChanged(readyText, Translate(ownReady ? TextKey("Not ready") : TextKey("Ready")));
     ShowStart(client, everyoneReady);
     const bool leads = client.Leads();
-    const OnlineSession* session = OnlineSession::Current();
-    const bool hosted = session != nullptr && session->Hosting();
     std::string status =
         Translate(client.CurrentPhase() == LobbyClient::Phase::Racing
                       ? TextKey("The race is under way at the host")
                   : !everyoneReady ? TextKey("Waiting for every player to mark ready")
-                  : hosted ? TextKey("Everyone is ready (races are run by orbrace serve for now)")
-                  : leads  ? TextKey("Everyone is ready: start the race")
-                           : TextKey("Everyone is ready: the leader starts"));
+                  : leads          ? TextKey("Everyone is ready: start the race")
+                                   : TextKey("Everyone is ready: the leader starts"));
     if (const std::string last = LastRaceShown(client); !last.empty()) {
         status = last + "     " + status;
     }

@@ -8,8 +8,12 @@
 #include "online/LobbyClient.h"
 #include "online/LobbyServer.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Ref.h"
 
 namespace orbrace {
+
+class FollowerRaceView;
+class HostedRace;
 
 // The player's online lobby, kept among the persistent objects so that it lasts across scene
 // loads: the connection to the host and, on the hosting machine, the lobby's server inside
@@ -35,17 +39,31 @@ public:
     const std::string& HostName() const { return host_; }
     uint16_t HostPort() const { return port_; }
 
+    ~OnlineSession() override;
+
     void Update() override;
     void OnDestroy() override;
 
 private:
     static OnlineSession& Make(const std::string& host, uint16_t port);
     void Shut();
+    // A race the host runs is shown in its race scene, fed from the connection each frame.
+    void FollowTheRace();
+    void LoadTheRace();
+    // The view of the race scene, added once the scene is there; null until then.
+    FollowerRaceView* View();
+    void EndTheRace();
+    // The lobby hosted here runs its races in this game.
+    void HostTheRace();
 
     std::unique_ptr<LobbyServer> server_;
     std::unique_ptr<LobbyClient> client_;
     std::string host_;
     uint16_t port_ = 0;
+    // Between the host's race start and the race's end on screen.
+    bool following_ = false;
+    Ref<FollowerRaceView> view_;
+    std::unique_ptr<HostedRace> hostedRace_;
 };
 
 }  // namespace orbrace

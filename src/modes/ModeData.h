@@ -28,10 +28,15 @@ public:
     // Whether the races of this mode keep their replay as the last one (the player's own
     // races, not simulated or replayed ones).
     bool keepsReplays = false;
+    // After its race the game goes back to the main menu rather than on to another race
+    // (a race of an online lobby, whose menu shows the lobby again).
+    bool endsAtTheMenu = false;
 
     // The record as its kind, or null when it is another kind.
     virtual MarathonData* AsMarathon() { return nullptr; }
     virtual QuickRaceData* AsQuickRace() { return nullptr; }
+    // The race runs on another machine and the scene only shows it.
+    virtual bool RunsElsewhere() const { return false; }
 
     // An empty current mode counts as neither kind.
     static bool IsMarathon(ModeData* mode) { return mode != nullptr && mode->AsMarathon(); }

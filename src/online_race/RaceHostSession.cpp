@@ -124,6 +124,14 @@ void RaceHostSession::Pause(GameManager& race, int panel, bool pause) {
     if (race.Paused() != pause) {
         return;
     }
+    Announce(panel, pause);
+}
+
+void RaceHostSession::PausedHere(bool paused) {
+    Announce(hostPanel_, paused);
+}
+
+void RaceHostSession::Announce(int panel, bool pause) {
     pausedBy_ = pause ? panel : -1;
     if (pause) {
         Log::Info("{} paused the race", NameOf(panel));

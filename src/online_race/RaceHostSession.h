@@ -35,6 +35,8 @@ public:
     void AfterFrame(GameManager& race);
     // The panel's player has gone (true: its racer goes to a computer player) or is back.
     void SetAway(int panel, bool away);
+    // The host's own player paused or resumed the race on this machine (it is so already).
+    void PausedHere(bool paused);
     // How the race ended, once it has: the winner the goal saw and the race clock.
     std::optional<lobby::RaceEnd> End(const GameManager& race) const;
 
@@ -55,6 +57,8 @@ private:
     void Apply(GameManager& race, int panel, const lobby::Message& input);
     void PlayCard(GameManager& race, int racer, uint16_t id);
     void Pause(GameManager& race, int panel, bool pause);
+    // Tells everyone who paused or resumed.
+    void Announce(int panel, bool pause);
     void PlayForAbsentPlayers(GameManager& race);
     lobby::Hand HandOf(const Orb& orb, Racer& racer);
     void SendChangedHands(GameManager& race);

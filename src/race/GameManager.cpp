@@ -130,13 +130,9 @@ void GameManager::GiveHand(Orb& orb, CardZone& zone) {
 }
 
 int GameManager::OrbReachGoalCount() const {
-    int count = 0;
-    for (const Ref<Orb>& orb : nonNullOrbArray) {
-        if (orb && orb->reachGoal) {
-            ++count;
-        }
-    }
-    return count;
+    return static_cast<int>(
+        std::count_if(nonNullOrbArray.begin(), nonNullOrbArray.end(),
+                      [](const Ref<Orb>& orb) { return orb && orb->reachGoal; }));
 }
 
 std::vector<Orb*> GameManager::SceneOrbs() const {
@@ -149,6 +145,9 @@ void GameManager::Awake() {
     stage = Ref<Stage>(scenes.FindObjectOfType<Stage>());
     cameraController = Ref<CameraController>(scenes.FindObjectOfType<CameraController>());
     musicController = Ref<MusicController>(scenes.FindObjectOfType<MusicController>());
+    if (RaceWiring::OnlyShows(*this)) {
+        return;
+    }
     RaceWiring::WireScreens(*this);
     if (!modeData) {
         Log::Error("No mode defined!");
@@ -562,8 +561,9 @@ Task<> GameManager::EndSequence(Ref<GameManager> manager, Ref<Orb> winnerOrb) {
 }
 
 void GameManager::GoToNextScene(Orb& winnerOrb) {
-    if (CurrentMarathon() != nullptr && winnerOrb.IsCPU()) {
-        // Lost, and stored when the race was decided.
+    // Lost, and stored when the race was decided; or one race of an online lobby.
+    if ((CurrentMarathon() != nullptr && winnerOrb.IsCPU()) ||
+        (modeData && modeData->endsAtTheMenu)) {
         LoadOrQuit(MAIN_MENU_SCENE);
         return;
     }

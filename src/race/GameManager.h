@@ -105,6 +105,8 @@ public:
     void TogglePause() override;
 
     static int GetCPULevelPerType(PlayerType playerType);
+    const std::vector<TemplateReference>& OrbTemplates() const { return orbTemplateArray; }
+    const std::vector<TemplateReference>& CardTemplates() const { return cardTemplateArray; }
 
     // The race as it ran so far (its setup, seed, frames and inputs), with `winner` as its
     // winner: what the last replay holds once the race is decided.

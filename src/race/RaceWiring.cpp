@@ -5,6 +5,7 @@
 #include "modes/ModeData.h"
 #include "platform/core/SceneManager.h"
 #include "race/GameManager.h"
+#include "race/Stage.h"
 #include "race_types/CardType.h"
 #include "race_ui/CameraController.h"
 #include "race_ui/CanvasController.h"
@@ -59,7 +60,38 @@ void HandRaceTo(const Ref<RaceControl>& race) {
 }  // namespace
 
 void RaceWiring::WireScreens(GameManager& race) {
-    const Ref<RaceControl> self(&race);
+    WireScreensTo(Ref<RaceControl>(&race));
+}
+
+bool RaceWiring::OnlyShows(GameManager& race) {
+    if (!race.modeData || !race.modeData->RunsElsewhere()) {
+        return false;
+    }
+    if (race.stage) {
+        race.stage->InstantiateOrbs(race.OrbTemplates());
+    }
+    race.SetEnabled(false);
+    return true;
+}
+
+void RaceWiring::ShowCardEffect(CardType type, const OrbLookup& orbs) {
+    GameManager* race = SceneManager::I().FindObjectOfType<GameManager>(true);
+    if (race == nullptr) {
+        return;
+    }
+    race->cardHandler.orbs = orbs;
+    for (SegmentEffect* effect : SceneManager::I().FindObjectsOfType<SegmentEffect>(true)) {
+        effect->orbs = orbs;
+    }
+    race->cardHandler.ExecuteCardEffect(nullptr, type, true);
+}
+
+std::vector<TemplateReference> RaceWiring::CardTemplates() {
+    const GameManager* race = SceneManager::I().FindObjectOfType<GameManager>(true);
+    return race != nullptr ? race->CardTemplates() : std::vector<TemplateReference>();
+}
+
+void RaceWiring::WireScreensTo(const Ref<RaceControl>& self) {
     HandRaceTo<CameraController>(self);
     HandRaceTo<CanvasController>(self);
     HandRaceTo<HUD>(self);

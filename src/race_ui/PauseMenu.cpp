@@ -1,17 +1,23 @@
 #include "race_ui/PauseMenu.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/format/NumberFormat.h"
+#include "platform/i18n/Translation.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/FocusOutline.h"
+#include "platform/ui/RichText.h"
+#include "platform/ui/RichTextLabel.h"
 #include "race_ui/CanvasController.h"
 
 namespace orbrace {
 
 void PauseMenu::Reflect(TypeBuilder<PauseMenu>& t) {
-    t.Field("closeButton", &PauseMenu::closeButton).Field("exitButton", &PauseMenu::exitButton);
+    t.Field("closeButton", &PauseMenu::closeButton)
+        .Field("exitButton", &PauseMenu::exitButton)
+        .Field("titleText", &PauseMenu::titleText);
 }
 
 void PauseMenu::Awake() {
@@ -106,7 +112,19 @@ void PauseMenu::Update() {
 void PauseMenu::LateUpdate() {
     const bool paused = race && race->Paused();
     if (group && paused != Active()) {
+        if (paused) {
+            ShowWhoPaused();
+        }
         SetActive(!Active(), true);
+    }
+}
+
+void PauseMenu::ShowWhoPaused() {
+    const std::string name = race ? race->PausedBy() : std::string();
+    if (titleText && !name.empty()) {
+        // A player's name is shown as written, never read as markup.
+        titleText->SetText(FormatComposite(CultureInfo::Invariant(), Translate("Paused by {0}"),
+                                           RichText::PlainText(name)));
     }
 }
 

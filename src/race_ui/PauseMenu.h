@@ -9,6 +9,7 @@ namespace orbrace {
 
 class Button;
 class CanvasGroup;
+class RichTextLabel;
 
 // The race's pause panel. It pauses nothing itself: it follows the race manager's pause
 // state and shows or hides itself to match, whoever paused. By keyboard or gamepad the focus
@@ -21,6 +22,8 @@ public:
     Ref<CanvasGroup> group;
     Ref<Button> closeButton;
     Ref<Button> exitButton;
+    // Names who paused a race that someone else may have paused; optional.
+    Ref<RichTextLabel> titleText;
 
     static void Reflect(TypeBuilder<PauseMenu>& t);
 
@@ -37,6 +40,7 @@ private:
     bool Active() const;
     void SetActive(bool active, bool playAnimation);
     void SetFocus(int index);
+    void ShowWhoPaused();
 
     MenuNavigation navigation_;
     // 0 the close button, 1 the exit button.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,6 +27,9 @@ public:
     // The race clock in seconds.
     virtual float CurrentTime() const = 0;
     virtual bool Paused() const = 0;
+    // The player who paused, for a race paused by someone on another machine; empty when
+    // the race was paused here.
+    virtual std::string PausedBy() const { return {}; }
     // More than one racing orb is not a computer player.
     virtual bool IsMultiplayer() const = 0;
     // Entry n holds orb number n; entry 0 stays empty. Empty before the race is set up.

@@ -1,14 +1,18 @@
 // The Online race menu played headless by the keys, against lobbies on the loopback: joining
 // one the test hosts, being refused, a remembered host, and hosting a lobby that a headless
 // player of another process joins.
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <regex>
 #include <string>
 #include <thread>
 
 #include <gtest/gtest.h>
 
 #include "../online/GameProcess.h"
+#include "cards/Card.h"
+#include "cards/CardZone.h"
 #include "front_end/JoinScreen.h"
 #include "front_end/LobbyPanel.h"
 #include "front_end/LobbyScreen.h"
@@ -17,16 +21,25 @@
 #include "front_end/OnlineSession.h"
 #include "front_end/RecentAddresses.h"
 #include "game/ProcessWideValues.h"
+#include "online/FollowerRace.h"
 #include "online/LobbyServer.h"
 #include "online/SteadyClock.h"
+#include "online_race/FollowerRaceView.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/log/Log.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/ui/RichTextLabel.h"
+#include "race/GameManager.h"
+#include "race_ui/PauseMenu.h"
+#include "race_ui/PlayerSelectScreen.h"
 #include "scores/ScoreListMarathonDrawer.h"
 #include "support/ScopedEnv.h"
 #include "support/TestEngine.h"
+#include "track/Orb.h"
+#include "track/SegmentEffect.h"
 
 namespace orbrace::test {
 namespace {
@@ -202,6 +215,28 @@ protected:
         return found != nullptr ? found->GetComponent<RichTextLabel>()->GetText() : "";
     }
 
+    // In the lobby as its leader: Ready, then Start once everyone is.
+    void ReadyAndStart() {
+        Tap(KeyCode::Return);  // Ready
+        LobbyScreen& lobby = *SceneManager::I().FindObjectOfType<LobbyScreen>(true);
+        ASSERT_TRUE(Until([&] { return lobby.startButton->IsInteractable(); }));
+        Tap(KeyCode::DownArrow);  // Ready to Start
+        Tap(KeyCode::Return);
+    }
+    // Joins `host` by the menu as Ann and starts its race: the race's view once it runs.
+    void JoinAndStartTheRace(const GameProcess& host, Ref<FollowerRaceView>& view) {
+        const uint16_t port = host.WaitForPort();
+        ASSERT_NE(port, 0) << host.Log();
+        ASSERT_NO_FATAL_FAILURE(OpenJoinForm());
+        JoinBy("127.0.0.1", port, "Ann", "");
+        ASSERT_TRUE(WaitForPanel(MenuPanelType::Lobby)) << host.Log();
+        ASSERT_NO_FATAL_FAILURE(ReadyAndStart()) << host.Log();
+        ASSERT_TRUE(Until([&] {
+            view = Ref<FollowerRaceView>(SceneManager::I().FindObjectOfType<FollowerRaceView>());
+            return view && view->State() == GameState::Ocurring;
+        })) << host.Log();
+    }
+
     TestEngine t;
     ScriptedInput* script = nullptr;
     std::unique_ptr<LobbyServer> server;
@@ -247,9 +282,10 @@ TEST_F(OnlineMenuScenario, JoiningByTheKeysTakesAPanelMarksReadyAndRemembersTheH
     ASSERT_TRUE(Until([&] { return server->CurrentPhase() == LobbyServer::Phase::Racing; }));
     const std::optional<lobby::RaceStart> race = server->TakeRaceStart();
     ASSERT_TRUE(race);
-    EXPECT_TRUE(Until(
-        [&] { return Text("Canvas/Lobby Panel/Status") == "The race is under way at the host"; }));
+    // The race shows in its scene, and after its end the lobby is back.
+    EXPECT_TRUE(Until([&] { return SceneManager::I().FindObjectOfType<FollowerRaceView>(); }));
     server->EndRace({race->racers[0], 50.5f});
+    ASSERT_TRUE(WaitForPanel(MenuPanelType::Lobby));
     EXPECT_TRUE(Until([&] {
         return Text("Canvas/Lobby Panel/Status").rfind("Race 1: Ann won in 50.50 s", 0) == 0;
     })) << Text("Canvas/Lobby Panel/Status");
@@ -379,6 +415,126 @@ TEST_F(OnlineMenuScenario, AHeadlessPlayerJoinsTheLobbyHostedInTheGame) {
     ASSERT_TRUE(WaitForPanel(MenuPanelType::Online));
     EXPECT_EQ(OnlineSession::Current(), nullptr);
     EXPECT_TRUE(player.WaitForLog("The lobby ended: the host closed the lobby")) << player.Log();
+}
+
+// The race a host runs, seen from the game's race scene: the orbs go where the host puts them,
+// the pause key pauses the host's race for everyone, and the end is the host's.
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+TEST_F(OnlineMenuScenario, TheHostsRaceShowsInTheRaceSceneAndEndsWithTheHostsWinner) {
+    Log::Capture log;
+    GameProcess host(GameProcess::Serve({"--speed", "10", "--seed", "5"}));
+    Ref<FollowerRaceView> view;
+    ASSERT_NO_FATAL_FAILURE(JoinAndStartTheRace(host, view));
+    ASSERT_EQ(view->RacingOrbs().size(), 4u) << "the open panels race as computer players";
+    const Ref<Orb> own = view->OrbArray()[1];
+    ASSERT_TRUE(own);
+    ASSERT_NE(own->rigidBody, nullptr);
+    EXPECT_TRUE(own->rigidBody->IsKinematic()) << "the host's physics moves the orbs";
+    const glm::vec3 start = own->GetTransform().Position();
+    EXPECT_TRUE(Until([&] { return glm::distance(own->GetTransform().Position(), start) > 2.0f; }))
+        << "the orb follows the host's snapshots";
+    EXPECT_TRUE(Until([&] { return view->CurrentTime() > 1.0f; })) << "the clock is the host's";
+
+    // P asks the host, which pauses everyone; P again resumes.
+    Tap(KeyCode::P);
+    EXPECT_TRUE(Until([&] { return view->Paused(); })) << host.Log();
+    const PauseMenu* pause = SceneManager::I().FindObjectOfType<PauseMenu>(true);
+    ASSERT_TRUE(pause != nullptr && pause->titleText);
+    EXPECT_TRUE(Until([&] { return pause->IsShown(); }));
+    EXPECT_EQ(pause->titleText->GetText(), "Paused by Ann");
+    // Waiting goes on by frames: a game that stops for long goes silent to the host.
+    EXPECT_TRUE(Until([&] { return Contains(host.Log(), "Ann paused the race"); })) << host.Log();
+    Tap(KeyCode::P);
+    EXPECT_TRUE(Until([&] { return !view->Paused(); })) << host.Log();
+
+    // The own hand is the host's; Space plays the highlighted card, which leaves at once.
+    CardZone* zone = own->cardZone.Get();
+    ASSERT_NE(zone, nullptr);
+    ASSERT_TRUE(Until([&] { return zone->selectedCard && zone->selectedCard->Valid(); }, 10.0));
+    const Ref<Card> chosen = zone->selectedCard;
+    ASSERT_EQ(SceneManager::I().FindObjectOfType<SegmentEffect>(), nullptr);
+    Tap(KeyCode::Space);
+    EXPECT_FALSE(chosen && chosen->Valid()) << "out of the hand before the host answers";
+    const FollowerRace& race = *OnlineSession::Current()->Client().Follower();
+    EXPECT_TRUE(Until([&] {
+        return std::any_of(race.Plays().begin(), race.Plays().end(),
+                           [](const lobby::CardPlayed& play) { return play.racer == 1; });
+    })) << "the host played it";
+    // Its effect shows here too: an explosion, or a segment's effect switched on.
+    EXPECT_TRUE(Until([&] {
+        return SceneManager::I().FindObjectOfType<SegmentEffect>() != nullptr ||
+               SceneManager::I().ActiveScene()->Find("Explosion") != nullptr;
+    }));
+
+    ASSERT_TRUE(Until([&] { return !view || view->State() == GameState::End; }, 30.0))
+        << host.Log();
+    EXPECT_FALSE(Contains(host.Log(), "A computer player races for Ann")) << host.Log();
+    ASSERT_TRUE(Until([&] { return ShowsPanel(MenuPanelType::Lobby); }, 15.0))
+        << "back in the lobby after the race's end";
+    const std::regex outcome(R"(Race 1 (won by|ended with) [^\n]*)");
+    std::smatch hosted;
+    const std::string hostLog = host.Log();
+    ASSERT_TRUE(std::regex_search(hostLog, hosted, outcome)) << hostLog;
+    EXPECT_TRUE(log.Contains(hosted.str())) << hosted.str() << "\n" << log.Text();
+    EXPECT_TRUE(Until([&] { return Text("Canvas/Lobby Panel/Status").rfind("Race 1: ", 0) == 0; }))
+        << Text("Canvas/Lobby Panel/Status") << "\n"
+        << host.Log();
+}
+
+// The lobby hosted in the game runs its race here: the host at the keyboard, a headless
+// player of another process through the network; both see the same end.
+TEST_F(OnlineMenuScenario, TheGameHostsARaceAgainstAHeadlessBotAndBothLogTheSameEnd) {
+    Log::Capture log;
+    PlayerPrefs::SetInt(OnlineScreen::PORT_KEY, 0);
+    PlayerSelectScreen::Save(2, PlayerType::CPUHard);
+    ScopedEnv user("USER", "Hostess");
+    ASSERT_NO_FATAL_FAILURE(OpenOnlineRace());
+    Tap(KeyCode::Return);  // Host
+    ASSERT_TRUE(WaitForPanel(MenuPanelType::Lobby));
+    const uint16_t port = OnlineSession::Current()->HostedPort();
+    GameProcess player(
+        {"--join", "127.0.0.1:" + std::to_string(port), "--name", "Bob", "--bot", "--races", "1"});
+    ASSERT_TRUE(
+        Until([&] { return Text("Canvas/Lobby Panel/Panels/Panel 2/State") == "Ready"; }, 10.0))
+        << player.Log();
+    ASSERT_NO_FATAL_FAILURE(ReadyAndStart());
+    ASSERT_TRUE(Until([&] {
+        const GameManager* race = SceneManager::I().FindObjectOfType<GameManager>();
+        return race != nullptr && race->state == GameState::Ocurring;
+    })) << player.Log();
+    const GameManager& race = *SceneManager::I().FindObjectOfType<GameManager>();
+    EXPECT_EQ(race.RacingOrbs().size(), 4u);
+    // The host's own pause key pauses everyone, and resumes.
+    Tap(KeyCode::P);
+    EXPECT_TRUE(race.Paused());
+    Frames(3);
+    Tap(KeyCode::P);
+    EXPECT_FALSE(race.Paused());
+    EXPECT_TRUE(log.Contains("Hostess paused the race")) << log.Text();
+    EXPECT_TRUE(log.Contains("Hostess resumed the race")) << log.Text();
+    ASSERT_TRUE(Until([&] { return Contains(player.Log(), "Race 1 "); }, 60.0)) << player.Log();
+    ASSERT_TRUE(Until([&] { return ShowsPanel(MenuPanelType::Lobby); }, 15.0))
+        << "the host is back in its lobby";
+    const std::regex outcome(R"(Race 1 (won by|ended with) [^\n]*)");
+    std::smatch seen;
+    const std::string playerLog = player.Log();
+    ASSERT_TRUE(std::regex_search(playerLog, seen, outcome)) << playerLog;
+    EXPECT_TRUE(log.Contains(seen.str())) << seen.str() << "\n" << log.Text();
+    EXPECT_EQ(PlayerSelectScreen::Load(2), PlayerType::CPUHard)
+        << "the player's own selection is kept";
+}
+
+TEST_F(OnlineMenuScenario, TheHostGoneDuringTheRaceSendsThePlayerToTheMenuWithTheReason) {
+    GameProcess host(GameProcess::Serve({"--speed", "2"}));
+    Ref<FollowerRaceView> view;
+    ASSERT_NO_FATAL_FAILURE(JoinAndStartTheRace(host, view));
+    host.Kill();
+    ASSERT_TRUE(Until([&] { return ShowsPanel(MenuPanelType::Menu); }, 10.0));
+    EXPECT_EQ(Text("Canvas/Menu Panel/Notice"), "the host is gone");
+    EXPECT_EQ(OnlineSession::Current(), nullptr);
 }
 
 }  // namespace

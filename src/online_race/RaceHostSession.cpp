@@ -4,12 +4,12 @@
 
 #include "cards/Card.h"
 #include "cards/CardZone.h"
+#include "input/RemoteInputHandler.h"
 #include "online/LobbyServer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/log/Log.h"
-#include "platform/ui/Button.h"
 #include "race/GameManager.h"
 #include "race/Goal.h"
 #include "race/GoalWatcher.h"
@@ -22,13 +22,9 @@ using Delivery = NetTransport::Delivery;
 
 namespace {
 
-// As a player's press would: through the card's button when it has one.
+// Straight to the card: a remote racer's hand answers no device, so not its button either.
 void Press(Card& card) {
-    if (card.button) {
-        card.button->Press();
-    } else {
-        card.TryToUse();
-    }
+    card.TryToUse();
 }
 
 Orb* OrbOf(const GameManager& race, int racer) {
@@ -42,6 +38,8 @@ RaceHostSession::RaceHostSession(LobbyServer& lobby, RaceStart start, int hostPa
     : lobby_(lobby), start_(std::move(start)), hostPanel_(hostPanel) {
     for (size_t i = 0; i < PANELS; ++i) {
         names_[i] = lobby_.State().panels[i].name;
+        remote_[i] =
+            lobby_.State().panels[i].kind == PanelKind::Player && static_cast<int>(i) != hostPanel_;
     }
 }
 
@@ -52,6 +50,7 @@ RaceHostSession::~RaceHostSession() {
 }
 
 void RaceHostSession::AfterFrame(GameManager& race) {
+    TakeRemoteRacersOffTheDevices(race);
     WatchTheGoal(race);
     HearComputerCards(race);
     for (const LobbyServer::PanelInput& input : lobby_.TakeInputs()) {
@@ -60,6 +59,21 @@ void RaceHostSession::AfterFrame(GameManager& race) {
     PlayForAbsentPlayers(race);
     SendChangedHands(race);
     SendSnapshot(race);
+}
+
+// The race gives a remote racer a pointer player's handler when it starts, which would let the
+// host's own mouse play their cards; from then on their orb answers no device.
+void RaceHostSession::TakeRemoteRacersOffTheDevices(GameManager& race) {
+    if (race.state != GameState::Ocurring) {
+        return;
+    }
+    for (size_t panel = 0; panel < PANELS; ++panel) {
+        Orb* orb = remote_[panel] ? OrbOf(race, RacerOf(static_cast<int>(panel))) : nullptr;
+        if (orb != nullptr && !orb->IsCPU()) {
+            orb->inputHandler = std::make_unique<RemoteInputHandler>();
+            remote_[panel] = false;
+        }
+    }
 }
 
 void RaceHostSession::WatchTheGoal(GameManager& race) {

@@ -52,6 +52,7 @@ private:
         bool away = false;
     };
 
+    void TakeRemoteRacersOffTheDevices(GameManager& race);
     void WatchTheGoal(GameManager& race);
     void HearComputerCards(GameManager& race);
     void Apply(GameManager& race, int panel, const lobby::Message& input);
@@ -81,6 +82,8 @@ private:
     int pausedBy_ = -1;
     // The names as the lobby showed them when the race started.
     std::array<std::string, lobby::PANELS> names_{};
+    // Panels of players on other machines whose orbs still answer this machine's devices.
+    std::array<bool, lobby::PANELS> remote_{};
 };
 
 }  // namespace orbrace

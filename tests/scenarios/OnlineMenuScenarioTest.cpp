@@ -21,6 +21,7 @@
 #include "front_end/OnlineSession.h"
 #include "front_end/RecentAddresses.h"
 #include "game/ProcessWideValues.h"
+#include "input/InputHandler.h"
 #include "online/FollowerRace.h"
 #include "online/LobbyServer.h"
 #include "online/SteadyClock.h"
@@ -31,6 +32,7 @@
 #include "platform/log/Log.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/RichTextLabel.h"
 #include "race/GameManager.h"
 #include "race_ui/PauseMenu.h"
@@ -507,6 +509,22 @@ TEST_F(OnlineMenuScenario, TheGameHostsARaceAgainstAHeadlessBotAndBothLogTheSame
     })) << player.Log();
     const GameManager& race = *SceneManager::I().FindObjectOfType<GameManager>();
     EXPECT_EQ(race.RacingOrbs().size(), 4u);
+    // The joined player's cards lie on the host's canvas too, but the host's mouse does not
+    // play them: clicks on them leave the hand as it was.
+    ASSERT_TRUE(Until([&] {
+        const CardZone* zone = race.orbArray[2]->cardZone.Get();
+        return zone != nullptr && zone->ValidCardCount() > 0;
+    }));
+    Frames(1);  // the host's side takes the racer off the devices after the frame it starts in
+    const Orb& bobsOrb = *race.orbArray[2];
+    EXPECT_FALSE(bobsOrb.inputHandler->CanClick()) << "the racer on panel 2 answers a pointer";
+    const int held = bobsOrb.cardZone->ValidCardCount();
+    for (const Ref<Card>& card : std::vector<Ref<Card>>(bobsOrb.cardZone->cardList)) {
+        if (card && card->Valid() && card->button) {
+            card->button->Press();  // what a click on it does
+        }
+    }
+    EXPECT_EQ(bobsOrb.cardZone->ValidCardCount(), held);
     // The host's own pause key pauses everyone, and resumes.
     Tap(KeyCode::P);
     EXPECT_TRUE(race.Paused());

@@ -2,6 +2,7 @@
 
 #include "modes/QuickRaceData.h"
 #include "online/LobbyServer.h"
+#include "online/PanelRacer.h"
 #include "online/RaceOutcome.h"
 #include "platform/core/SceneManager.h"
 #include "platform/log/Log.h"
@@ -13,34 +14,13 @@ namespace orbrace {
 
 using namespace lobby;
 
-namespace {
-
-// The host's own player at the keyboard; the other players as pointer players, whose presses
-// the race's network side makes for them; open panels as easy computer players.
-PlayerType TypeOf(const Panel& panel, bool own) {
-    switch (panel.kind) {
-        case PanelKind::Player:
-            return own ? PlayerType::Keyboard : PlayerType::Click;
-        case PanelKind::ComputerNormal:
-            return PlayerType::CPUNormal;
-        case PanelKind::ComputerHard:
-            return PlayerType::CPUHard;
-        case PanelKind::ComputerEasy:
-        case PanelKind::Open:
-        default:
-            return PlayerType::CPUEasy;
-    }
-}
-
-}  // namespace
-
 HostedRace::HostedRace(LobbyServer& server, const RaceStart& start, int ownPanel)
     : server_(server), session_(server, start, ownPanel), panelsAtStart_(server.State().panels) {
     for (size_t i = 0; i < PANELS; ++i) {
         const int number = static_cast<int>(i) + 1;
         storedChoices_[i] = PlayerSelectScreen::Load(number);
-        PlayerSelectScreen::Save(number,
-                                 TypeOf(panelsAtStart_[i], static_cast<int>(i) == ownPanel));
+        PlayerSelectScreen::Save(
+            number, PanelRacer::TypeOf(panelsAtStart_[i].kind, static_cast<int>(i) == ownPanel));
     }
     const Tracks::Track* track = Tracks::Find(start.track);
     storedTrack_ = Tracks::quickRace;

@@ -3,6 +3,7 @@
 #include "ads/AdvertisementHandler.h"
 #include "game/GameSetup.h"
 #include "modes/QuickRaceData.h"
+#include "online/PanelRacer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -20,21 +21,6 @@ namespace orbrace {
 using namespace lobby;
 
 namespace {
-
-PlayerType TypeOf(PanelKind kind) {
-    switch (kind) {
-        case PanelKind::Player:
-            return PlayerType::Click;
-        case PanelKind::ComputerNormal:
-            return PlayerType::CPUNormal;
-        case PanelKind::ComputerHard:
-            return PlayerType::CPUHard;
-        case PanelKind::ComputerEasy:
-        case PanelKind::Open:
-        default:
-            return PlayerType::CPUEasy;
-    }
-}
 
 std::string SceneOf(const std::string& trackName) {
     const Tracks::Track* track = Tracks::Find(trackName);
@@ -65,7 +51,8 @@ HeadlessRace::HeadlessRace(const std::string& executable, const RaceStart& start
     PlayerPrefs::Close();
     AdvertisementHandler::Reset();
     for (size_t i = 0; i < PANELS; ++i) {
-        PlayerSelectScreen::Save(static_cast<int>(i) + 1, TypeOf(lobby.panels[i].kind));
+        PlayerSelectScreen::Save(static_cast<int>(i) + 1,
+                                 PanelRacer::TypeOf(lobby.panels[i].kind, false));
     }
     GameManager::modeData = std::make_unique<QuickRaceData>();
     GameManager::modeData->raceSeed = start.seed;

@@ -111,8 +111,7 @@ TEST_P(MenuLanguageScreenshotInXvfb, ShowsTheTranslatedOptions) {
     ASSERT_TRUE(windowed.installed);
     Engine& engine = windowed.engine;
     ScriptedInput& script = *windowed.script;
-    bool kept = false;
-    const std::filesystem::path dir = test::PictureFolder(KEEP, "orbrace-menu-language", kept);
+    const test::PictureFolder shots(KEEP, "orbrace-menu-language");
 
     // Frames until the menu shows `type` with no fade running.
     const auto untilPanel = [&](MenuPanelType type) {
@@ -140,10 +139,7 @@ TEST_P(MenuLanguageScreenshotInXvfb, ShowsTheTranslatedOptions) {
             EXPECT_NE(label, nullptr) << path;
             shown.push_back(label != nullptr ? label->GetText() : "");
         }
-        const std::filesystem::path file = dir / (name + ".png");
-        Renderer::Current()->RequestScreenshot(file.string());
-        engine.Step(1.0 / 60.0);
-        return std::make_pair(shown, file);
+        return std::make_pair(shown, shots.Shoot(engine, name));
     };
 
     const auto [englishTexts, englishFile] = openMenu("en");
@@ -179,14 +175,8 @@ TEST_P(MenuLanguageScreenshotInXvfb, ShowsTheTranslatedOptions) {
     const RichTextLabel* rules =
         engine.Scenes().ActiveScene()->Find(RULES_PATH)->GetComponent<RichTextLabel>();
     EXPECT_EQ(rules->GetText().rfind(language.rulesStart, 0), 0u) << rules->GetText();
-    const std::filesystem::path infoFile = dir / (language.code + "-how-to-play.png");
-    Renderer::Current()->RequestScreenshot(infoFile.string());
-    engine.Step(1.0 / 60.0);
-    const test::PictureCheck info(infoFile);
+    const test::PictureCheck info(shots.Shoot(engine, language.code + "-how-to-play"));
     EXPECT_GE(info.BestCrossings(200, 200, 1080, 400, 150.0f), 40) << "no rules on the page";
-    if (!kept) {
-        std::filesystem::remove_all(dir);
-    }
     engine.Shutdown();
 }
 

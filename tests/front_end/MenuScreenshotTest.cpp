@@ -62,23 +62,16 @@ TEST(MenuScreenshotInXvfb, PanelsAreFullPicturesWithLetters) {
     ASSERT_TRUE(engine.Scenes().LoadScene("MainMenu"));
     engine.ApplySceneSwitch();
 
-    bool kept = false;
-    const std::filesystem::path dir = test::PictureFolder(KEEP, "orbrace-menu-shots", kept);
+    const test::PictureFolder shots(KEEP, "orbrace-menu-shots");
     const auto frames = [&](int count) {
         for (int i = 0; i < count; ++i) {
             engine.Step(1.0 / 60.0);
         }
     };
-    const auto shoot = [&](const std::string& name) {
-        const std::filesystem::path file = dir / (name + ".png");
-        Renderer::Current()->RequestScreenshot(file.string());
-        engine.Step(1.0 / 60.0);
-        return file;
-    };
 
     frames(90);
     ASSERT_EQ(MainMenuManager::I()->CurrentPanelType(), MenuPanelType::LocalHighScores);
-    const test::PictureCheck scores(shoot("menu-high-scores"));
+    const test::PictureCheck scores(shots.Shoot(engine, "menu-high-scores"));
     ASSERT_TRUE(scores.Is(WIDTH, HEIGHT));
     EXPECT_GT(scores.Deviation(), 20.0);
     EXPECT_GE(scores.BestCrossings(440, 40, 840, 90, 160.0f), 10) << "no heading";
@@ -89,7 +82,7 @@ TEST(MenuScreenshotInXvfb, PanelsAreFullPicturesWithLetters) {
     script.Click({WIDTH / 2.0f, HEIGHT / 2.0f});
     frames(90);
     ASSERT_EQ(MainMenuManager::I()->CurrentPanelType(), MenuPanelType::Menu);
-    const test::PictureCheck menu(shoot("menu-options"));
+    const test::PictureCheck menu(shots.Shoot(engine, "menu-options"));
     ASSERT_TRUE(menu.Is(WIDTH, HEIGHT));
     EXPECT_GT(menu.Deviation(), 20.0);
     // The option labels in the upper half of each plate, the plates' middles 115 pixels
@@ -102,13 +95,10 @@ TEST(MenuScreenshotInXvfb, PanelsAreFullPicturesWithLetters) {
     script.TapKey(KeyCode::Escape);
     frames(90);
     ASSERT_EQ(MainMenuManager::I()->CurrentPanelType(), MenuPanelType::Title);
-    const test::PictureCheck title(shoot("menu-title"));
+    const test::PictureCheck title(shots.Shoot(engine, "menu-title"));
     ASSERT_TRUE(title.Is(WIDTH, HEIGHT));
     EXPECT_GT(title.Deviation(), 20.0);
     EXPECT_GE(title.BestCrossings(340, 80, 940, 180, 160.0f), 10) << "no title";
-    if (!kept) {
-        std::filesystem::remove_all(dir);
-    }
     engine.Shutdown();
     PlayerPrefs::DeleteAll();
     ScoreListMarathonDrawer::ClearLast();

@@ -47,22 +47,15 @@ TEST(OnlineMenuScreenshotInXvfb, PanelsAreFullPicturesWithLetters) {
     ASSERT_TRUE(engine.Scenes().LoadScene("MainMenu"));
     engine.ApplySceneSwitch();
 
-    bool kept = false;
-    const std::filesystem::path dir = test::PictureFolder(KEEP, "orbrace-online-shots", kept);
+    const test::PictureFolder shots(KEEP, "orbrace-online-shots");
     const auto frames = [&](int count) {
         for (int i = 0; i < count; ++i) {
             engine.Step(1.0 / 60.0);
         }
     };
-    const auto shoot = [&](const std::string& name) {
-        const std::filesystem::path file = dir / (name + ".png");
-        Renderer::Current()->RequestScreenshot(file.string());
-        engine.Step(1.0 / 60.0);
-        return file;
-    };
     // A picture with letters in the band of its heading and in its middle.
     const auto check = [&](const std::string& name) {
-        const test::PictureCheck shot(shoot(name));
+        const test::PictureCheck shot(shots.Shoot(engine, name));
         ASSERT_TRUE(shot.Is(WIDTH, HEIGHT)) << name;
         EXPECT_GT(shot.Deviation(), 20.0) << name;
         EXPECT_GE(shot.BestCrossings(340, 40, 940, 200, 150.0f), 8) << "no heading on " << name;
@@ -87,9 +80,6 @@ TEST(OnlineMenuScreenshotInXvfb, PanelsAreFullPicturesWithLetters) {
     ASSERT_EQ(menu->CurrentPanelType(), MenuPanelType::Lobby);
     check("lobby");
     OnlineSession::End();
-    if (!kept) {
-        std::filesystem::remove_all(dir);
-    }
     engine.Shutdown();
     PlayerPrefs::DeleteAll();
 }

@@ -122,7 +122,7 @@ protected:
         GameManager::modeData = std::make_unique<QuickRaceData>();
         windowed_ = std::make_unique<WindowedEngine>(WIDTH, HEIGHT);
         ASSERT_TRUE(windowed_->installed);
-        dir_ = PictureFolder(KEEP, "orbrace-effect-shots", kept_);
+        shots_ = std::make_unique<PictureFolder>(KEEP, "orbrace-effect-shots");
         Engine& engine = windowed_->engine;
         ASSERT_TRUE(engine.Scenes().LoadScene("Game"));
         engine.ApplySceneSwitch();
@@ -152,9 +152,7 @@ protected:
         }
         ProcessWideValues::Reset();
         PlayerPrefs::DeleteAll();
-        if (!kept_ && !dir_.empty()) {
-            fs::remove_all(dir_);
-        }
+        shots_.reset();
     }
 
     orbrace::Scene& Scene() const { return *windowed_->engine.Scenes().ActiveScene(); }
@@ -200,10 +198,7 @@ protected:
         return done();
     }
     std::unique_ptr<PictureCheck> Shoot(const std::string& name) {
-        const fs::path file = dir_ / (name + ".png");
-        Renderer::Current()->RequestScreenshot(file.string());
-        Frames(1);
-        auto picture = std::make_unique<PictureCheck>(file);
+        auto picture = std::make_unique<PictureCheck>(shots_->Shoot(windowed_->engine, name));
         EXPECT_TRUE(picture->Is(WIDTH, HEIGHT)) << name;
         return picture;
     }
@@ -254,8 +249,7 @@ protected:
 
     std::unique_ptr<WindowedEngine> windowed_;
     GameManager* manager_ = nullptr;
-    fs::path dir_;
-    bool kept_ = false;
+    std::unique_ptr<PictureFolder> shots_;
 };
 
 TEST_F(CardEffectsOnScreenInXvfb, EachEffectChangesItsOwnPartOfThePictureOnly) {

@@ -216,8 +216,7 @@ TEST_F(RaceFramingInXvfb, EveryOrbNearTheLeaderIsInThePictureAtThreeMomentsAndSh
     };
     // 16:9, 4:3 and 21:9.
     const Shape shapes[] = {{1280, 720}, {800, 600}, {1680, 720}};
-    bool kept = false;
-    const auto dir = PictureFolder("ORBRACE_KEEP_PICTURES", "orbrace-framing", kept);
+    const PictureFolder shots("ORBRACE_KEEP_PICTURES", "orbrace-framing");
     // Seconds of race before each look: the start, mid-race and the pack spread out.
     for (const float moment : {3.0f, 8.0f, 13.0f}) {
         Resize(320, 180);
@@ -232,15 +231,12 @@ TEST_F(RaceFramingInXvfb, EveryOrbNearTheLeaderIsInThePictureAtThreeMomentsAndSh
             const std::string name = std::to_string(static_cast<int>(moment)) + "s-" +
                                      std::to_string(shape.width) + "x" +
                                      std::to_string(shape.height);
-            Renderer::Current()->RequestScreenshot((dir / (name + ".png")).string());
-            Frames(1);
-            EXPECT_TRUE(PictureCheck(dir / (name + ".png")).Is(shape.width, shape.height)) << name;
+            EXPECT_TRUE(
+                PictureCheck(shots.Shoot(game_->engine, name)).Is(shape.width, shape.height))
+                << name;
             CheckTheOrbs(name);
             CheckTheInterface(name);
         }
-    }
-    if (!kept) {
-        std::filesystem::remove_all(dir);
     }
 }
 

@@ -154,6 +154,7 @@ void SettingsScreen::Awake() {
 void SettingsScreen::OnEnable() {
     settings_ = UserSettings::Load();
     applied_ = settings_;
+    fullscreenKeyChanges_ = FullscreenKeyChanges();
     capturing_ = false;
     captureEnded_ = false;
     Refresh();
@@ -182,8 +183,24 @@ void SettingsScreen::FocusSetting(const std::string& setting) {
     }
 }
 
+int SettingsScreen::FullscreenKeyChanges() {
+    const Renderer* renderer = Renderer::Current();
+    return renderer != nullptr ? renderer->FullscreenKeyChanges() : 0;
+}
+
+// F11 works on this screen too; its row then says what the window is.
+void SettingsScreen::FollowFullscreenKey() {
+    if (const int changes = FullscreenKeyChanges(); changes != fullscreenKeyChanges_) {
+        fullscreenKeyChanges_ = changes;
+        settings_.fullscreen = Renderer::Current()->Display().fullscreen;
+        applied_.fullscreen = settings_.fullscreen;
+        Refresh();
+    }
+}
+
 void SettingsScreen::Update() {
     captureEnded_ = false;
+    FollowFullscreenKey();
     navigation_.Update();
     // Nothing changes while the screen fades in or out (a new language reads the menu again).
     if (const MainMenuManager* menu = MainMenuManager::I(); menu != nullptr && menu->FadeActive()) {

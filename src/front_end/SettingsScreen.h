@@ -62,6 +62,8 @@ private:
     void ChangeLanguage(const SettingRow& row, int step);
     void StoreAndApply();
     void Refresh();
+    static int FullscreenKeyChanges();
+    void FollowFullscreenKey();
     KeyCode* KeyOf(const std::string& setting);
 
     std::vector<Ref<SettingRow>> rows_;
@@ -72,6 +74,7 @@ private:
     Ref<SettingRow> capturingRow_;
     bool capturing_ = false;
     bool captureEnded_ = false;
+    int fullscreenKeyChanges_ = 0;
 };
 
 }  // namespace orbrace

@@ -107,6 +107,9 @@ void ApplySettings(const AppOptions& options) {
         settings.quality = asked.quality;
     }
     settings.Apply(options.qualityGiven ? asked.qualityFrom : "the settings");
+    if (Renderer* renderer = Renderer::Current()) {
+        UserSettings::StoreFullscreenKey(*renderer);
+    }
     LogDisplay();
 }
 

@@ -42,6 +42,14 @@ void Renderer::KeepAskedQuality(std::optional<RenderQuality> asked, std::string_
     display_.qualityFrom = from;
 }
 
+void Renderer::FullscreenChangedByKey(bool fullscreen) {
+    display_.fullscreen = fullscreen;
+    ++fullscreenKeyChanges_;
+    if (onFullscreenKey_) {
+        onFullscreenKey_(fullscreen);
+    }
+}
+
 bool NullRenderer::RequestScreenshot(const std::string& path) {
     Log::Error("No screenshot {}: nothing is drawn without a window", path);
     return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -51,6 +52,12 @@ public:
     // A renderer without a window only keeps them.
     virtual void ApplyDisplay(const RenderOptions& display) { KeepDisplay(display); }
     const RenderOptions& Display() const { return display_; }
+    // The player's own shortcut (F11) changed fullscreen: `listener` hears the new state, and
+    // the count rises, for a screen that shows the setting.
+    void SetOnFullscreenKey(std::function<void(bool fullscreen)> listener) {
+        onFullscreenKey_ = std::move(listener);
+    }
+    int FullscreenKeyChanges() const { return fullscreenKeyChanges_; }
     // Window sizes offered to the player, smallest first: the common sizes that fit the
     // display the window is on (all of them without a display).
     virtual std::vector<glm::ivec2> WindowSizesThatFit() const;
@@ -61,11 +68,16 @@ public:
 protected:
     void KeepDisplay(const RenderOptions& display);
     void KeepAskedQuality(std::optional<RenderQuality> asked, std::string_view from);
+    void FullscreenChangedByKey(bool fullscreen);
 
     Overlay overlay_;
     RenderStats stats_;
     RenderOptions display_;
     RenderQuality quality_ = RenderQuality::High;
+
+private:
+    std::function<void(bool)> onFullscreenKey_;
+    int fullscreenKeyChanges_ = 0;
 };
 
 class NullRenderer final : public Renderer {

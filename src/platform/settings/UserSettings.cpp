@@ -137,6 +137,11 @@ void UserSettings::Save() const {
     transaction.Commit();
 }
 
+void UserSettings::StoreFullscreenKey(Renderer& renderer) {
+    renderer.SetOnFullscreenKey(
+        [](bool fullscreen) { PlayerPrefs::SetInt(FULLSCREEN_KEY, fullscreen ? 1 : 0); });
+}
+
 void UserSettings::Apply(std::string_view qualityFrom) const {
     ApplyToServices(nullptr, qualityFrom);
 }

@@ -71,6 +71,10 @@ struct UserSettings {
     // settings screen leaves what the command line set for this run as it is.
     void ApplyChangedFrom(const UserSettings& before) const;
 
+    // From now on the fullscreen the player sets with the window's key is stored, as the
+    // settings screen stores it.
+    static void StoreFullscreenKey(Renderer& renderer);
+
     bool operator==(const UserSettings&) const = default;
 
 private:

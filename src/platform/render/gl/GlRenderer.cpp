@@ -25,6 +25,7 @@ GlRenderer::GlRenderer(std::unique_ptr<SdlWindow> window, const RenderOptions& o
     : window_(std::move(window)), options_(options) {
     display_ = options;
     display_.fullscreen = window_->Fullscreen();
+    window_->SetOnFullscreenKey([this](bool fullscreen) { FullscreenChangedByKey(fullscreen); });
 }
 
 void GlRenderer::ApplyDisplay(const RenderOptions& display) {

@@ -365,7 +365,11 @@ void SdlWindow::OnEvent(const SDL_Event& event) {
         OnWindowEvent(event.window);
     } else if (event.type == SDL_KEYDOWN && event.key.repeat == 0) {
         if (event.key.keysym.sym == SDLK_F11) {
+            const bool was = fullscreen_;
             ToggleFullscreen();
+            if (fullscreen_ != was && onFullscreenKey_) {
+                onFullscreenKey_(fullscreen_);
+            }
         } else if (event.key.keysym.sym == SDLK_F12) {
             ++screenshotKeys_;
         }

@@ -49,6 +49,10 @@ public:
     void ToggleFullscreen();
     void SetFullscreen(bool on);
     bool Fullscreen() const { return fullscreen_; }
+    // Told the new state each time F11 changed it (not when SetFullscreen did).
+    void SetOnFullscreenKey(std::function<void(bool fullscreen)> listener) {
+        onFullscreenKey_ = std::move(listener);
+    }
     // The size of the window when it is not fullscreen (now, or when fullscreen ends).
     void SetWindowedSize(int width, int height);
     // Vsync where the driver has it; frames are paced otherwise.
@@ -82,6 +86,7 @@ private:
     SDL_Rect windowed_{};
     int screenshotKeys_ = 0;
     std::optional<FramePacer> pacer_;
+    std::function<void(bool)> onFullscreenKey_;
     bool shownFirstFrame_ = false;
 };
 

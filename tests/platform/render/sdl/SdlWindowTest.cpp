@@ -21,6 +21,8 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/render/sdl/SdlWindow.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/settings/UserSettings.h"
 #include "platform/setup/Platform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -283,7 +285,10 @@ void AddTwoButtons(Scene& scene, TwoButtons& buttons) {
 }
 
 TEST_F(SdlWindowInXvfb, FullscreenAndBackKeepPictureAndPointerOnTheWindow) {
+    PlayerPrefs::DeleteAll();
     Start();
+    // The player's key is a setting: stored, and said to whatever shows the settings.
+    UserSettings::StoreFullscreenKey(*Renderer::Current());
     TwoButtons buttons;
     AddTwoButtons(*engine_->Scenes().ActiveScene(), buttons);
     Frames(2);
@@ -295,6 +300,9 @@ TEST_F(SdlWindowInXvfb, FullscreenAndBackKeepPictureAndPointerOnTheWindow) {
 
     Key(XK_F11);
     EXPECT_TRUE(SdlWindow::Current()->Fullscreen());
+    EXPECT_TRUE(UserSettings::Load().fullscreen);
+    EXPECT_TRUE(Renderer::Current()->Display().fullscreen);
+    EXPECT_EQ(Renderer::Current()->FullscreenKeyChanges(), 1);
     EXPECT_EQ(Geometry(), (XGeometry{0, 0, 640, 480}));
     EXPECT_EQ(Screen::Size(), glm::vec2(640, 480));
     EXPECT_EQ(ScreenshotSize("fullscreen.png"), glm::ivec2(640, 480));
@@ -305,12 +313,24 @@ TEST_F(SdlWindowInXvfb, FullscreenAndBackKeepPictureAndPointerOnTheWindow) {
 
     Key(XK_F11);
     EXPECT_FALSE(SdlWindow::Current()->Fullscreen());
+    EXPECT_FALSE(UserSettings::Load().fullscreen);
+    EXPECT_FALSE(Renderer::Current()->Display().fullscreen);
+    EXPECT_EQ(Renderer::Current()->FullscreenKeyChanges(), 2);
     EXPECT_EQ(Geometry(), windowed);
     EXPECT_EQ(Screen::Size(), glm::vec2(320, 240));
     EXPECT_EQ(ScreenshotSize("windowed.png"), glm::ivec2(320, 240));
     ClickAt(EventSystem::ScreenPointOf(*buttons.bottomRight));
     EXPECT_EQ(buttons.bottomRightClicks, 2);
     EXPECT_EQ(buttons.topLeftClicks, 2);
+
+    // The settings screen's own change is stored by the screen, not counted as the key's.
+    RenderOptions display = Renderer::Current()->Display();
+    display.fullscreen = true;
+    Renderer::Current()->ApplyDisplay(display);
+    EXPECT_TRUE(SdlWindow::Current()->Fullscreen());
+    EXPECT_EQ(Renderer::Current()->FullscreenKeyChanges(), 2);
+    EXPECT_FALSE(UserSettings::Load().fullscreen);
+    PlayerPrefs::DeleteAll();
 }
 
 TEST_F(SdlWindowInXvfb, StartedFullscreenLeavesToTheAskedSize) {

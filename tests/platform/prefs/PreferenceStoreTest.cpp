@@ -18,62 +18,17 @@
 
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/prefs/PreferenceStoreTest.h"
 #include "support/Processes.h"
 #include "support/ScopedEnv.h"
 
 namespace orbrace {
 namespace {
 
+using test::Garbage;
+using test::PreferenceStoreTest;
+using test::RunSql;
 namespace fs = std::filesystem;
-
-std::string Garbage(size_t size, std::string prefix = "") {
-    std::string bytes = std::move(prefix);
-    uint32_t x = 12345;
-    while (bytes.size() < size) {
-        x = x * 1103515245u + 12345u;
-        bytes += static_cast<char>(x >> 24);
-    }
-    return bytes;
-}
-
-class PreferenceStoreTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "orbrace-prefs-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        file = dir / "prefs.sqlite3";
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add, ignored);
-        fs::remove_all(dir, ignored);
-    }
-
-    std::vector<fs::path> AsideFiles() const {
-        std::vector<fs::path> found;
-        for (const auto& entry : fs::directory_iterator(dir)) {
-            const std::string name = entry.path().filename().string();
-            if (name.rfind("prefs.sqlite3.corrupt-", 0) == 0 &&
-                name.find("-wal") == std::string::npos) {
-                found.push_back(entry.path());
-            }
-        }
-        return found;
-    }
-
-    static std::string ReadAll(const fs::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-    static void WriteAll(const fs::path& path, const std::string& bytes) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << bytes;
-    }
-
-    fs::path dir;
-    fs::path file;
-};
 
 TEST_F(PreferenceStoreTest, ValuesDeletesAndMissingKeysSurviveReopening) {
     {
@@ -317,150 +272,6 @@ TEST_F(PreferenceStoreTest, CopiesOpeningANewStoreTogetherAllUseTheFile) {
         if (HasFailure()) {
             return;
         }
-    }
-}
-
-struct CorruptCase {
-    const char* name;
-    std::string bytes;
-};
-
-class CorruptFile : public PreferenceStoreTest,
-                    public ::testing::WithParamInterface<CorruptCase> {};
-
-TEST_P(CorruptFile, IsMovedAsideLoggedAndReplaced) {
-    WriteAll(file, GetParam().bytes);
-    {
-        Log::Capture log;
-        PreferenceStore store(file);
-        EXPECT_FALSE(store.InMemory());
-        EXPECT_EQ(log.Count(Log::Level::Error), 1) << log.Text();
-        EXPECT_TRUE(log.Contains("is unreadable")) << log.Text();
-        EXPECT_TRUE(log.Contains("started a fresh store")) << log.Text();
-        EXPECT_FALSE(store.HasKey("anything"));
-        store.SetInt("after", 5);
-    }
-    const std::vector<fs::path> aside = AsideFiles();
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_EQ(ReadAll(aside[0]), GetParam().bytes);  // kept untouched for a look later
-
-    Log::Capture log;
-    PreferenceStore reopened(file);
-    EXPECT_EQ(reopened.GetInt("after", -1), 5);
-    EXPECT_EQ(log.Count(Log::Level::Error), 0) << log.Text();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CorruptFile,
-    ::testing::Values(CorruptCase{"Garbage", Garbage(8192)},
-                      CorruptCase{"Text", "player=1\nvolume=0.5\n"},
-                      CorruptCase{"HeaderOnly",
-                                  Garbage(8192, std::string("SQLite format 3\0", 16))}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// A real store whose header survived but whose table pages did not.
-TEST_F(PreferenceStoreTest, DamagedPagesAreFoundAndMovedAside) {
-    {
-        PreferenceStore store(file);
-        for (int i = 0; i < 50; ++i) {
-            store.SetInt("key-" + std::to_string(i), i);
-        }
-    }
-    std::string bytes = ReadAll(file);
-    ASSERT_GE(bytes.size(), 8192u);
-    const std::string garbage = Garbage(bytes.size() - 4096);
-    bytes.replace(4096, garbage.size(), garbage);
-    WriteAll(file, bytes);
-
-    Log::Capture log;
-    PreferenceStore store(file);
-    EXPECT_FALSE(store.InMemory());
-    EXPECT_TRUE(log.Contains("is unreadable")) << log.Text();
-    EXPECT_EQ(AsideFiles().size(), 1u);
-    EXPECT_FALSE(store.HasKey("key-1"));
-    store.SetInt("after", 1);
-    EXPECT_EQ(store.GetInt("after"), 1);
-}
-
-// Runs `sql` on the SQLite file `file`; the error text, empty when it ran.
-std::string RunSql(const fs::path& file, const std::string& sql) {
-    sqlite3* db = nullptr;
-    sqlite3_open(file.c_str(), &db);
-    char* message = nullptr;
-    sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &message);
-    std::string error = message != nullptr ? message : "";
-    sqlite3_free(message);
-    sqlite3_close(db);
-    return error;
-}
-
-struct ShapeCase {
-    const char* name;
-    const char* sql;
-};
-
-// A sound database whose `prefs` is not a table the store can keep its values in (another
-// program's file, or a store from a build that laid it out differently).
-class OtherShape : public PreferenceStoreTest, public ::testing::WithParamInterface<ShapeCase> {};
-
-TEST_P(OtherShape, IsMovedAsideLoggedAndReplacedSoWritesLast) {
-    ASSERT_EQ(RunSql(file, GetParam().sql), "");
-    const std::string before = ReadAll(file);
-    {
-        Log::Capture log;
-        PreferenceStore store(file);
-        EXPECT_FALSE(store.InMemory());
-        EXPECT_EQ(log.Count(Log::Level::Error), 1) << log.Text();
-        EXPECT_TRUE(log.Contains("another shape")) << log.Text();
-        EXPECT_TRUE(log.Contains("started a fresh store")) << log.Text();
-        store.SetInt("count", 7);
-        store.SetFloat("best", 1.5f);
-    }
-    std::vector<fs::path> aside;
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind("prefs.sqlite3.other-shape-", 0) == 0 && name.find("-wal") == name.npos) {
-            aside.push_back(entry.path());
-        }
-    }
-    ASSERT_EQ(aside.size(), 1u);
-    EXPECT_TRUE(ReadAll(aside[0]) == before) << "the file moved aside was changed";
-
-    Log::Capture log;
-    PreferenceStore reopened(file);
-    EXPECT_EQ(reopened.GetInt("count", -1), 7);
-    EXPECT_EQ(reopened.GetFloat("best", -1.0f), 1.5f);
-    EXPECT_EQ(log.Count(Log::Level::Error), 0) << log.Text();
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OtherShape,
-    ::testing::Values(
-        ShapeCase{"OtherColumns", "CREATE TABLE prefs (name TEXT, number INTEGER)"},
-        // Without a unique key a write cannot replace the earlier value.
-        ShapeCase{"NoUniqueKey", "CREATE TABLE prefs (key TEXT, value)"},
-        // Every insert fails at run time, though the statements prepare.
-        ShapeCase{"ExtraRequiredColumn",
-                  "CREATE TABLE prefs (key TEXT PRIMARY KEY, value, note TEXT NOT NULL)"},
-        // A declared type converts values, so an int would read back as a float.
-        ShapeCase{"TypedValue", "CREATE TABLE prefs (key TEXT PRIMARY KEY, value REAL)"},
-        ShapeCase{"View", "CREATE VIEW prefs AS SELECT 'count' AS key, 1 AS value"}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-// Tables of its own kind are used as they are, whatever else the file holds.
-TEST_F(PreferenceStoreTest, AFittingTableIsUsedAsItIs) {
-    ASSERT_EQ(RunSql(file,
-                     "CREATE TABLE notes (text); CREATE TABLE prefs (key TEXT PRIMARY KEY, value); "
-                     "INSERT INTO prefs VALUES ('count', 4), ('best', 2.5)"),
-              "");
-    Log::Capture log;
-    PreferenceStore store(file);
-    EXPECT_FALSE(store.InMemory());
-    EXPECT_EQ(log.Count(Log::Level::Error), 0) << log.Text();
-    EXPECT_EQ(store.GetInt("count", -1), 4);
-    EXPECT_EQ(store.GetFloat("best", -1.0f), 2.5f);
-    for (const auto& entry : fs::directory_iterator(dir)) {
-        EXPECT_EQ(entry.path().filename().string().find(".other-shape-"), std::string::npos);
     }
 }
 

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include "platform/log/Log.h"
 #include "platform/prefs/PlayerPrefs.h"

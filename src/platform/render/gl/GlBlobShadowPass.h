@@ -22,7 +22,8 @@ class MeshRenderer;
 class GlBlobShadowPass {
 public:
     // The plane a sphere rolls on, as far as the renderer can tell: the one that holds its
-    // motion and is level across it (level while it stands still, falls or climbs steeply).
+    // motion and is level across it (level at first; kept while the sphere stands still,
+    // falls or climbs steeply).
     struct Ground {
         glm::vec3 normal{0.0f, 1.0f, 0.0f};
         glm::vec3 along{0.0f, 0.0f, 1.0f};

@@ -6,6 +6,8 @@
 // each side runs in a child process of its own, with a fresh window and GL context.
 //   BM_WindowedRace/0..2: the race at quality Low, Medium, High
 //   BM_PlainGl: the plain program with the counts of the Low race; cpu_ratio = race / plain
+// With ORBRACE_BENCH_SHOTS=DIR each race saves the frame after the measured ones as
+// DIR/race-low.png (-medium, -high), to see what was measured.
 
 #include <benchmark/benchmark.h>
 
@@ -19,7 +21,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -102,6 +106,17 @@ Measured MeasureFrames(Frame frame) {
     return m;
 }
 
+template <class Step>
+void SaveScreenshot(RenderQuality quality, Step step) {
+    const char* dir = std::getenv("ORBRACE_BENCH_SHOTS");
+    if (dir == nullptr || dir[0] == '\0') {
+        return;
+    }
+    const std::string name = "race-" + std::string(EnumName(quality)) + ".png";
+    Renderer::Current()->RequestScreenshot((std::filesystem::path(dir) / name).string());
+    step();
+}
+
 // A quick race of four computer players, from the player selection's confirm button on.
 Measured RunRace(RenderQuality quality) {
     Engine engine(AssetPaths::Discover("/proc/self/exe"), false);
@@ -148,6 +163,7 @@ Measured RunRace(RenderQuality quality) {
     const RenderStats& stats = Renderer::Current()->Stats();
     m.triangles = stats.trianglesDrawn;
     m.drawCalls = stats.drawCalls;
+    SaveScreenshot(quality, step);
     engine.Shutdown();
     GameManager::modeData.reset();
     return m;

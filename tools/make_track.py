@@ -280,7 +280,9 @@ def orb_template(element, name, material):
     return {"name": f"Orb {element}",
             "components": [
                 {"type": "Orb", "element": element, "m_name": name},
-                {"type": "MeshRenderer", "mesh": "Sphere", "materials": [material]},
+                # At Low, with no shadow map, a soft disc under the orb stands in for its shadow.
+                {"type": "MeshRenderer", "mesh": "Sphere", "materials": [material],
+                 "blobShadow": True},
                 {"type": "SphereCollider", "radius": ORB_RADIUS,
                  "material": {"friction": 0.6, "bounciness": 0.2}},
                 {"type": "Rigidbody", "mass": ORB_MASS, "drag": ORB_DRAG, "angularDrag": 0.05}]}

@@ -17,6 +17,7 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
         .Field("meshFile", &MeshRenderer::meshFile_)
         .Field("materials", &MeshRenderer::materials_)
         .Field("castShadows", &MeshRenderer::castShadows)
+        .Field("blobShadow", &MeshRenderer::blobShadow)
         .Field("receiveShadows", &MeshRenderer::receiveShadows);
 }
 

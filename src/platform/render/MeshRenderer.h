@@ -46,6 +46,9 @@ public:
     void SetMaterial(MaterialRef material);
 
     bool castShadows = true;
+    // Where no shadow map is drawn (Low), a soft dark disc under the mesh's bounding sphere
+    // stands in for its shadow: for the orbs, which the eye follows along the track.
+    bool blobShadow = false;
     bool receiveShadows = true;
 
 private:

@@ -11,10 +11,10 @@
 
 namespace orbrace {
 
-// How much the window's renderer spends on smoothing: Low draws without multisampling, with
-// one shadow-map lookup per pixel, matte surfaces lit at the vertices and small round shapes
-// with fewer triangles, for software drivers; High is the full look. The values are stored in
-// the settings.
+// How much the window's renderer spends on smoothing: Low draws without multisampling and
+// without a shadow map (a soft disc under each orb), matte surfaces lit at the vertices and
+// small round shapes with fewer triangles, for software drivers; High is the full look. The
+// values are stored in the settings.
 enum class RenderQuality : int32_t { Low = 0, Medium = 1, High = 2 };
 
 ORBRACE_ENUM_NAMES(RenderQuality, {"low", RenderQuality::Low}, {"medium", RenderQuality::Medium},

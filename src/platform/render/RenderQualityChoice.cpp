@@ -47,7 +47,7 @@ RenderQualityChoice RenderQualityChoice::Choose(std::optional<RenderQuality> ask
 RenderFeatures RenderQualityChoice::FeaturesOf(RenderQuality quality) {
     switch (quality) {
         case RenderQuality::Low:
-            return {0, 1, 1024, true, true};
+            return {0, 0, 0, true, true};
         case RenderQuality::Medium:
             return {2, 4, 2048, false, false};
         case RenderQuality::High:

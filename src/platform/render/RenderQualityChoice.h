@@ -10,9 +10,11 @@ namespace orbrace {
 
 // What one quality tier turns on in the window's renderer.
 struct RenderFeatures {
-    int samples;        // multisampling of the scene (0: none)
-    int shadowLookups;  // shadow-map lookups per lit pixel: 1, 4 or 9
-    int shadowMapSize;  // texels along each side of the shadow map
+    int samples;  // multisampling of the scene (0: none)
+    // Shadow-map lookups per lit pixel: 1, 4 or 9; with 0 no shadow map is drawn, and a
+    // blob under each mesh renderer that asks for one stands in for the shadows.
+    int shadowLookups;
+    int shadowMapSize;  // texels along each side of the shadow map (0 without one)
     // "Standard" lit at the vertices instead of at every pixel, glossy materials excepted
     bool vertexLighting;
     // Spheres, cylinders and capsules under 128 pixels across drawn with half the segments

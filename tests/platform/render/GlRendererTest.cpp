@@ -43,8 +43,8 @@ TEST(GlRenderer, ReuploadsMaterialsAndTexturesWhenTheyChange) {
          {"ChangedColoursAndPixelsShowInTheNextFrame",
           "ResizedWindowIsTheScreenSizeFromTheNextFrame",
           "ScreenshotIntoAMissingFolderMakesTheFolder", "ScreenshotThatCannotBeWrittenFailsTheRun",
-          "ScreenshotOnAFullDiskFailsTheRun", "EveryQualityTierDrawsTheShadowedScene",
-          "MeshesOutOfViewAreNotDrawn"}) {
+          "ScreenshotOnAFullDiskFailsTheRun", "EveryQualityTierDrawsTheLitScene",
+          "MeshesOutOfViewAreNotDrawn", "LowDrawsBlobShadowsInsteadOfTheShadowMap"}) {
         const std::string command =
             std::string(IN_XVFB) + "=1 " + xvfb.string() + " -a -s \"-screen 0 640x480x24\" " +
             self + " --gtest_filter='GlRendererInXvfb." + inner + "' > /dev/null 2>&1";
@@ -245,9 +245,9 @@ TEST_F(GlRendererInXvfb, ScreenshotOnAFullDiskFailsTheRun) {
 }
 
 // Under Xvfb the driver is Mesa's software one, so the window starts at Low by itself; each
-// tier, switched to while the game runs, builds its programs and still draws the lit wall
-// with the box's shadow on it.
-TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
+// tier, switched to while the game runs, builds its programs and still draws the lit wall,
+// Medium and High with the box's shadow on it, Low without a shadow map.
+TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheLitScene) {
     const std::filesystem::path dir = FreshTempFolder("orbrace-gl-quality");
     Engine engine(AssetPaths(test::GameAssets()), false);
     SmallWindowEngine(engine);
@@ -273,6 +273,7 @@ TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
     int step = 0;
     for (RenderQuality quality :
          {RenderQuality::Low, RenderQuality::Medium, RenderQuality::High, RenderQuality::Low}) {
+        const bool shadowMap = quality != RenderQuality::Low;
         gl.SetQuality(quality, "the test");
         EXPECT_EQ(gl.Quality(), quality);
         const std::filesystem::path shot = dir / fmt::format("{}{}.png", ++step, EnumName(quality));
@@ -284,7 +285,11 @@ TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
         EXPECT_GT(lit.r, 90) << EnumName(quality);
         EXPECT_GT(lit.r, lit.b) << EnumName(quality) << ": sky over the wall";
         const glm::vec3 shadowed = picture.At(228, 120);
-        EXPECT_LT(shadowed.r, lit.r - 40) << EnumName(quality);
+        if (shadowMap) {
+            EXPECT_LT(shadowed.r, lit.r - 40) << EnumName(quality);
+        } else {
+            EXPECT_NEAR(shadowed.r, lit.r, 8) << EnumName(quality);
+        }
     }
     // Asking for no tier of its own goes back to the driver's choice, with its reason.
     gl.SetQuality(RenderQuality::High, "the test");
@@ -293,6 +298,54 @@ TEST_F(GlRendererInXvfb, EveryQualityTierDrawsTheShadowedScene) {
     EXPECT_EQ(gl.Quality(), RenderQuality::Low);
     EXPECT_FALSE(gl.Display().quality.has_value());
     EXPECT_TRUE(log.Contains("Graphics quality: Low (software renderer ")) << log.Text();
+    engine.Shutdown();
+    std::filesystem::remove_all(dir);
+}
+
+// Low draws no shadow map; a soft dark disc under each mesh that asks for one stands in for
+// its shadow, moved away from the light as a shadow on the ground would be. Medium draws the
+// shadow map and no discs. Two balls rest on a floor, seen from straight above, the light
+// 30 degrees from the vertical towards the top of the picture; only the left ball asks for
+// a blob. The spots looked at lie on the floor just past each ball's outline, in its shadow.
+TEST_F(GlRendererInXvfb, LowDrawsBlobShadowsInsteadOfTheShadowMap) {
+    const std::filesystem::path dir = FreshTempFolder("orbrace-gl-blob");
+    Engine engine(AssetPaths(test::GameAssets()), false);
+    SmallWindowEngine(engine);
+    Renderer& gl = *Renderer::Current();
+    Scene& scene = *engine.Scenes().ActiveScene();
+    GameObject& eye = scene.CreateObject("Camera");
+    eye.GetTransform().SetPosition({0, 12, 0});
+    eye.GetTransform().SetRotation(glm::angleAxis(glm::radians(90.0f), glm::vec3(1, 0, 0)));
+    eye.AddComponent<Camera>().clear = CameraClear::SolidColor;
+    GameObject& sun = scene.CreateObject("Sun");
+    sun.GetTransform().SetRotation(glm::angleAxis(glm::radians(60.0f), glm::vec3(1, 0, 0)));
+    sun.AddComponent<Light>().shadowStrength = 1.0f;
+    auto material = std::make_shared<Material>("Standard", "Grey");
+    material->SetFloat("_Glossiness", 0.0f);
+    material->SetColor({0.6f, 0.6f, 0.6f, 1.0f});
+    PlaceBox(scene, "Floor", {0, 0, 0}, {40, 1, 40}, material);
+    for (const float x : {-3.0f, 3.0f}) {
+        MeshRenderer& ball = PlaceBox(scene, "Ball", {x, 1.5f, 0}, {2, 2, 2}, material);
+        ball.SetShape(PrimitiveMesh::Sphere);
+        ball.blobShadow = x < 0.0f;
+    }
+    struct Seen {
+        glm::vec3 blobBall, plainBall, floor;
+    };
+    const auto look = [&](RenderQuality quality) {
+        gl.SetQuality(quality, "the test");
+        const std::filesystem::path shot = dir / fmt::format("{}.png", EnumName(quality));
+        gl.RequestScreenshot(shot.string());
+        engine.Step(1.0 / 60.0);
+        const test::PictureCheck picture(shot);
+        return Seen{picture.At(106, 94), picture.At(214, 94), picture.At(160, 200)};
+    };
+    const Seen low = look(RenderQuality::Low);
+    EXPECT_LT(low.blobBall.r, low.floor.r - 25);
+    EXPECT_NEAR(low.plainBall.r, low.floor.r, 8) << "a shadow map at Low";
+    const Seen medium = look(RenderQuality::Medium);
+    EXPECT_LT(medium.plainBall.r, medium.floor.r - 25) << "no shadow map at Medium";
+    EXPECT_NEAR(medium.blobBall.r, medium.plainBall.r, 12) << "a blob at Medium";
     engine.Shutdown();
     std::filesystem::remove_all(dir);
 }

@@ -42,13 +42,14 @@ TEST(RenderQualityChoice, SoftwareDriversDrawLowUnlessAQualityIsAsked) {
 }
 
 // Each tier costs no more than the one above it, and Low draws with neither multisampling
-// nor a filtered shadow.
+// nor a shadow map.
 TEST(RenderQualityChoice, LowerTiersNeverCostMore) {
     const RenderFeatures low = RenderQualityChoice::FeaturesOf(RenderQuality::Low);
     const RenderFeatures medium = RenderQualityChoice::FeaturesOf(RenderQuality::Medium);
     const RenderFeatures high = RenderQualityChoice::FeaturesOf(RenderQuality::High);
     EXPECT_EQ(low.samples, 0);
-    EXPECT_EQ(low.shadowLookups, 1);
+    EXPECT_EQ(low.shadowLookups, 0);
+    EXPECT_EQ(low.shadowMapSize, 0);
     EXPECT_EQ(high.samples, 4);
     EXPECT_EQ(high.shadowLookups, 9);
     EXPECT_LE(low.samples, medium.samples);

@@ -63,9 +63,10 @@ int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
 // The Sandbox frame against the picture the renderer drew before (tests/data/render). llvmpipe
 // draws the same frame alike from run to run and build to build, so only a visible change
 // fails: a colour channel off by more than 24 of 255 in more than 100 of the 640x360
-// half-size pixels (0.04%). The smallest loss meant to fail, the ground shadow of one orb,
-// changes 140 to 270 of them by more than that; every shadow gone changes about 1200, the
-// particles over 10000, the overlay's text about 2200 and the sky over 90000.
+// half-size pixels (0.04%). The smallest loss meant to fail, the blob shadow of one orb on
+// the open floor, changes about 300 of them by more than that (the Water orb's, under its
+// spray, under 100: GlRendererInXvfb checks the blobs themselves); every blob gone changes
+// about 950, the particles over 10000, the overlay's text about 2200 and the sky over 90000.
 // ORBRACE_RENEW_REFERENCE=1 writes the reference anew from this run instead.
 void ExpectLikeReference(const Texture& image) {
     constexpr int TOLERANCE = 24;

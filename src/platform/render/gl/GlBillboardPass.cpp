@@ -12,12 +12,8 @@
 namespace orbrace {
 
 void GlBillboardPass::Init() {
-    using gl_calls::FloatAttribute;
     vertexStream_.Init();
-    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    FloatAttribute(0, 3, stride, offsetof(Vertex, position));
-    FloatAttribute(1, 2, stride, offsetof(Vertex, uv));
-    FloatAttribute(2, 4, stride, offsetof(Vertex, color));
+    GlSoftDot::DescribeVertex();
     glBindVertexArray(0);
 }
 
@@ -72,11 +68,16 @@ void GlBillboardPass::AddParticles(const ParticleSystem& system, const View& vie
     const glm::vec2 uvs[4] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
     for (const ParticleSystem::Particle& p : system.Particles()) {
         const float half = system.SizeAt(p) * 0.5f;
+        const glm::vec4 color = system.ColorAt(p.age / p.lifetime) * tint;
+        if (range.softDot) {
+            GlSoftDot::Append(vertices_, p.position, view.right, view.up, half, color);
+            continue;
+        }
         const glm::vec3 r = view.right * half;
         const glm::vec3 u = view.up * half;
         const glm::vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
                                       p.position - r + u};
-        AddQuad(corners, uvs, system.ColorAt(p.age / p.lifetime) * tint);
+        AddQuad(corners, uvs, color);
     }
     stats.particlesDrawn += static_cast<int>(system.Particles().size());
     range.count = static_cast<GLsizei>(vertices_.size()) - range.first;
@@ -109,10 +110,14 @@ void GlBillboardPass::AddSprite(const SpriteRenderer& sprite, const View& view,
 }
 
 void GlBillboardPass::Issue(GlResources& resources, GlFrame& frame) {
-    GlProgram& program = resources.Billboard();
-    glUseProgram(program.Id());
-    gl_calls::SetMatrix(program, "uViewProjection", frame.viewProjection);
-    glUniform1i(program.Uniform("uTexture"), 0);
+    GlProgram& textured = resources.Billboard();
+    GlProgram& softDot = resources.SoftDot();
+    for (GlProgram* program : {&softDot, &textured}) {
+        glUseProgram(program->Id());
+        gl_calls::SetMatrix(*program, "uViewProjection", frame.viewProjection);
+    }
+    glUniform1i(textured.Uniform("uTexture"), 0);
+    const GlProgram* bound = &textured;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -120,7 +125,11 @@ void GlBillboardPass::Issue(GlResources& resources, GlFrame& frame) {
     glActiveTexture(GL_TEXTURE0);
     for (const Range& range : ranges_) {
         glBlendFunc(GL_SRC_ALPHA, range.additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
-        glUniform1f(program.Uniform("uSoftDot"), range.softDot ? 1.0f : 0.0f);
+        const GlProgram* program = range.softDot ? &softDot : &textured;
+        if (program != bound) {
+            glUseProgram(program->Id());
+            bound = program;
+        }
         glBindTexture(GL_TEXTURE_2D, range.texture);
         frame.Timed(range.count / 3, [&] { glDrawArrays(GL_TRIANGLES, range.first, range.count); });
     }

@@ -10,6 +10,7 @@
 
 #include "platform/render/gl/GlFrame.h"
 #include "platform/render/gl/GlResources.h"
+#include "platform/render/gl/GlSoftDot.h"
 #include "platform/render/gl/GlVertexStream.h"
 
 namespace orbrace {
@@ -23,11 +24,7 @@ public:
     void Draw(GlResources& resources, GlFrame& frame);
 
 private:
-    struct Vertex {
-        glm::vec3 position;
-        glm::vec2 uv;
-        glm::vec4 color;
-    };
+    using Vertex = GlSoftDot::Vertex;
     // The vertices of one particle system or sprite, drawn with one texture and blend.
     struct Range {
         float depth;

@@ -70,6 +70,7 @@ bool GlRenderer::Init() {
     }
     meshes_.Init();
     billboardPass_.Init();
+    blobShadowPass_.Init();
     overlayPass_.Init();
     shadowPass_.Init(features.shadowMapSize);
     sceneTarget_.Init(features.samples);
@@ -180,6 +181,9 @@ void GlRenderer::DrawScene(Camera& camera, Light* light, GLuint target, int widt
     opaquePass_.Draw(meshes_, shadowMap, resources_, frameData_);
     if (camera.clear == CameraClear::Skybox) {
         skyPass_.Draw(resources_, frameData_);
+    }
+    if (light != nullptr && light->shadows && !shadows) {
+        blobShadowPass_.Draw(resources_, frameData_);
     }
     transparentPass_.Draw(meshes_, shadowMap, resources_, frameData_);
     billboardPass_.Draw(resources_, frameData_);

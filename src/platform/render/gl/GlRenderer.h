@@ -17,6 +17,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/GlBillboardPass.h"
+#include "platform/render/gl/GlBlobShadowPass.h"
 #include "platform/render/gl/GlFrame.h"
 #include "platform/render/gl/GlMeshBatches.h"
 #include "platform/render/gl/GlOpaquePass.h"
@@ -37,8 +38,8 @@ class Light;
 
 // Draws the active scenes each frame by running its passes in order: shadow map of the
 // directional light, opaque meshes batched by material and mesh (instanced), the sky where
-// they left the picture empty, transparent meshes, sprites and particles back to front, then
-// the overlay.
+// they left the picture empty, blob shadows where the tier has no shadow map, transparent
+// meshes, sprites and particles back to front, then the overlay.
 class GlRenderer final : public Renderer {
 public:
     static Result<std::unique_ptr<GlRenderer>> Create(const RenderOptions& options);
@@ -60,7 +61,8 @@ private:
     // does not build.
     bool ApplyQuality(RenderQuality quality);
 
-    // Shadow map, opaque meshes, sky, transparent meshes, billboards, resolved into the window.
+    // Shadow map, opaque meshes, sky, blob shadows, transparent meshes, billboards, resolved
+    // into the window.
     void DrawScene(Camera& camera, Light* light, GLuint target, int width, int height);
     void DrawOverlay();
     void TakeScreenshots();
@@ -81,6 +83,7 @@ private:
     GlOpaquePass opaquePass_;
     GlTransparentPass transparentPass_;
     GlBillboardPass billboardPass_;
+    GlBlobShadowPass blobShadowPass_;
     GlOverlayPass overlayPass_;
     GlScreenshot screenshot_;
 };

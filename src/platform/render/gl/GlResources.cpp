@@ -61,10 +61,13 @@ bool GlResources::BuildPrograms() {
     shadow_ = std::make_unique<GlProgram>("Shadow", SHADOW_VERTEX, SHADOW_FRAGMENT);
     sky_ = std::make_unique<GlProgram>("Sky", SKY_VERTEX, SKY_FRAGMENT);
     billboard_ = std::make_unique<GlProgram>("Particles", BILLBOARD_VERTEX, BILLBOARD_FRAGMENT);
+    softDot_ =
+        std::make_unique<GlProgram>("Soft dots", BILLBOARD_VERTEX, SoftDotFragment().c_str());
+    blob_ = std::make_unique<GlProgram>("Blob shadows", BILLBOARD_VERTEX, BLOB_FRAGMENT);
     overlay_ = std::make_unique<GlProgram>("Overlay", OVERLAY_VERTEX, OVERLAY_FRAGMENT);
     text_ = std::make_unique<GlProgram>("Text", OVERLAY_VERTEX, TEXT_FRAGMENT);
-    for (GlProgram* p :
-         {unlit_.get(), shadow_.get(), sky_.get(), billboard_.get(), overlay_.get(), text_.get()}) {
+    for (GlProgram* p : {unlit_.get(), shadow_.get(), sky_.get(), billboard_.get(), softDot_.get(),
+                         blob_.get(), overlay_.get(), text_.get()}) {
         if (!p->Ok()) {
             return false;
         }
@@ -82,9 +85,9 @@ bool GlResources::SetLighting(const RenderFeatures& features) {
                                                 perPixel.c_str());
     std::unique_ptr<GlProgram> vertexLit;
     if (features.vertexLighting) {
-        vertexLit =
-            std::make_unique<GlProgram>("Standard", gl_shaders::VertexLitVertexSource().c_str(),
-                                        gl_shaders::VERTEX_LIT_FRAGMENT);
+        const std::string fragment = gl_shaders::VertexLitFragment(features.shadowLookups);
+        vertexLit = std::make_unique<GlProgram>(
+            "Standard", gl_shaders::VertexLitVertexSource().c_str(), fragment.c_str());
     }
     if (!standard->Ok() || (vertexLit && !vertexLit->Ok())) {
         return false;

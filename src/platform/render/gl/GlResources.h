@@ -51,7 +51,7 @@ public:
     // Builds the programs and the fallback objects; false when a program does not build.
     bool Init(const RenderFeatures& features);
     // Rebuilds the lit program with the tier's lighting (at the vertices or per pixel with
-    // 1, 4 or 9 shadow-map lookups); false (and the old program kept) when it does not build.
+    // 0, 1, 4 or 9 shadow-map lookups); false (and the old program kept) when it does not build.
     bool SetLighting(const RenderFeatures& features);
 
     GpuMesh& MeshFor(const Mesh& mesh);
@@ -69,6 +69,8 @@ public:
     GlProgram& Shadow() { return *shadow_; }
     GlProgram& Sky() { return *sky_; }
     GlProgram& Billboard() { return *billboard_; }
+    GlProgram& SoftDot() { return *softDot_; }
+    GlProgram& Blob() { return *blob_; }
     GlProgram& Overlay() { return *overlay_; }
     GlProgram& Text() { return *text_; }
 
@@ -95,6 +97,8 @@ private:
     std::unique_ptr<GlProgram> shadow_;
     std::unique_ptr<GlProgram> sky_;
     std::unique_ptr<GlProgram> billboard_;
+    std::unique_ptr<GlProgram> softDot_;
+    std::unique_ptr<GlProgram> blob_;
     std::unique_ptr<GlProgram> overlay_;
     std::unique_ptr<GlProgram> text_;
     int shadowLookups_ = 0;

@@ -58,6 +58,9 @@ uniform float uShadowStrength;
 out vec4 fragColor;
 
 float Lit() {
+#if SHADOW_LOOKUPS == 0
+    return 1.0;
+#else
     vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
     if (uShadowStrength <= 0.0 || p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) {
         return 1.0;
@@ -77,6 +80,7 @@ float Lit() {
         }
     }
     return mix(1.0, sum / float(SIDE * SIDE), uShadowStrength);
+#endif
 #endif
 }
 
@@ -146,7 +150,7 @@ std::string VertexLitVertexSource() {
     return std::string(MESH_INPUTS) + VERTEX_LIT_VERTEX_BODY;
 }
 
-const char* const VERTEX_LIT_FRAGMENT = R"(#version 330 core
+const char* const VERTEX_LIT_FRAGMENT_BODY = R"(
 in vec2 vUv;
 in vec3 vAmbient;
 in vec3 vDiffuse;
@@ -162,14 +166,21 @@ void main() {
     vec4 base = _Color * texture(_MainTex, vUv);
     vec3 p = vShadowPosition;
     float lit = 1.0;
+#if SHADOW_LOOKUPS > 0
     if (uShadowStrength > 0.0 && p.x >= 0.0 && p.x <= 1.0 && p.y >= 0.0 && p.y <= 1.0 &&
         p.z <= 1.0) {
         lit = mix(1.0, texture(uShadowMap, vec3(p.xy, p.z - 0.0015)), uShadowStrength);
     }
+#endif
     vec3 color = base.rgb * (vAmbient + vDiffuse * lit) + vSpecular * lit + _EmissionColor.rgb;
     fragColor = vec4(color, base.a);
 }
 )";
+
+std::string VertexLitFragment(int shadowLookups) {
+    return fmt::format("#version 330 core\n#define SHADOW_LOOKUPS {}\n{}", shadowLookups,
+                       VERTEX_LIT_FRAGMENT_BODY);
+}
 
 const char* const UNLIT_FRAGMENT = R"(#version 330 core
 in vec3 vWorldPosition;
@@ -251,17 +262,38 @@ const char* const BILLBOARD_FRAGMENT = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
-uniform float uSoftDot;
 out vec4 fragColor;
 void main() {
-    vec4 t = texture(uTexture, vUv);
-    if (uSoftDot > 0.5) {
-        float r = length(vUv - 0.5) * 2.0;
-        t = vec4(1.0, 1.0, 1.0, clamp(1.0 - r, 0.0, 1.0));
-        t.a *= t.a;
-    }
-    fragColor = vColor * t;
+    fragColor = vColor * texture(uTexture, vUv);
     if (fragColor.a <= 0.002) discard;
+}
+)";
+
+// No texture to fetch: a software rasteriser fetches it for every covered pixel even where
+// the dot would not use it.
+const char* const SOFT_DOT_FRAGMENT_BODY = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float a = clamp(1.0 - length(vUv - 0.5) * 2.0, 0.0, 1.0);
+    fragColor = vec4(vColor.rgb, vColor.a * a * a);
+    if (fragColor.a <= SOFT_DOT_FAINTEST) discard;
+}
+)";
+
+std::string SoftDotFragment() {
+    return fmt::format("#version 330 core\n#define SOFT_DOT_FAINTEST {:.6f}\n{}", SOFT_DOT_FAINTEST,
+                       SOFT_DOT_FRAGMENT_BODY);
+}
+
+const char* const BLOB_FRAGMENT = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vUv - 0.5) * 2.0;
+    fragColor = vec4(vColor.rgb, vColor.a * (1.0 - smoothstep(0.7, 1.0, r)));
 }
 )";
 

@@ -32,6 +32,9 @@ void GlShadowPass::Init(int size) {
     }
     Delete();
     size_ = size;
+    if (size_ <= 0) {
+        return;
+    }
     glGenTextures(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, depth_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT,

@@ -19,7 +19,8 @@ public:
     GlShadowPass& operator=(const GlShadowPass&) = delete;
 
     // A square map of `size` texels a side; without a complete depth framebuffer (logged)
-    // the scene is drawn unshadowed. Again with another size, the map is remade.
+    // the scene is drawn unshadowed, and so it is with size 0. Again with another size, the
+    // map is remade.
     void Init(int size);
     bool Available() const { return fbo_ != 0; }
     GLuint DepthTexture() const { return depth_; }

@@ -3,8 +3,9 @@
 // scene straight in Bullet, set up as a careful Bullet user would, and is the baseline for
 // what the engine's wrapping costs. BM_RawBulletSameWork does in plain Bullet exactly what
 // the engine does: trigger pairs skipped in the step and tested after it with the sphere/box
-// overlap test; its Balanced form also rebuilds the tree of resting objects once the track
-// has settled into it, as BM_PhysicsStepBalanced does.
+// overlap test; its Balanced form also rebuilds Bullet's tree of resting objects balanced
+// once the track has settled into it. The engine walks a balanced copy of that tree (the
+// game's setting, BM_PhysicsStep), or Bullet's own deep one (BM_PhysicsStepDeepWalk).
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,9 @@ namespace {
 
 constexpr float SEGMENT_LENGTH = 5.0f;  // units along z
 constexpr float BALL_SPEED = 8.0f;      // units/s along z
+// Bullet reshapes its tree of resting objects for about a hundred collision passes after the
+// track came to rest in it (a pass of 1 % of the leaves each, two passes a step).
+constexpr int SETTLING_STEPS = 60;
 
 struct Track {
     Engine engine{AssetPaths(""), true};
@@ -32,7 +36,7 @@ struct Track {
     std::vector<Rigidbody*> balls;
     float end = 0.0f;
 
-    Track(int segments, bool balanced) {
+    Track(int segments, bool balancedWalk) {
         RegisterPlatformComponents(engine.Registry());
         PlatformOptions options;
         options.headless = true;
@@ -41,7 +45,7 @@ struct Track {
         engine.ApplySceneSwitch();
         Scene& scene = *engine.Scenes().ActiveScene();
         world = engine.GetSystem<PhysicsWorld>();
-        world->SetBalancesRestingColliders(balanced);
+        world->SetWalksBalancedRestingTree(balancedWalk);
         for (int i = 0; i < segments; ++i) {
             GameObject& segment = scene.CreateObject("Segment");
             segment.GetTransform().SetPosition(
@@ -62,8 +66,9 @@ struct Track {
             body.SetVelocity({0.0f, 0.0f, BALL_SPEED});
             balls.push_back(&body);
         }
-        // Settle the balls on the track and build every body before timing.
-        for (int i = 0; i < 25; ++i) {
+        // Settle the balls on the track, build every body and let Bullet settle the track
+        // into its tree of resting objects before timing.
+        for (int i = 0; i < SETTLING_STEPS; ++i) {
             Step();
         }
     }
@@ -82,21 +87,21 @@ struct Track {
     }
 };
 
-void RunTrack(benchmark::State& state, bool balanced) {
-    Track track(static_cast<int>(state.range(0)), balanced);
+void RunTrack(benchmark::State& state, bool balancedWalk) {
+    Track track(static_cast<int>(state.range(0)), balancedWalk);
     for (auto _ : state) {
         track.Step();
     }
     state.counters["segments"] = static_cast<double>(state.range(0));
-    state.counters["treeDepth"] = static_cast<double>(track.world->StaticTreeDepth());
+    state.counters["treeDepth"] = static_cast<double>(track.world->RestingTreeDepth());
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
-    RunTrack(state, false);
+    RunTrack(state, true);
 }
 
-void BM_PhysicsStepBalanced(benchmark::State& state) {
-    RunTrack(state, true);
+void BM_PhysicsStepDeepWalk(benchmark::State& state) {
+    RunTrack(state, false);
 }
 
 // The same track in Bullet alone: static boxes, trigger boxes that push nothing, four
@@ -169,10 +174,11 @@ struct RawTrack {
             world.addRigidBody(body.get());
             balls.push_back(std::move(body));
         }
-        for (int i = 0; i < 25; ++i) {
+        for (int i = 0; i < SETTLING_STEPS; ++i) {
             Step();
         }
-        // By now Bullet has moved the resting track into its tree of resting objects.
+        // By now Bullet has moved the resting track into its tree of resting objects and
+        // stopped reshaping it.
         if (balanced) {
             broadphase.m_sets[btDbvtBroadphase::FIXED_SET].optimizeTopDown();
         }
@@ -303,7 +309,7 @@ void BM_RawBulletSameWorkBalanced(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PhysicsStep)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PhysicsStepBalanced)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepDeepWalk)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletSameWork)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletSameWorkBalanced)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletStep)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);

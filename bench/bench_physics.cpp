@@ -73,8 +73,11 @@ struct Track {
         }
     }
 
-    // Not inlined, so that callgrind can count one step's instructions.
-    [[gnu::noinline]] void Step() {
+    // The timed steps, apart from the settling ones, so that callgrind can count one
+    // step's instructions (`--toggle-collect='*TimedStep()'`).
+    [[gnu::noinline]] void TimedStep() { Step(); }
+
+    void Step() {
         world->FixedStep(Time::FIXED_DELTA_TIME);
         // Balls that reach the end start over, so the run can last any number of steps.
         for (Rigidbody* ball : balls) {
@@ -90,7 +93,7 @@ struct Track {
 void RunTrack(benchmark::State& state, bool balancedWalk) {
     Track track(static_cast<int>(state.range(0)), balancedWalk);
     for (auto _ : state) {
-        track.Step();
+        track.TimedStep();
     }
     state.counters["segments"] = static_cast<double>(state.range(0));
     state.counters["treeDepth"] = static_cast<double>(track.world->RestingTreeDepth());
@@ -242,8 +245,9 @@ struct RawTrack {
         return (local - nearest).length2() < r * r;
     }
 
-    // Not inlined, so that callgrind can count one step's instructions.
-    [[gnu::noinline]] void Step() {
+    [[gnu::noinline]] void TimedStep() { Step(); }
+
+    void Step() {
         world.stepSimulation(Time::FIXED_DELTA_TIME, 0);
         if (triggers == Triggers::FromManifolds) {
             overlaps = CountTriggerOverlaps();
@@ -286,7 +290,7 @@ struct RawTrack {
 void RunRawTrack(benchmark::State& state, RawTrack::Triggers triggers, bool balanced = false) {
     RawTrack track(static_cast<int>(state.range(0)), triggers, balanced);
     for (auto _ : state) {
-        track.Step();
+        track.TimedStep();
     }
     benchmark::DoNotOptimize(track.overlaps);
     state.counters["segments"] = static_cast<double>(state.range(0));

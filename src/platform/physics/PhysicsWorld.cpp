@@ -206,6 +206,10 @@ void PhysicsWorld::SetWalksBalancedRestingTree(bool on) {
     state_->broadphase.SetMirrorEnabled(on);
 }
 
+bool PhysicsWorld::WalkedRestingTreeKeepsOrder() const {
+    return state_->broadphase.WalkedTreeKeepsRestingOrder();
+}
+
 void PhysicsWorld::ReportTriggers() {
     PhysicsWorldState& s = *state_;
     // Overlaps after the step: the step's own detection ran on the poses before it. Only

@@ -67,6 +67,8 @@ public:
     // same pairs in the same order as Bullet's deep tree, at a fraction of the walk (for
     // tests and benchmarks, which compare both).
     void SetWalksBalancedRestingTree(bool on);
+    // That balanced tree holds Bullet's resting colliders in Bullet's order (for tests).
+    bool WalkedRestingTreeKeepsOrder() const;
 
     // --- used by the physics components ------------------------------------------
     void Add(Collider& collider);

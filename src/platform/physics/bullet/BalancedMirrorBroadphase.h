@@ -3,9 +3,9 @@
 // Bullet's broadphase, with the bounds updates of moving objects walking a balanced copy of
 // its tree of resting objects.
 
-#include <vector>
-
 #include <btBulletDynamicsCommon.h>
+
+#include "platform/physics/bullet/RestingTreeMirror.h"
 
 namespace orbrace::physics_detail {
 
@@ -16,7 +16,7 @@ namespace orbrace::physics_detail {
 // pairs (and so the order of contacts, and of race results). So the walk goes through a
 // balanced tree over the same leaf sequence instead: the same pairs in the same order, in
 // log-depth walks. Bullet's own tree stays as it is, so its later changes, ray and box
-// queries are exactly as before.
+// queries are exactly as before; each of its changes is repeated on the copy as it happens.
 class BalancedMirrorBroadphase final : public btDbvtBroadphase {
 public:
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -27,32 +27,27 @@ public:
     // Hides Bullet's (not virtual): it reshapes the tree of resting objects.
     void optimize();
 
-    // Levels of the tree a moving object's bounds update walks now.
+    // Levels of the tree a moving object's bounds update walks.
     int WalkedRestingDepth() const;
-    // Whether that walk goes through the balanced copy (for tests).
-    bool MirrorInUse() const;
+    // The tree walked has the leaves of Bullet's tree of resting objects in its order.
+    bool WalkedTreeKeepsRestingOrder() const;
     // Off, every walk goes through Bullet's own tree (for tests and benchmarks).
-    void SetMirrorEnabled(bool on) { enabled_ = on; }
+    void SetMirrorEnabled(bool on);
 
 private:
     btDbvt& Resting() { return m_sets[FIXED_SET]; }
     const btDbvt& Resting() const { return m_sets[FIXED_SET]; }
-    // The resting tree takes no more changes from Bullet for now: Bullet reshapes it a
-    // little every collision pass for a while after objects came to rest in it.
-    bool RestingTreeSettled() const;
-    bool MirrorMatchesRestingTree() const;
-    bool EnsureMirror();
-    void RebuildMirror();
-    btDbvtNode* BuildBalanced(const std::vector<const btDbvtNode*>& leaves, size_t begin,
-                              size_t end, btDbvtNode* parent);
+    bool MirrorUsable();
+    void Forget(const btBroadphaseProxy* proxy);
+    // Bullet's own pass over the resting tree (a few leaves taken out and put back where
+    // they fit best, for a while after objects came to rest), one leaf at a time.
+    int ReshapeRestingTree();
+    void ReshapeOnce();
+    // Objects Bullet just moved into the resting tree.
+    void TakeNewlyResting(int count);
+    const btDbvtProxy* PlacedPredecessor(const btDbvtNode* leaf) const;
 
-    // The mirror's nodes; reserved to their final count before a build, so never moved.
-    std::vector<btDbvtNode> nodes_;
-    btDbvtNode* mirrorRoot_ = nullptr;
-    // What the resting tree looked like when the mirror was built.
-    const btDbvtNode* builtFromRoot_ = nullptr;
-    int builtFromLeaves_ = 0;
-    unsigned builtFromPath_ = 0;
+    RestingTreeMirror mirror_;
     bool stale_ = true;
     bool enabled_ = true;
 };

@@ -4,8 +4,10 @@
 // what the engine's wrapping costs. BM_RawBulletSameWork does in plain Bullet exactly what
 // the engine does: trigger pairs skipped in the step and tested after it with the sphere/box
 // overlap test; its Balanced form also rebuilds Bullet's tree of resting objects balanced
-// once the track has settled into it. The engine walks a balanced copy of that tree (the
-// game's setting, BM_PhysicsStep), or Bullet's own deep one (BM_PhysicsStepDeepWalk).
+// once the track has settled into it (other pairs in another order, so other contacts),
+// its Mirrored form walks the engine's balanced copy of that tree (the same pairs as the
+// deep tree). The engine walks that copy (the game's setting, BM_PhysicsStep), or Bullet's
+// own deep tree (BM_PhysicsStepDeepWalk).
 #include <memory>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/bullet/BalancedMirrorBroadphase.h"
 #include "platform/setup/Platform.h"
 
 namespace orbrace {
@@ -122,9 +125,10 @@ struct RawDispatcher final : btCollisionDispatcher {
 struct RawTrack {
     btDefaultCollisionConfiguration configuration;
     RawDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    enum class Resting { Deep, Balanced, Mirrored };
+    std::unique_ptr<btDbvtBroadphase> broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btDiscreteDynamicsWorld world;
     btBoxShape segmentShape{btVector3(3.0f, 0.25f, 0.5f * SEGMENT_LENGTH)};
     btBoxShape volumeShape{btVector3(3.0f, 1.0f, 0.5f * SEGMENT_LENGTH)};
     btSphereShape ballShape{0.5f};
@@ -145,7 +149,17 @@ struct RawTrack {
         }
     } noTriggerPairs;
 
-    RawTrack(int segments, Triggers mode, bool balanced) : triggers(mode) {
+    static std::unique_ptr<btDbvtBroadphase> MakeBroadphase(Resting resting) {
+        if (resting == Resting::Mirrored) {
+            return std::make_unique<physics_detail::BalancedMirrorBroadphase>();
+        }
+        return std::make_unique<btDbvtBroadphase>();
+    }
+
+    RawTrack(int segments, Triggers mode, Resting resting)
+        : broadphase(MakeBroadphase(resting)),
+          world(&dispatcher, broadphase.get(), &solver, &configuration),
+          triggers(mode) {
         world.setGravity(btVector3(0.0f, PhysicsWorld::GRAVITY, 0.0f));
         world.setForceUpdateAllAabbs(false);
         if (triggers == Triggers::None) {
@@ -159,7 +173,7 @@ struct RawTrack {
             AddStatic(segmentShape, btVector3(0.0f, -0.25f, z), false);
             AddStatic(volumeShape, btVector3(0.0f, 1.0f, z), true);
         }
-        broadphase.optimize();
+        broadphase->optimize();
         end = SEGMENT_LENGTH * static_cast<float>(segments - 1);
         for (int i = 0; i < 4; ++i) {
             btTransform pose(btQuaternion::getIdentity(),
@@ -182,8 +196,8 @@ struct RawTrack {
         }
         // By now Bullet has moved the resting track into its tree of resting objects and
         // stopped reshaping it.
-        if (balanced) {
-            broadphase.m_sets[btDbvtBroadphase::FIXED_SET].optimizeTopDown();
+        if (resting == Resting::Balanced) {
+            broadphase->m_sets[btDbvtBroadphase::FIXED_SET].optimizeTopDown();
         }
     }
 
@@ -287,8 +301,9 @@ struct RawTrack {
     }
 };
 
-void RunRawTrack(benchmark::State& state, RawTrack::Triggers triggers, bool balanced = false) {
-    RawTrack track(static_cast<int>(state.range(0)), triggers, balanced);
+void RunRawTrack(benchmark::State& state, RawTrack::Triggers triggers,
+                 RawTrack::Resting resting = RawTrack::Resting::Deep) {
+    RawTrack track(static_cast<int>(state.range(0)), triggers, resting);
     for (auto _ : state) {
         track.TimedStep();
     }
@@ -309,13 +324,18 @@ void BM_RawBulletSameWork(benchmark::State& state) {
 }
 
 void BM_RawBulletSameWorkBalanced(benchmark::State& state) {
-    RunRawTrack(state, RawTrack::Triggers::OverlapTest, true);
+    RunRawTrack(state, RawTrack::Triggers::OverlapTest, RawTrack::Resting::Balanced);
+}
+
+void BM_RawBulletSameWorkMirrored(benchmark::State& state) {
+    RunRawTrack(state, RawTrack::Triggers::OverlapTest, RawTrack::Resting::Mirrored);
 }
 
 BENCHMARK(BM_PhysicsStep)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsStepDeepWalk)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletSameWork)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletSameWorkBalanced)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletSameWorkMirrored)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletStep)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletStepNoTriggers)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -46,11 +45,11 @@ TEST(BroadphaseBalance, MovingBodiesWalkABalancedTreeOnceTheTrackSettles) {
 }
 
 // Everything a step decides, as raw bits: the balls' poses and velocities, and the trigger
-// events in order; and the shallowest resting tree the balls walked.
+// events in order; and the levels of the resting tree the balls walked, step by step.
 struct Record {
     std::vector<float> bits;
     std::vector<std::string> events;
-    int shallowestWalk = 1 << 20;
+    std::vector<int> walkedDepths;
     int stepsOutOfOrder = 0;
 };
 
@@ -61,7 +60,9 @@ void Append(std::vector<float>& bits, const glm::vec3& v) {
 // Balls rolling side by side over a short track, across segment seams and into each other;
 // `during` changes the statics while they roll.
 Record RollBalls(bool balancedWalk, const std::function<void(PhysicsScene&, int)>& during) {
-    constexpr int SEGMENTS = 40;
+    // Long enough for Bullet to leave its tree lopsided: a short track's tree is walked as
+    // it is.
+    constexpr int SEGMENTS = 120;
     constexpr int STEPS = 240;
     PhysicsScene p;
     p.world.SetWalksBalancedRestingTree(balancedWalk);
@@ -91,7 +92,7 @@ Record RollBalls(bool balancedWalk, const std::function<void(PhysicsScene&, int)
             record.bits.insert(record.bits.end(), {q.x, q.y, q.z, q.w});
             Append(record.bits, PhysicsScene::Body(*ball).Velocity());
         }
-        record.shallowestWalk = std::min(record.shallowestWalk, p.world.RestingTreeDepth());
+        record.walkedDepths.push_back(p.world.RestingTreeDepth());
         record.stepsOutOfOrder += p.world.WalkedRestingTreeKeepsOrder() ? 0 : 1;
     }
     record.events = p.log;
@@ -146,7 +147,13 @@ TEST(BroadphaseBalance, TheBalancedWalkChangesNoBitOfARoll) {
         EXPECT_TRUE(SameBits(deep.bits, balanced.bits));
         EXPECT_EQ(deep.events, balanced.events);
         EXPECT_FALSE(deep.events.empty());
-        EXPECT_LT(balanced.shallowestWalk, deep.shallowestWalk);
+        // The balanced walk was taken (Bullet's own reshaping makes its tree shallower
+        // over time, so not at every step).
+        int shallowerSteps = 0;
+        for (size_t i = 0; i < deep.walkedDepths.size(); ++i) {
+            shallowerSteps += balanced.walkedDepths[i] < deep.walkedDepths[i] ? 1 : 0;
+        }
+        EXPECT_GT(shallowerSteps, 0);
         EXPECT_EQ(balanced.stepsOutOfOrder, 0);
     }
 }

@@ -1,6 +1,7 @@
 #include "platform/physics/bullet/BalancedMirrorBroadphase.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace orbrace::physics_detail {
 
@@ -13,6 +14,12 @@ const btDbvtProxy* ProxyOf(const btDbvtNode* leaf) {
 // More objects than this coming to rest at once (a track being built) are taken by
 // building the copy again.
 constexpr int MOST_PLACED_ONE_BY_ONE = 16;
+
+// Levels beyond which Bullet's tree of that many leaves is walked through the copy: four
+// times a balanced tree's.
+int LopsidedDepth(int leaves) {
+    return 4 * (std::bit_width(static_cast<unsigned>(leaves)) + 1);
+}
 
 }  // namespace
 
@@ -44,14 +51,16 @@ void BalancedMirrorBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatch
 }
 
 void BalancedMirrorBroadphase::Forget(const btBroadphaseProxy* proxy) {
-    if (!stale_) {
+    if (engaged_) {
         mirror_.Remove(*static_cast<const btDbvtProxy*>(proxy));
     }
 }
 
 void BalancedMirrorBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
-    if (!enabled_ || stale_) {
+    if (!enabled_ || !engaged_) {
+        const int restingBefore = Resting().m_leaves;
         btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
+        checkDue_ = checkDue_ || Resting().m_leaves > restingBefore;
         return;
     }
     // Bullet's pass does exactly this first: done here, each moved leaf is known.
@@ -62,7 +71,9 @@ void BalancedMirrorBroadphase::calculateOverlappingPairs(btDispatcher* dispatche
         m_fixedleft = fixedLeft;
     }
     TakeNewlyResting(Resting().m_leaves - restingBefore);
-    stale_ = stale_ || mirror_.NeedsRebuild() || mirror_.Leaves() != Resting().m_leaves;
+    if (!engaged_ || mirror_.NeedsRebuild() || mirror_.Leaves() != Resting().m_leaves) {
+        Disengage();
+    }
 }
 
 int BalancedMirrorBroadphase::ReshapeRestingTree() {
@@ -106,7 +117,7 @@ void BalancedMirrorBroadphase::TakeNewlyResting(int count) {
         return;
     }
     if (count > MOST_PLACED_ONE_BY_ONE) {
-        stale_ = true;
+        Disengage();
         return;
     }
     // They are the first on Bullet's list of resting objects.
@@ -136,13 +147,18 @@ const btDbvtProxy* BalancedMirrorBroadphase::PlacedPredecessor(const btDbvtNode*
     }
 }
 
+void BalancedMirrorBroadphase::Disengage() {
+    engaged_ = false;
+    checkDue_ = true;
+}
+
 void BalancedMirrorBroadphase::resetPool(btDispatcher* dispatcher) {
-    stale_ = true;
+    Disengage();
     btDbvtBroadphase::resetPool(dispatcher);
 }
 
 void BalancedMirrorBroadphase::optimize() {
-    stale_ = true;
+    Disengage();
     btDbvtBroadphase::optimize();
 }
 
@@ -150,27 +166,34 @@ bool BalancedMirrorBroadphase::MirrorUsable() {
     if (!enabled_ || Resting().m_root == nullptr) {
         return false;
     }
-    if (stale_) {
-        mirror_.Rebuild(Resting());
-        stale_ = false;
+    if (engaged_ || !checkDue_) {
+        return engaged_;
     }
+    // Only a lopsided tree is worth the copy's upkeep; a tree that Bullet built well (objects
+    // brought to rest a few at a time, or balanced as the track was built) is walked as is.
+    checkDue_ = false;
+    if (btDbvt::maxdepth(Resting().m_root) <= LopsidedDepth(Resting().m_leaves)) {
+        return false;
+    }
+    mirror_.Rebuild(Resting());
+    engaged_ = true;
     return true;
 }
 
 int BalancedMirrorBroadphase::WalkedRestingDepth() const {
-    if (!enabled_ || stale_) {
+    if (!enabled_ || !engaged_) {
         return Resting().m_root != nullptr ? btDbvt::maxdepth(Resting().m_root) : 0;
     }
     return mirror_.Depth();
 }
 
 bool BalancedMirrorBroadphase::WalkedTreeKeepsRestingOrder() const {
-    return !enabled_ || stale_ || mirror_.Mirrors(Resting());
+    return !enabled_ || !engaged_ || mirror_.Mirrors(Resting());
 }
 
 void BalancedMirrorBroadphase::SetMirrorEnabled(bool on) {
     enabled_ = on;
-    stale_ = true;
+    Disengage();
 }
 
 }  // namespace orbrace::physics_detail

@@ -17,6 +17,7 @@ namespace orbrace::physics_detail {
 // balanced tree over the same leaf sequence instead: the same pairs in the same order, in
 // log-depth walks. Bullet's own tree stays as it is, so its later changes, ray and box
 // queries are exactly as before; each of its changes is repeated on the copy as it happens.
+// The copy is made only while Bullet's tree is lopsided.
 class BalancedMirrorBroadphase final : public btDbvtBroadphase {
 public:
     void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
@@ -38,6 +39,7 @@ private:
     btDbvt& Resting() { return m_sets[FIXED_SET]; }
     const btDbvt& Resting() const { return m_sets[FIXED_SET]; }
     bool MirrorUsable();
+    void Disengage();
     void Forget(const btBroadphaseProxy* proxy);
     // Bullet's own pass over the resting tree (a few leaves taken out and put back where
     // they fit best, for a while after objects came to rest), one leaf at a time.
@@ -48,7 +50,10 @@ private:
     const btDbvtProxy* PlacedPredecessor(const btDbvtNode* leaf) const;
 
     RestingTreeMirror mirror_;
-    bool stale_ = true;
+    // The copy is walked and kept in step with Bullet's tree.
+    bool engaged_ = false;
+    // Bullet's tree may have grown lopsided since it was last looked at.
+    bool checkDue_ = true;
     bool enabled_ = true;
 };
 

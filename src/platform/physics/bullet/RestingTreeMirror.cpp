@@ -33,6 +33,48 @@ bool BoundsHoldChildren(const btDbvtNode* node) {
            BoundsHoldChildren(node->childs[0]) && BoundsHoldChildren(node->childs[1]);
 }
 
+// Surface area of the bounds: how likely a query box is to meet them.
+float AreaOf(const btDbvtVolume& volume) {
+    const btVector3 e = volume.Lengths();
+    return e.x() * e.y() + e.y() * e.z() + e.z() * e.x();
+}
+
+// Where to split the leaves [begin, end) between two children: in the middle third (so that
+// the tree stays within about 1.7 times a balanced one's depth), where the two halves'
+// bounds, weighted by their leaf counts, are smallest. A walk then descends into fewer
+// children whose bounds only touch the query, as on a track whose neighbouring pieces in the
+// order lie far apart.
+size_t BestSplit(const std::vector<const btDbvtNode*>& leaves, size_t begin, size_t end) {
+    const size_t count = end - begin;
+    if (count <= 3) {
+        return begin + count / 2;
+    }
+    const size_t first = begin + count / 3;
+    const size_t last = end - count / 3;
+    std::vector<float> rightArea(end - first + 1, 0.0f);
+    btDbvtVolume right = leaves[end - 1]->volume;
+    for (size_t i = end - 1; i >= first; --i) {
+        Merge(right, leaves[i]->volume, right);
+        rightArea[i - first] = AreaOf(right) * static_cast<float>(end - i);
+    }
+    btDbvtVolume left = leaves[begin]->volume;
+    for (size_t i = begin + 1; i < first; ++i) {
+        Merge(left, leaves[i]->volume, left);
+    }
+    size_t best = first;
+    float bestCost = 0.0f;
+    for (size_t split = first; split <= last; ++split) {
+        const float cost = AreaOf(left) * static_cast<float>(split - begin) +
+                           rightArea[split - first];
+        if (split == first || cost < bestCost) {
+            best = split;
+            bestCost = cost;
+        }
+        Merge(left, leaves[split]->volume, left);
+    }
+    return best;
+}
+
 int ChildIndex(const btDbvtNode* node) {
     return node->parent->childs[1] == node ? 1 : 0;
 }
@@ -126,7 +168,7 @@ btDbvtNode* RestingTreeMirror::BuildBalanced(const std::vector<const btDbvtNode*
     }
     btDbvtNode* node = NewNode();
     node->parent = parent;
-    const size_t middle = begin + (end - begin) / 2;
+    const size_t middle = BestSplit(leaves, begin, end);
     node->childs[0] = BuildBalanced(leaves, begin, middle, node);
     node->childs[1] = BuildBalanced(leaves, middle, end, node);
     Merge(node->childs[0]->volume, node->childs[1]->volume, node->volume);

@@ -60,9 +60,10 @@ void BalancedMirrorBroadphase::calculateOverlappingPairs(btDispatcher* dispatche
     if (!enabled_ || !engaged_) {
         const int restingBefore = Resting().m_leaves;
         btDbvtBroadphase::calculateOverlappingPairs(dispatcher);
-        checkDue_ = checkDue_ || Resting().m_leaves > restingBefore;
+        checkDue_ = checkDue_ || NewlyRestingSitDeep(Resting().m_leaves - restingBefore);
         return;
     }
+    const bool wasReshaping = m_fixedleft > 0;
     // Bullet's pass does exactly this first: done here, each moved leaf is known.
     const int fixedLeft = ReshapeRestingTree();
     const int restingBefore = Resting().m_leaves;
@@ -73,6 +74,10 @@ void BalancedMirrorBroadphase::calculateOverlappingPairs(btDispatcher* dispatche
     TakeNewlyResting(Resting().m_leaves - restingBefore);
     if (!engaged_ || mirror_.NeedsRebuild() || mirror_.Leaves() != Resting().m_leaves) {
         Disengage();
+    } else if (wasReshaping && m_fixedleft == 0) {
+        // Each leaf Bullet moved went one level deeper into the copy; its tree holds still
+        // from now on, so the copy is built balanced again once.
+        mirror_.Rebuild(Resting());
     }
 }
 
@@ -125,6 +130,25 @@ void BalancedMirrorBroadphase::TakeNewlyResting(int count) {
     for (int i = 0; i < count && proxy != nullptr; ++i, proxy = proxy->links[1]) {
         mirror_.InsertAfter(PlacedPredecessor(proxy->leaf), *proxy->leaf);
     }
+}
+
+bool BalancedMirrorBroadphase::NewlyRestingSitDeep(int count) const {
+    if (count > MOST_PLACED_ONE_BY_ONE) {
+        return true;
+    }
+    const int lopsided = LopsidedDepth(Resting().m_leaves);
+    const btDbvtProxy* proxy = m_stageRoots[STAGECOUNT];
+    for (int i = 0; i < count && proxy != nullptr; ++i, proxy = proxy->links[1]) {
+        int depth = 1;
+        for (const btDbvtNode* n = proxy->leaf; n->parent != nullptr && depth <= lopsided;
+             n = n->parent) {
+            ++depth;
+        }
+        if (depth > lopsided) {
+            return true;
+        }
+    }
+    return false;
 }
 
 const btDbvtProxy* BalancedMirrorBroadphase::PlacedPredecessor(const btDbvtNode* leaf) const {

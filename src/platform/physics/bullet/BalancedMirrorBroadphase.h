@@ -47,6 +47,9 @@ private:
     void ReshapeOnce();
     // Objects Bullet just moved into the resting tree.
     void TakeNewlyResting(int count);
+    // Whether one of the objects Bullet just moved into its resting tree sits so deep that
+    // the tree should be looked at (a few at a time cost a walk up from each).
+    bool NewlyRestingSitDeep(int count) const;
     const btDbvtProxy* PlacedPredecessor(const btDbvtNode* leaf) const;
 
     RestingTreeMirror mirror_;

@@ -118,8 +118,9 @@ TEST(BroadphaseBalance, TheBalancedWalkChangesNoBitOfARoll) {
          [](PhysicsScene& p, int step) {
              if (step == SETTLING_STEPS) {
                  for (int i = 0; i < 6; ++i) {
-                     p.Box("Bump", {-2.0f + 0.8f * static_cast<float>(i), 0.1f,
-                                    60.0f + 7.0f * static_cast<float>(i)},
+                     p.Box("Bump",
+                           {-2.0f + 0.8f * static_cast<float>(i), 0.1f,
+                            60.0f + 7.0f * static_cast<float>(i)},
                            {0.5f, 0.2f, 0.5f});
                  }
              }

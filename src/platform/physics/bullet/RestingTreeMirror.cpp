@@ -29,8 +29,8 @@ bool BoundsHoldChildren(const btDbvtNode* node) {
         return true;
     }
     return node->volume.Contain(node->childs[0]->volume) &&
-           node->volume.Contain(node->childs[1]->volume) &&
-           BoundsHoldChildren(node->childs[0]) && BoundsHoldChildren(node->childs[1]);
+           node->volume.Contain(node->childs[1]->volume) && BoundsHoldChildren(node->childs[0]) &&
+           BoundsHoldChildren(node->childs[1]);
 }
 
 // Surface area of the bounds: how likely a query box is to meet them.
@@ -64,8 +64,8 @@ size_t BestSplit(const std::vector<const btDbvtNode*>& leaves, size_t begin, siz
     size_t best = first;
     float bestCost = 0.0f;
     for (size_t split = first; split <= last; ++split) {
-        const float cost = AreaOf(left) * static_cast<float>(split - begin) +
-                           rightArea[split - first];
+        const float cost =
+            AreaOf(left) * static_cast<float>(split - begin) + rightArea[split - first];
         if (split == first || cost < bestCost) {
             best = split;
             bestCost = cost;
@@ -184,21 +184,15 @@ void RestingTreeMirror::Remove(const btDbvtProxy& proxy) {
     slot = nullptr;
     --leaves_;
     btDbvtNode* parent = leaf->parent;
-    FreeNode(leaf);
     if (parent == nullptr) {
         root_ = nullptr;
-        return;
-    }
-    btDbvtNode* sibling = parent->childs[1 - ChildIndex(leaf)];
-    btDbvtNode* grand = parent->parent;
-    sibling->parent = grand;
-    if (grand == nullptr) {
-        root_ = sibling;
     } else {
-        grand->childs[ChildIndex(parent)] = sibling;
+        btDbvtNode* grand = parent->parent;
+        PutInPlaceOf(parent, parent->childs[1 - ChildIndex(leaf)]);
         RefitFrom(grand);
+        FreeNode(parent);
     }
-    FreeNode(parent);
+    FreeNode(leaf);
 }
 
 void RestingTreeMirror::InsertAfter(const btDbvtProxy* before, const btDbvtNode& bulletLeaf) {
@@ -236,18 +230,21 @@ void RestingTreeMirror::InsertAfter(const btDbvtProxy* before, const btDbvtNode&
 
 void RestingTreeMirror::Split(btDbvtNode* old, btDbvtNode* node, btDbvtNode* leaf, int side) {
     btDbvtNode* parent = old->parent;
+    PutInPlaceOf(old, node);
+    old->parent = node;
+    node->childs[side] = leaf;
+    node->childs[1 - side] = old;
+    Merge(old->volume, leaf->volume, node->volume);
+    RefitFrom(parent);
+}
+
+void RestingTreeMirror::PutInPlaceOf(const btDbvtNode* old, btDbvtNode* node) {
+    btDbvtNode* parent = old->parent;
     node->parent = parent;
     if (parent == nullptr) {
         root_ = node;
     } else {
         parent->childs[ChildIndex(old)] = node;
-    }
-    old->parent = node;
-    node->childs[side] = leaf;
-    node->childs[1 - side] = old;
-    Merge(old->volume, leaf->volume, node->volume);
-    if (parent != nullptr) {
-        RefitFrom(parent);
     }
 }
 

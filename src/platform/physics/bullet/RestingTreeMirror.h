@@ -45,6 +45,9 @@ private:
                               size_t end, btDbvtNode* parent);
     // Puts `node` in the place of `old`, which becomes the child of `node` on `side`.
     void Split(btDbvtNode* old, btDbvtNode* node, btDbvtNode* leaf, int side);
+    // Hangs `node` where `old` hangs (or makes it the root).
+    void PutInPlaceOf(const btDbvtNode* old, btDbvtNode* node);
+    // Bounds from `node` (may be null) up.
     void RefitFrom(btDbvtNode* node);
 
     std::deque<btDbvtNode> pool_;  // never moves its nodes

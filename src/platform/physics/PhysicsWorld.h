@@ -62,10 +62,10 @@ public:
     // Levels of the broadphase's tree of resting colliders that a moving body's bounds
     // update walks (for tests and benchmarks).
     int RestingTreeDepth() const;
-    // On by default: moving bodies look for new pairs among the resting colliders in a
-    // balanced tree over the same colliders in the same order, which gives the same pairs in
-    // the same order as Bullet's deep tree at a fraction of the walk (off only for tests and
-    // benchmarks, which compare both).
+    // On by default: where Bullet's tree of resting colliders is lopsided (a long track
+    // brought to rest at once), moving bodies look for new pairs in a balanced tree over the
+    // same colliders in the same order, which gives the same pairs in the same order at a
+    // fraction of the walk (off only for tests and benchmarks, which compare both).
     void SetWalksBalancedRestingTree(bool on);
     // That balanced tree holds Bullet's resting colliders in Bullet's order (for tests).
     bool WalkedRestingTreeKeepsOrder() const;

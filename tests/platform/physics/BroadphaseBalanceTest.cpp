@@ -57,7 +57,7 @@ void Append(std::vector<float>& bits, const glm::vec3& v) {
     bits.insert(bits.end(), {v.x, v.y, v.z});
 }
 
-// Balls rolling side by side over a short track, across segment seams and into each other;
+// Balls rolling side by side over a track, across segment seams and into each other;
 // `during` changes the statics while they roll.
 Record RollBalls(bool balancedWalk, const std::function<void(PhysicsScene&, int)>& during) {
     // Long enough for Bullet to leave its tree lopsided: a short track's tree is walked as

@@ -3,8 +3,11 @@
 // scene straight in Bullet, set up as a careful Bullet user would, and is the baseline for
 // what the engine's wrapping costs. BM_RawBulletSameWork does in plain Bullet exactly what
 // the engine does: trigger pairs skipped in the step and tested after it with the sphere/box
-// overlap test; its Balanced form also rebuilds the tree of resting objects once the track
-// has settled into it, as BM_PhysicsStepBalanced does.
+// overlap test; its Balanced form also rebuilds Bullet's tree of resting objects balanced
+// once the track has settled into it (other pairs in another order, so other contacts),
+// its Mirrored form walks the engine's balanced copy of that tree (the same pairs as the
+// deep tree). The engine walks that copy (the game's setting, BM_PhysicsStep), or Bullet's
+// own deep tree (BM_PhysicsStepDeepWalk).
 #include <memory>
 #include <vector>
 
@@ -18,6 +21,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/physics/bullet/BalancedMirrorBroadphase.h"
 #include "platform/setup/Platform.h"
 
 namespace orbrace {
@@ -25,6 +29,9 @@ namespace {
 
 constexpr float SEGMENT_LENGTH = 5.0f;  // units along z
 constexpr float BALL_SPEED = 8.0f;      // units/s along z
+// Bullet reshapes its tree of resting objects for about a hundred collision passes after the
+// track came to rest in it (a pass of 1 % of the leaves each, two passes a step).
+constexpr int SETTLING_STEPS = 60;
 
 struct Track {
     Engine engine{AssetPaths(""), true};
@@ -32,7 +39,7 @@ struct Track {
     std::vector<Rigidbody*> balls;
     float end = 0.0f;
 
-    Track(int segments, bool balanced) {
+    Track(int segments, bool balancedWalk) {
         RegisterPlatformComponents(engine.Registry());
         PlatformOptions options;
         options.headless = true;
@@ -41,7 +48,7 @@ struct Track {
         engine.ApplySceneSwitch();
         Scene& scene = *engine.Scenes().ActiveScene();
         world = engine.GetSystem<PhysicsWorld>();
-        world->SetBalancesRestingColliders(balanced);
+        world->SetWalksBalancedRestingTree(balancedWalk);
         for (int i = 0; i < segments; ++i) {
             GameObject& segment = scene.CreateObject("Segment");
             segment.GetTransform().SetPosition(
@@ -62,14 +69,18 @@ struct Track {
             body.SetVelocity({0.0f, 0.0f, BALL_SPEED});
             balls.push_back(&body);
         }
-        // Settle the balls on the track and build every body before timing.
-        for (int i = 0; i < 25; ++i) {
+        // Settle the balls on the track, build every body and let Bullet settle the track
+        // into its tree of resting objects before timing.
+        for (int i = 0; i < SETTLING_STEPS; ++i) {
             Step();
         }
     }
 
-    // Not inlined, so that callgrind can count one step's instructions.
-    [[gnu::noinline]] void Step() {
+    // The timed steps, apart from the settling ones, so that callgrind can count one
+    // step's instructions (`--toggle-collect='*TimedStep()'`).
+    [[gnu::noinline]] void TimedStep() { Step(); }
+
+    void Step() {
         world->FixedStep(Time::FIXED_DELTA_TIME);
         // Balls that reach the end start over, so the run can last any number of steps.
         for (Rigidbody* ball : balls) {
@@ -82,21 +93,21 @@ struct Track {
     }
 };
 
-void RunTrack(benchmark::State& state, bool balanced) {
-    Track track(static_cast<int>(state.range(0)), balanced);
+void RunTrack(benchmark::State& state, bool balancedWalk) {
+    Track track(static_cast<int>(state.range(0)), balancedWalk);
     for (auto _ : state) {
-        track.Step();
+        track.TimedStep();
     }
     state.counters["segments"] = static_cast<double>(state.range(0));
-    state.counters["treeDepth"] = static_cast<double>(track.world->StaticTreeDepth());
+    state.counters["treeDepth"] = static_cast<double>(track.world->RestingTreeDepth());
 }
 
 void BM_PhysicsStep(benchmark::State& state) {
-    RunTrack(state, false);
+    RunTrack(state, true);
 }
 
-void BM_PhysicsStepBalanced(benchmark::State& state) {
-    RunTrack(state, true);
+void BM_PhysicsStepDeepWalk(benchmark::State& state) {
+    RunTrack(state, false);
 }
 
 // The same track in Bullet alone: static boxes, trigger boxes that push nothing, four
@@ -114,9 +125,10 @@ struct RawDispatcher final : btCollisionDispatcher {
 struct RawTrack {
     btDefaultCollisionConfiguration configuration;
     RawDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    enum class Resting { Deep, Balanced, Mirrored };
+    std::unique_ptr<btDbvtBroadphase> broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    btDiscreteDynamicsWorld world;
     btBoxShape segmentShape{btVector3(3.0f, 0.25f, 0.5f * SEGMENT_LENGTH)};
     btBoxShape volumeShape{btVector3(3.0f, 1.0f, 0.5f * SEGMENT_LENGTH)};
     btSphereShape ballShape{0.5f};
@@ -137,7 +149,17 @@ struct RawTrack {
         }
     } noTriggerPairs;
 
-    RawTrack(int segments, Triggers mode, bool balanced) : triggers(mode) {
+    static std::unique_ptr<btDbvtBroadphase> MakeBroadphase(Resting resting) {
+        if (resting == Resting::Mirrored) {
+            return std::make_unique<physics_detail::BalancedMirrorBroadphase>();
+        }
+        return std::make_unique<btDbvtBroadphase>();
+    }
+
+    RawTrack(int segments, Triggers mode, Resting resting)
+        : broadphase(MakeBroadphase(resting)),
+          world(&dispatcher, broadphase.get(), &solver, &configuration),
+          triggers(mode) {
         world.setGravity(btVector3(0.0f, PhysicsWorld::GRAVITY, 0.0f));
         world.setForceUpdateAllAabbs(false);
         if (triggers == Triggers::None) {
@@ -151,7 +173,7 @@ struct RawTrack {
             AddStatic(segmentShape, btVector3(0.0f, -0.25f, z), false);
             AddStatic(volumeShape, btVector3(0.0f, 1.0f, z), true);
         }
-        broadphase.optimize();
+        broadphase->optimize();
         end = SEGMENT_LENGTH * static_cast<float>(segments - 1);
         for (int i = 0; i < 4; ++i) {
             btTransform pose(btQuaternion::getIdentity(),
@@ -169,12 +191,13 @@ struct RawTrack {
             world.addRigidBody(body.get());
             balls.push_back(std::move(body));
         }
-        for (int i = 0; i < 25; ++i) {
+        for (int i = 0; i < SETTLING_STEPS; ++i) {
             Step();
         }
-        // By now Bullet has moved the resting track into its tree of resting objects.
-        if (balanced) {
-            broadphase.m_sets[btDbvtBroadphase::FIXED_SET].optimizeTopDown();
+        // By now Bullet has moved the resting track into its tree of resting objects and
+        // stopped reshaping it.
+        if (resting == Resting::Balanced) {
+            broadphase->m_sets[btDbvtBroadphase::FIXED_SET].optimizeTopDown();
         }
     }
 
@@ -236,8 +259,9 @@ struct RawTrack {
         return (local - nearest).length2() < r * r;
     }
 
-    // Not inlined, so that callgrind can count one step's instructions.
-    [[gnu::noinline]] void Step() {
+    [[gnu::noinline]] void TimedStep() { Step(); }
+
+    void Step() {
         world.stepSimulation(Time::FIXED_DELTA_TIME, 0);
         if (triggers == Triggers::FromManifolds) {
             overlaps = CountTriggerOverlaps();
@@ -277,10 +301,11 @@ struct RawTrack {
     }
 };
 
-void RunRawTrack(benchmark::State& state, RawTrack::Triggers triggers, bool balanced = false) {
-    RawTrack track(static_cast<int>(state.range(0)), triggers, balanced);
+void RunRawTrack(benchmark::State& state, RawTrack::Triggers triggers,
+                 RawTrack::Resting resting = RawTrack::Resting::Deep) {
+    RawTrack track(static_cast<int>(state.range(0)), triggers, resting);
     for (auto _ : state) {
-        track.Step();
+        track.TimedStep();
     }
     benchmark::DoNotOptimize(track.overlaps);
     state.counters["segments"] = static_cast<double>(state.range(0));
@@ -299,13 +324,18 @@ void BM_RawBulletSameWork(benchmark::State& state) {
 }
 
 void BM_RawBulletSameWorkBalanced(benchmark::State& state) {
-    RunRawTrack(state, RawTrack::Triggers::OverlapTest, true);
+    RunRawTrack(state, RawTrack::Triggers::OverlapTest, RawTrack::Resting::Balanced);
+}
+
+void BM_RawBulletSameWorkMirrored(benchmark::State& state) {
+    RunRawTrack(state, RawTrack::Triggers::OverlapTest, RawTrack::Resting::Mirrored);
 }
 
 BENCHMARK(BM_PhysicsStep)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PhysicsStepBalanced)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepDeepWalk)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletSameWork)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletSameWorkBalanced)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RawBulletSameWorkMirrored)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletStep)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletStepNoTriggers)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 

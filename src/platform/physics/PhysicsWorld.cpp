@@ -196,15 +196,18 @@ void PhysicsWorld::FixedStep(float stepSeconds) {
     ++stepCount_;
     SyncAfterStep();
     ReportTriggers();
-    state_->BalanceSettledStatics();
 }
 
-void PhysicsWorld::SetBalancesRestingColliders(bool on) {
-    state_->balanceRestingColliders = on;
+int PhysicsWorld::RestingTreeDepth() const {
+    return state_->broadphase.WalkedRestingDepth();
 }
 
-int PhysicsWorld::StaticTreeDepth() const {
-    return state_->StaticTreeDepth();
+void PhysicsWorld::SetWalksBalancedRestingTree(bool on) {
+    state_->broadphase.SetMirrorEnabled(on);
+}
+
+bool PhysicsWorld::WalkedRestingTreeKeepsOrder() const {
+    return state_->broadphase.WalkedTreeKeepsRestingOrder();
 }
 
 void PhysicsWorld::ReportTriggers() {

@@ -59,14 +59,16 @@ public:
 
     // Physics steps taken since the world was made.
     int64_t StepCount() const { return stepCount_; }
-    // Levels of the broadphase's tree of resting colliders (for tests and benchmarks).
-    int StaticTreeDepth() const;
-    // Rebuilds that tree balanced once new static colliders have settled into it, which
-    // spares a step on a long track most of its broadphase walk (a tenth of the step at 400
-    // segments). Off by default: a balanced tree hands
-    // Bullet new contact pairs in another order, and that moves the last digits of a race,
-    // so it waits for the next change of race results.
-    void SetBalancesRestingColliders(bool on);
+    // Levels of the broadphase's tree of resting colliders that a moving body's bounds
+    // update walks (for tests and benchmarks).
+    int RestingTreeDepth() const;
+    // On by default: where Bullet's tree of resting colliders is lopsided (a long track
+    // brought to rest at once), moving bodies look for new pairs in a balanced tree over the
+    // same colliders in the same order, which gives the same pairs in the same order at a
+    // fraction of the walk (off only for tests and benchmarks, which compare both).
+    void SetWalksBalancedRestingTree(bool on);
+    // That balanced tree holds Bullet's resting colliders in Bullet's order (for tests).
+    bool WalkedRestingTreeKeepsOrder() const;
 
     // --- used by the physics components ------------------------------------------
     void Add(Collider& collider);

@@ -172,34 +172,7 @@ void PhysicsWorldState::Build(Collider& collider) {
         cp.object->setUserIndex(NO_BODY);
         world.addCollisionObject(cp.object.get(), btBroadphaseProxy::StaticFilter,
                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-        staticsToBalance = true;
-        balanceWaits = 0;
     }
-}
-
-void PhysicsWorldState::BalanceSettledStatics() {
-    // Collision passes run twice a step (the step's own and the trigger pass after it).
-    constexpr int MOST_WAITS = 4;
-    if (!staticsToBalance || !balanceRestingColliders) {
-        return;
-    }
-    const btCollisionObjectArray& objects = world.getCollisionObjectArray();
-    bool settled = true;
-    for (int i = 0; i < objects.size() && settled; ++i) {
-        const auto* proxy = static_cast<const btDbvtProxy*>(objects[i]->getBroadphaseHandle());
-        settled = !objects[i]->isStaticObject() || proxy == nullptr ||
-                  proxy->stage == btDbvtBroadphase::STAGECOUNT;
-    }
-    if (!settled && ++balanceWaits < MOST_WAITS) {
-        return;
-    }
-    broadphase.m_sets[btDbvtBroadphase::FIXED_SET].optimizeTopDown();
-    staticsToBalance = false;
-}
-
-int PhysicsWorldState::StaticTreeDepth() const {
-    const btDbvt& resting = broadphase.m_sets[btDbvtBroadphase::FIXED_SET];
-    return resting.m_root != nullptr ? btDbvt::maxdepth(resting.m_root) : 0;
 }
 
 void PhysicsWorldState::SortOutStandalone() {

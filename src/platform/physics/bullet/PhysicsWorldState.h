@@ -8,6 +8,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/bullet/BalancedMirrorBroadphase.h"
 #include "platform/physics/bullet/SameBodyFilter.h"
 #include "platform/physics/bullet/TriggerPair.h"
 #include "platform/physics/bullet/WorldDispatcher.h"
@@ -29,7 +30,7 @@ struct PhysicsWorldState {
     static btDefaultCollisionConstructionInfo PoolSizes();
     btDefaultCollisionConfiguration configuration{PoolSizes()};
     WorldDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    BalancedMirrorBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
     SameBodyFilter filter;
@@ -63,11 +64,6 @@ struct PhysicsWorldState {
     std::vector<Standing> standing;
     std::vector<Collider*> riding;
     bool sortedOut = false;
-    // See PhysicsWorld::SetBalancesRestingColliders.
-    bool balanceRestingColliders = false;
-    // Static colliders were built since Bullet's tree of resting objects was last balanced.
-    bool staticsToBalance = false;
-    int balanceWaits = 0;
 
     PhysicsWorldState();
 
@@ -87,15 +83,6 @@ struct PhysicsWorldState {
     // Takes the body's Transform when it was set from outside (a teleport or, for a
     // kinematic body, its movement).
     void SyncBodyPose(Rigidbody& body);
-
-    // --- broadphase ----------------------------------------------------------------
-    // After a step. Bullet moves an object that has not moved for two collision passes from
-    // its tree of moving objects into its tree of resting ones, one insertion at a time,
-    // which leaves a track of statics as a deep, lopsided tree that every moving body's
-    // bounds update then walks. Once the new statics are all in, that tree is rebuilt
-    // balanced (or after a few steps anyway, for a static moved every step).
-    void BalanceSettledStatics();
-    int StaticTreeDepth() const;
 
     // --- identification ------------------------------------------------------------
     // The collider behind a Bullet object; `childIndex` picks a body's compound child.

@@ -29,6 +29,7 @@ Engine::~Engine() {
     Shutdown();
     // Systems go in reverse order, after every component that might use them.
     while (!systems_.empty()) {
+        foundSystems_.clear();
         systems_.pop_back();
     }
     scenes_.reset();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/AssetPaths.h"
@@ -57,16 +58,26 @@ public:
     T& AddSystem(std::unique_ptr<T> system) {
         T& added = *system;
         systems_.push_back(std::move(system));
+        foundSystems_.clear();
         return added;
     }
+    // Components ask for their system every frame; each type is searched for once.
     template <class T>
     T* GetSystem() const {
-        for (const auto& s : systems_) {
-            if (auto* found = dynamic_cast<T*>(s.get())) {
-                return found;
+        const std::type_info* type = &typeid(T);
+        for (const FoundSystem& f : foundSystems_) {
+            if (f.type == type) {
+                return static_cast<T*>(f.system);
             }
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& s : systems_) {
+            if ((found = dynamic_cast<T*>(s.get())) != nullptr) {
+                break;
+            }
+        }
+        foundSystems_.push_back({type, found});
+        return found;
     }
 
     // One frame that took `realDeltaSeconds` of real time; with `draw` false nothing is
@@ -105,6 +116,12 @@ private:
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    // The answers of GetSystem, by the asked type (the system as that type, or nullptr).
+    struct FoundSystem {
+        const std::type_info* type;
+        void* system;
+    };
+    mutable std::vector<FoundSystem> foundSystems_;
     std::unique_ptr<FrameDriver> frameDriver_;
     // Set while the driver runs a frame, so that a driver set meanwhile waits for the next.
     std::unique_ptr<FrameDriver> nextFrameDriver_;

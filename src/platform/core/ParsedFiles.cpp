@@ -1,5 +1,7 @@
 #include "platform/core/ParsedFiles.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/SceneReader.h"
@@ -32,6 +34,32 @@ std::optional<long long> ParsedFiles::CheckedTemplate(const std::string& file) c
 void ParsedFiles::NoteCheckedTemplate(const std::string& file, long long objectCount) {
     const std::lock_guard lock(mutex_);
     checkedTemplates_[file] = objectCount;
+}
+
+std::optional<long long> ParsedFiles::CountedScene(const nlohmann::json& document) const {
+    const std::lock_guard lock(mutex_);
+    const auto it = countedScenes_.find(&document);
+    return it != countedScenes_.end() ? std::optional<long long>(it->second) : std::nullopt;
+}
+
+void ParsedFiles::NoteCountedScene(const nlohmann::json& document, long long objectCount) {
+    const std::lock_guard lock(mutex_);
+    const bool ours = std::any_of(documents_.begin(), documents_.end(),
+                                  [&](const auto& entry) { return entry.second.get() == &document; });
+    if (ours) {
+        countedScenes_[&document] = objectCount;
+    }
+}
+
+std::shared_ptr<void> ParsedFiles::KeptAsset(const std::string& key) const {
+    const std::lock_guard lock(mutex_);
+    const auto it = assets_.find(key);
+    return it != assets_.end() ? it->second : nullptr;
+}
+
+std::shared_ptr<void> ParsedFiles::KeepAsset(const std::string& key, std::shared_ptr<void> asset) {
+    const std::lock_guard lock(mutex_);
+    return assets_.try_emplace(key, std::move(asset)).first->second;
 }
 
 size_t ParsedFiles::Count() const {

@@ -15,8 +15,9 @@ namespace orbrace {
 
 // JSON files parsed once and kept, shared read-only by every engine that is handed the same
 // store: a run of simulated races builds each fresh engine's race scene, templates and
-// materials from the documents the first race parsed, and checks each template once. A file
-// changed on disk meanwhile is not read again, so only engines with the same components
+// materials from the documents the first race parsed, and checks each template once; assets
+// that never change once loaded (meshes, sound headers) are loaded once for all of them. A
+// file changed on disk meanwhile is not read again, so only engines with the same components
 // and assets that stand still share one.
 class ParsedFiles {
 public:
@@ -29,10 +30,22 @@ public:
     std::optional<long long> CheckedTemplate(const std::string& file) const;
     void NoteCheckedTemplate(const std::string& file, long long objectCount);
 
+    // The objects the scene `document` builds, once one engine counted them; only for a
+    // document of this store (kept as long as the store, so its address names it).
+    std::optional<long long> CountedScene(const nlohmann::json& document) const;
+    void NoteCountedScene(const nlohmann::json& document, long long objectCount);
+
+    // The asset kept under `key`, or nullptr.
+    std::shared_ptr<void> KeptAsset(const std::string& key) const;
+    // Keeps `asset` under `key` unless another engine kept one first; returns the kept one.
+    std::shared_ptr<void> KeepAsset(const std::string& key, std::shared_ptr<void> asset);
+
 private:
     mutable std::mutex mutex_;
     std::unordered_map<std::string, Document> documents_;
     std::unordered_map<std::string, long long> checkedTemplates_;
+    std::unordered_map<std::string, std::shared_ptr<void>> assets_;
+    std::unordered_map<const nlohmann::json*, long long> countedScenes_;
 };
 
 }  // namespace orbrace

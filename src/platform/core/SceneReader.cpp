@@ -107,8 +107,7 @@ Status SceneReader::BuildScene(const nlohmann::json& document, const std::string
             ctx.Fail("expected an array of objects");
             return Status::Failure(ctx.Error());
         }
-        long long objects = 0;
-        if (!CountList(*it, ctx, objects)) {
+        if (!CountSceneObjects(document, *it, ctx)) {
             return Status::Failure(ctx.Error());
         }
         for (size_t i = 0; i < it->size(); ++i) {
@@ -122,6 +121,23 @@ Status SceneReader::BuildScene(const nlohmann::json& document, const std::string
         return Status::Failure(ctx.Error());
     }
     return {};
+}
+
+bool SceneReader::CountSceneObjects(const nlohmann::json& document, const nlohmann::json& objects,
+                                    ReadContext& ctx) {
+    // A run of simulated races builds the same parsed scene every race: counted once.
+    ParsedFiles* shared = ctx.GetAssets().SharedParsedFiles();
+    if (shared != nullptr && shared->CountedScene(document)) {
+        return true;
+    }
+    long long count = 0;
+    if (!CountList(objects, ctx, count)) {
+        return false;
+    }
+    if (shared != nullptr) {
+        shared->NoteCountedScene(document, count);
+    }
+    return true;
 }
 
 std::optional<long long> SceneReader::CountObjects(const nlohmann::json& j, ReadContext& ctx,

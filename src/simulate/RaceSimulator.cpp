@@ -71,6 +71,8 @@ class SimulatedRace {
 public:
     SimulatedRace(const RaceSetup& setup, uint64_t seed)
         : setup_(setup), seed_(seed), engine_(AssetPaths::Discover(setup.executable), true) {
+        // Only the results are read.
+        engine_.SetUnwatched(true);
         RegisterPlatformComponents(engine_.Registry());
         GameSetup::RegisterComponents(engine_.Registry());
         engine_.GetAssets().ShareParsedFiles(setup.parsedFiles);

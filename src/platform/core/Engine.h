@@ -52,6 +52,13 @@ public:
     Assets& GetAssets() { return *assets_; }
     SceneManager& Scenes() { return *scenes_; }
     bool Headless() const { return headless_; }
+    // Nobody looks at the frames, neither on a screen nor by reading what they show (a run
+    // of simulated races reads only its results): what only shows the race may skip its
+    // work. Never changes what the race does.
+    void SetUnwatched(bool unwatched) { unwatched_ = unwatched; }
+    bool Unwatched() const { return unwatched_; }
+    // The current engine is unwatched; false without one.
+    static bool NobodyWatches() { return HasCurrent() && Current().Unwatched(); }
 
     // Systems run their hooks in the order they were added.
     template <class T>
@@ -112,6 +119,7 @@ private:
     void RunStarts();
 
     bool headless_;
+    bool unwatched_ = false;
     ComponentRegistry registry_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<SceneManager> scenes_;

@@ -48,10 +48,19 @@ bool Engine::HasCurrent() {
 void Engine::RefreshRunning() {
     const SceneStructure key = scenes_->Structure();
     if (runningValid_ && key == runningKey_) {
+        if (!hooksValid_) {
+            SplitRunningByHook();
+        }
         return;
     }
     running_.clear();
     scenes_->CollectRunning(running_);
+    runningKey_ = key;
+    runningValid_ = true;
+    SplitRunningByHook();
+}
+
+void Engine::SplitRunningByHook() {
     fixedUpdating_.clear();
     updating_.clear();
     lateUpdating_.clear();
@@ -73,8 +82,7 @@ void Engine::RefreshRunning() {
             lateUpdating_.push_back(c);
         }
     }
-    runningKey_ = key;
-    runningValid_ = true;
+    hooksValid_ = true;
 }
 
 template <class Hook>
@@ -127,8 +135,9 @@ void Engine::RunStarts() {
             c->RunStart();
         }
     }
-    // The hook lists take in what has just started.
-    runningValid_ = false;
+    // The hook lists take in what has just started; what runs is the same set unless a
+    // Start changed the structure, which RefreshRunning sees by itself.
+    hooksValid_ = false;
 }
 
 void Engine::RunFrame(double realDeltaSeconds) {

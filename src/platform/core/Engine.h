@@ -113,6 +113,8 @@ public:
 private:
     // Collects the running components again only when the scenes' structure changed.
     void RefreshRunning();
+    // The hook lists from the running list: the started components with each hook.
+    void SplitRunningByHook();
     template <class Hook>
     void Dispatch(const std::vector<Component*>& list, Hook&& hook);
     // The frame's start pass: Start of every running component that has not started.
@@ -144,6 +146,8 @@ private:
     size_t unstartedCount_ = 0;
     SceneStructure runningKey_;
     bool runningValid_ = false;
+    // False after a start pass: the running list stands, its hook lists are redone.
+    bool hooksValid_ = false;
     bool quitRequested_ = false;
     int exitCode_ = 0;
 };

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
+#include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ParsedFiles.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Texture.h"
+#include "platform/render/Mesh.h"
 #include "platform/setup/Platform.h"
 #include "support/TempAssets.h"
+#include "support/TestEngine.h"
 
 namespace orbrace {
 namespace {
@@ -42,6 +50,57 @@ TEST(ParsedFiles, EnginesSharingAStoreParseEachFileOnce) {
     EXPECT_TRUE(load(store)) << "the shared document is the one first parsed";
     EXPECT_EQ(store->Count(), 2u);
     EXPECT_FALSE(load(nullptr)) << "without a store the file is read again";
+}
+
+// The asset of `relativePath` as a fresh engine with `store` (or none) loads it, held on to
+// so that no later asset takes its address.
+template <class T>
+std::shared_ptr<const void> LoadedIn(const std::shared_ptr<ParsedFiles>& store,
+                                     const std::string& relativePath) {
+    Engine engine(AssetPaths(test::GameAssets()), true);
+    engine.GetAssets().ShareParsedFiles(store);
+    const auto loaded = engine.GetAssets().Load<T>(relativePath);
+    EXPECT_TRUE(loaded.Ok()) << relativePath;
+    return loaded.Ok() ? loaded.Value() : nullptr;
+}
+
+// What nothing changes once loaded is loaded once for every engine of a store; a texture,
+// which can be written to, is each engine's own; without a store each engine loads its own.
+TEST(ParsedFiles, EnginesSharingAStoreShareOnlyTheAssetsNothingChanges) {
+    struct Case {
+        const char* file;
+        std::shared_ptr<const void> (*load)(const std::shared_ptr<ParsedFiles>&,
+                                            const std::string&);
+        bool shared;
+    };
+    const Case cases[] = {
+        {"meshes/Ground.json", &LoadedIn<Mesh>, true},
+        {"audio/CardDeal.wav", &LoadedIn<AudioClip>, true},
+        {"textures/CardCyclone.png", &LoadedIn<Texture>, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const auto store = std::make_shared<ParsedFiles>();
+        const std::shared_ptr<const void> first = c.load(store, c.file);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(c.load(store, c.file) == first, c.shared);
+        EXPECT_NE(c.load(nullptr, c.file), first);
+    }
+}
+
+// A scene's objects are counted once for the store's own documents only: another document
+// at an address a kept one never had must still be counted.
+TEST(ParsedFiles, TrustsTheCountOfItsOwnScenesOnly) {
+    test::TempAssets files;
+    files.Write("scenes/Counted.json", SCENE);
+    ParsedFiles store;
+    const auto document = store.Parse(files.Root() / "scenes" / "Counted.json");
+    ASSERT_TRUE(document.Ok());
+    const nlohmann::json foreign = *document.Value();
+    store.NoteCountedScene(*document.Value(), 2);
+    store.NoteCountedScene(foreign, 2);
+    EXPECT_EQ(store.CountedScene(*document.Value()), 2);
+    EXPECT_EQ(store.CountedScene(foreign), std::nullopt);
 }
 
 TEST(ParsedFiles, AFileThatDoesNotParseIsNotKept) {

@@ -23,7 +23,9 @@ template <class T>
 struct AssetLoader;
 
 template <class T>
-concept SharedBetweenEngines = requires { requires AssetLoader<T>::SHARED_BETWEEN_ENGINES; };
+concept SharedBetweenEngines = requires {
+    requires AssetLoader<T>::SHARED_BETWEEN_ENGINES;
+};
 
 // A cache of loaded assets, shared by everything that names the same file.
 class Assets {

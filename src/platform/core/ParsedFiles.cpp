@@ -44,8 +44,9 @@ std::optional<long long> ParsedFiles::CountedScene(const nlohmann::json& documen
 
 void ParsedFiles::NoteCountedScene(const nlohmann::json& document, long long objectCount) {
     const std::lock_guard lock(mutex_);
-    const bool ours = std::any_of(documents_.begin(), documents_.end(),
-                                  [&](const auto& entry) { return entry.second.get() == &document; });
+    const bool ours = std::any_of(documents_.begin(), documents_.end(), [&](const auto& entry) {
+        return entry.second.get() == &document;
+    });
     if (ours) {
         countedScenes_[&document] = objectCount;
     }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <unordered_map>
 #include <unordered_set>
@@ -39,6 +42,11 @@ public:
     void ShareParsedFiles(std::shared_ptr<ParsedFiles> files) { parsedFiles_ = std::move(files); }
     // The shared store, or nullptr.
     ParsedFiles* SharedParsedFiles() const { return parsedFiles_.get(); }
+    // A file inside the asset folder as AssetPaths::Resolve finds it; through the shared
+    // store when there is one, which looks for each file once.
+    std::optional<std::filesystem::path> Resolve(std::string_view relative) const {
+        return parsedFiles_ ? parsedFiles_->Resolve(paths_, relative) : paths_.Resolve(relative);
+    }
 
     template <class T>
     Result<std::shared_ptr<T>> Load(const std::string& relativePath) {

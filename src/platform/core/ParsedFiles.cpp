@@ -36,20 +36,39 @@ void ParsedFiles::NoteCheckedTemplate(const std::string& file, long long objectC
     checkedTemplates_[file] = objectCount;
 }
 
-std::optional<long long> ParsedFiles::CountedScene(const nlohmann::json& document) const {
+bool ParsedFiles::Passed(const nlohmann::json& document, SceneCheck check) const {
     const std::lock_guard lock(mutex_);
-    const auto it = countedScenes_.find(&document);
-    return it != countedScenes_.end() ? std::optional<long long>(it->second) : std::nullopt;
+    const auto it = passedSceneChecks_.find(&document);
+    return it != passedSceneChecks_.end() && (it->second & static_cast<uint8_t>(check)) != 0;
 }
 
-void ParsedFiles::NoteCountedScene(const nlohmann::json& document, long long objectCount) {
+void ParsedFiles::NotePassed(const nlohmann::json& document, SceneCheck check) {
     const std::lock_guard lock(mutex_);
     const bool ours = std::any_of(documents_.begin(), documents_.end(), [&](const auto& entry) {
         return entry.second.get() == &document;
     });
     if (ours) {
-        countedScenes_[&document] = objectCount;
+        passedSceneChecks_[&document] |= static_cast<uint8_t>(check);
     }
+}
+
+std::optional<std::filesystem::path> ParsedFiles::Resolve(const AssetPaths& paths,
+                                                          std::string_view relative) {
+    std::string key = paths.Root().string();
+    key += '\0';
+    key += relative;
+    {
+        const std::lock_guard lock(mutex_);
+        if (const auto it = resolved_.find(key); it != resolved_.end()) {
+            return it->second;
+        }
+    }
+    std::optional<std::filesystem::path> found = paths.Resolve(relative);
+    if (found) {
+        const std::lock_guard lock(mutex_);
+        resolved_.try_emplace(std::move(key), *found);
+    }
+    return found;
 }
 
 std::shared_ptr<void> ParsedFiles::KeptAsset(const std::string& key) const {

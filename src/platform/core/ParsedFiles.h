@@ -1,14 +1,17 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "platform/core/AssetPaths.h"
 #include "platform/core/Result.h"
 
 namespace orbrace {
@@ -30,10 +33,16 @@ public:
     std::optional<long long> CheckedTemplate(const std::string& file) const;
     void NoteCheckedTemplate(const std::string& file, long long objectCount);
 
-    // The objects the scene `document` builds, once one engine counted them; only for a
-    // document of this store (kept as long as the store, so its address names it).
-    std::optional<long long> CountedScene(const nlohmann::json& document) const;
-    void NoteCountedScene(const nlohmann::json& document, long long objectCount);
+    // What one engine found of a scene built from `document`, which later engines trust;
+    // only for a document of this store (kept as long as the store, so its address names it).
+    enum class SceneCheck : uint8_t { ObjectsCounted = 1, NeedsMet = 2 };
+    bool Passed(const nlohmann::json& document, SceneCheck check) const;
+    void NotePassed(const nlohmann::json& document, SceneCheck check);
+
+    // `relative` inside `paths` as AssetPaths::Resolve finds it, looked for once: a file
+    // found stays found.
+    std::optional<std::filesystem::path> Resolve(const AssetPaths& paths,
+                                                 std::string_view relative);
 
     // The asset kept under `key`, or nullptr.
     std::shared_ptr<void> KeptAsset(const std::string& key) const;
@@ -45,7 +54,8 @@ private:
     std::unordered_map<std::string, Document> documents_;
     std::unordered_map<std::string, long long> checkedTemplates_;
     std::unordered_map<std::string, std::shared_ptr<void>> assets_;
-    std::unordered_map<const nlohmann::json*, long long> countedScenes_;
+    std::unordered_map<const nlohmann::json*, uint8_t> passedSceneChecks_;
+    std::unordered_map<std::string, std::filesystem::path> resolved_;
 };
 
 }  // namespace orbrace

@@ -49,7 +49,7 @@ struct AssetLoader<ObjectTemplate> {
                 fmt::format("\"{}\" is not a template name", name));
         }
         const std::string relative = "templates/" + name + ".json";
-        auto path = assets.Paths().Resolve(relative);
+        auto path = assets.Resolve(relative);
         if (!path) {
             return Result<std::shared_ptr<ObjectTemplate>>::Failure(
                 fmt::format("no template \"{}\" ({} not found)", name, relative));
@@ -126,8 +126,9 @@ Status SceneReader::BuildScene(const nlohmann::json& document, const std::string
 bool SceneReader::CountSceneObjects(const nlohmann::json& document, const nlohmann::json& objects,
                                     ReadContext& ctx) {
     // A run of simulated races builds the same parsed scene every race: counted once.
+    using Check = ParsedFiles::SceneCheck;
     ParsedFiles* shared = ctx.GetAssets().SharedParsedFiles();
-    if (shared != nullptr && shared->CountedScene(document)) {
+    if (shared != nullptr && shared->Passed(document, Check::ObjectsCounted)) {
         return true;
     }
     long long count = 0;
@@ -135,7 +136,7 @@ bool SceneReader::CountSceneObjects(const nlohmann::json& document, const nlohma
         return false;
     }
     if (shared != nullptr) {
-        shared->NoteCountedScene(document, count);
+        shared->NotePassed(document, Check::ObjectsCounted);
     }
     return true;
 }

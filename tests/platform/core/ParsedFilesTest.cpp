@@ -88,19 +88,36 @@ TEST(ParsedFiles, EnginesSharingAStoreShareOnlyTheAssetsNothingChanges) {
     }
 }
 
-// A scene's objects are counted once for the store's own documents only: another document
-// at an address a kept one never had must still be counted.
-TEST(ParsedFiles, TrustsTheCountOfItsOwnScenesOnly) {
+// A scene's checks are trusted for the store's own documents only (another document at an
+// address a kept one never had must still be checked), and each check apart.
+TEST(ParsedFiles, TrustsTheChecksOfItsOwnScenesOnly) {
+    using Check = ParsedFiles::SceneCheck;
     test::TempAssets files;
     files.Write("scenes/Counted.json", SCENE);
     ParsedFiles store;
     const auto document = store.Parse(files.Root() / "scenes" / "Counted.json");
     ASSERT_TRUE(document.Ok());
     const nlohmann::json foreign = *document.Value();
-    store.NoteCountedScene(*document.Value(), 2);
-    store.NoteCountedScene(foreign, 2);
-    EXPECT_EQ(store.CountedScene(*document.Value()), 2);
-    EXPECT_EQ(store.CountedScene(foreign), std::nullopt);
+    store.NotePassed(*document.Value(), Check::ObjectsCounted);
+    store.NotePassed(foreign, Check::ObjectsCounted);
+    EXPECT_TRUE(store.Passed(*document.Value(), Check::ObjectsCounted));
+    EXPECT_FALSE(store.Passed(*document.Value(), Check::NeedsMet));
+    EXPECT_FALSE(store.Passed(foreign, Check::ObjectsCounted));
+}
+
+// A file found is looked for once; one missing is looked for again.
+TEST(ParsedFiles, FindsEachAssetFileOnce) {
+    test::TempAssets files;
+    files.Write("materials/Kept.json", "{}");
+    ParsedFiles store;
+    const AssetPaths paths(files.Root());
+    EXPECT_EQ(store.Resolve(paths, "materials/Kept.json"), paths.Resolve("materials/Kept.json"));
+    EXPECT_EQ(store.Resolve(paths, "materials/Later.json"), std::nullopt);
+    std::filesystem::remove(files.Root() / "materials" / "Kept.json");
+    files.Write("materials/Later.json", "{}");
+    EXPECT_TRUE(store.Resolve(paths, "materials/Kept.json")) << "found once, kept";
+    EXPECT_TRUE(store.Resolve(paths, "materials/Later.json"));
+    EXPECT_EQ(store.Resolve(paths, "../outside.json"), std::nullopt);
 }
 
 TEST(ParsedFiles, AFileThatDoesNotParseIsNotKept) {

@@ -29,6 +29,7 @@ void Cyclone::Activate() {
 
 void Cyclone::FixedUpdate() {
     const Orb* airOrb = orbs.GetOrb(Element::Air);
+    const glm::vec3 center = GetTransform().Position();
     for (const Ref<Orb>& entry : orbs.Orbs()) {
         Orb* orb = entry.Get();
         if (orb == nullptr || orb == airOrb) {
@@ -38,13 +39,12 @@ void Cyclone::FixedUpdate() {
             orb->lastTeleportTime != 0.0f &&
             Time::time() - orb->lastTeleportTime <= MIN_TIME_FROM_LAST_TELEPORT;
         if (!teleportedRecently) {
-            Push(*orb);
+            Push(*orb, center);
         }
     }
 }
 
-void Cyclone::Push(Orb& orb) const {
-    const glm::vec3 center = GetTransform().Position();
+void Cyclone::Push(Orb& orb, const glm::vec3& center) const {
     const glm::vec3 position = orb.GetTransform().Position();
     const float dx = center.x - position.x;
     const float dz = center.z - position.z;

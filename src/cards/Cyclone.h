@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "track/SegmentEffect.h"
 
 namespace orbrace {
@@ -23,7 +25,8 @@ public:
     void FixedUpdate() override;
 
 private:
-    void Push(Orb& orb) const;
+    // `center`: the cyclone's own position, the same for every orb of the step.
+    void Push(Orb& orb, const glm::vec3& center) const;
 };
 
 }  // namespace orbrace

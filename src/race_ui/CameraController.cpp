@@ -5,6 +5,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -127,7 +128,8 @@ void CameraController::OnGameStart() {
 }
 
 void CameraController::Update() {
-    if (!race || race->OrbArray().empty() || !followingOrbs) {
+    // Following the orbs only frames them for someone looking.
+    if (!race || race->OrbArray().empty() || !followingOrbs || Engine::NobodyWatches()) {
         return;
     }
     GetTransform().SetPosition(GetPos());

@@ -1,6 +1,7 @@
 #include "race_ui/HUD.h"
 
 #include "modes/MarathonData.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/i18n/Translation.h"
@@ -43,7 +44,7 @@ void HUD::Start() {
 }
 
 void HUD::Update() {
-    if (!timeText) {
+    if (!timeText || Engine::NobodyWatches()) {
         return;
     }
     timeText->SetText(TimeText(race ? race->CurrentTime() : 0.0f));

@@ -1,5 +1,6 @@
 #include "race_ui/PlayerHUD.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/format/NumberFormat.h"
 #include "platform/routine/Routines.h"
@@ -112,6 +113,10 @@ Routine PlayerHUD::UpdateLoop() {
     const auto racing = [this] { return race && race->State() == GameState::Ocurring; };
     co_await Wait::Until(racing);
     Initialize();
+    // The texts would change with nobody to read them.
+    if (Engine::NobodyWatches()) {
+        co_return;
+    }
     while (racing()) {
         Refresh();
         co_await Wait::Seconds(REFRESH_INTERVAL);

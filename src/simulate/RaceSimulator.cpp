@@ -23,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "race/GameManager.h"
 #include "race/Goal.h"
+#include "race/GoalWatcher.h"
 #include "race/ReplayFeed.h"
 #include "race_types/Element.h"
 #include "race_types/Tracks.h"
@@ -30,7 +31,6 @@
 #include "race_ui/PlayerSelectScreen.h"
 #include "replay/ReplayFormat.h"
 #include "replay/ReplayInputSource.h"
-#include "race/GoalWatcher.h"
 #include "simulate/TrackCheck.h"
 #include "track/AI.h"
 #include "track/Orb.h"
@@ -71,6 +71,8 @@ class SimulatedRace {
 public:
     SimulatedRace(const RaceSetup& setup, uint64_t seed)
         : setup_(setup), seed_(seed), engine_(AssetPaths::Discover(setup.executable), true) {
+        // Only the results are read.
+        engine_.SetUnwatched(true);
         RegisterPlatformComponents(engine_.Registry());
         GameSetup::RegisterComponents(engine_.Registry());
         engine_.GetAssets().ShareParsedFiles(setup.parsedFiles);

@@ -1,5 +1,6 @@
 #include "util/AutoColorizer.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
@@ -28,7 +29,8 @@ void AutoColorizer::Start() {
 }
 
 void AutoColorizer::Update() {
-    if (removing_ || !colorizer) {
+    // A colour nobody sees; it stays on until another colour replaces it.
+    if (removing_ || !colorizer || Engine::NobodyWatches()) {
         return;
     }
     if (colorizer->Tint(Time::deltaTime() / totalTime)) {

@@ -48,6 +48,7 @@ using AudioClipRef = std::shared_ptr<AudioClip>;
 // Clips by path inside the asset folder ("audio/Explosion.wav").
 template <>
 struct AssetLoader<AudioClip> {
+    static constexpr bool SHARED_BETWEEN_ENGINES = true;
     static Result<std::shared_ptr<AudioClip>> Load(Assets& assets, const std::string& relativePath);
 };
 

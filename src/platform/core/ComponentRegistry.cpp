@@ -48,7 +48,7 @@ void ComponentRegistry::Add(std::unique_ptr<ComponentTypeInfo> info) {
 }
 
 const ComponentTypeInfo* ComponentRegistry::Find(std::string_view name) const {
-    auto it = byName_.find(std::string(name));
+    auto it = byName_.find(name);
     return it != byName_.end() ? it->second : nullptr;
 }
 

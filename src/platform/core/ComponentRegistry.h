@@ -242,7 +242,15 @@ private:
     void Add(std::unique_ptr<ComponentTypeInfo> info);
 
     std::vector<std::unique_ptr<ComponentTypeInfo>> types_;
-    std::unordered_map<std::string, const ComponentTypeInfo*> byName_;
+    // Looked up by a view of the name without making a string of it: every component of
+    // every scene read asks.
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>{}(name);
+        }
+    };
+    std::unordered_map<std::string, const ComponentTypeInfo*, NameHash, std::equal_to<>> byName_;
     std::unordered_map<std::type_index, const ComponentTypeInfo*> byType_;
     std::unordered_map<std::string, std::vector<ComponentNeed>> sceneNeeds_;
 };

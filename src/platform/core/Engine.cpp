@@ -29,6 +29,7 @@ Engine::~Engine() {
     Shutdown();
     // Systems go in reverse order, after every component that might use them.
     while (!systems_.empty()) {
+        foundSystems_.clear();
         systems_.pop_back();
     }
     scenes_.reset();
@@ -47,10 +48,19 @@ bool Engine::HasCurrent() {
 void Engine::RefreshRunning() {
     const SceneStructure key = scenes_->Structure();
     if (runningValid_ && key == runningKey_) {
+        if (!hooksValid_) {
+            SplitRunningByHook();
+        }
         return;
     }
     running_.clear();
     scenes_->CollectRunning(running_);
+    runningKey_ = key;
+    runningValid_ = true;
+    SplitRunningByHook();
+}
+
+void Engine::SplitRunningByHook() {
     fixedUpdating_.clear();
     updating_.clear();
     lateUpdating_.clear();
@@ -72,8 +82,7 @@ void Engine::RefreshRunning() {
             lateUpdating_.push_back(c);
         }
     }
-    runningKey_ = key;
-    runningValid_ = true;
+    hooksValid_ = true;
 }
 
 template <class Hook>
@@ -126,8 +135,9 @@ void Engine::RunStarts() {
             c->RunStart();
         }
     }
-    // The hook lists take in what has just started.
-    runningValid_ = false;
+    // The hook lists take in what has just started; what runs is the same set unless a
+    // Start changed the structure, which RefreshRunning sees by itself.
+    hooksValid_ = false;
 }
 
 void Engine::RunFrame(double realDeltaSeconds) {

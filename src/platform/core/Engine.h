@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/AssetPaths.h"
@@ -51,22 +52,39 @@ public:
     Assets& GetAssets() { return *assets_; }
     SceneManager& Scenes() { return *scenes_; }
     bool Headless() const { return headless_; }
+    // Nobody looks at the frames, neither on a screen nor by reading what they show (a run
+    // of simulated races reads only its results): what only shows the race may skip its
+    // work. Never changes what the race does.
+    void SetUnwatched(bool unwatched) { unwatched_ = unwatched; }
+    bool Unwatched() const { return unwatched_; }
+    // The current engine is unwatched; false without one.
+    static bool NobodyWatches() { return HasCurrent() && Current().Unwatched(); }
 
     // Systems run their hooks in the order they were added.
     template <class T>
     T& AddSystem(std::unique_ptr<T> system) {
         T& added = *system;
         systems_.push_back(std::move(system));
+        foundSystems_.clear();
         return added;
     }
+    // Components ask for their system every frame; each type is searched for once.
     template <class T>
     T* GetSystem() const {
-        for (const auto& s : systems_) {
-            if (auto* found = dynamic_cast<T*>(s.get())) {
-                return found;
+        const std::type_info* type = &typeid(T);
+        for (const FoundSystem& f : foundSystems_) {
+            if (f.type == type) {
+                return static_cast<T*>(f.system);
             }
         }
-        return nullptr;
+        T* found = nullptr;
+        for (const auto& s : systems_) {
+            if ((found = dynamic_cast<T*>(s.get())) != nullptr) {
+                break;
+            }
+        }
+        foundSystems_.push_back({type, found});
+        return found;
     }
 
     // One frame that took `realDeltaSeconds` of real time; with `draw` false nothing is
@@ -95,16 +113,25 @@ public:
 private:
     // Collects the running components again only when the scenes' structure changed.
     void RefreshRunning();
+    // The hook lists from the running list: the started components with each hook.
+    void SplitRunningByHook();
     template <class Hook>
     void Dispatch(const std::vector<Component*>& list, Hook&& hook);
     // The frame's start pass: Start of every running component that has not started.
     void RunStarts();
 
     bool headless_;
+    bool unwatched_ = false;
     ComponentRegistry registry_;
     std::unique_ptr<Assets> assets_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    // The answers of GetSystem, by the asked type (the system as that type, or nullptr).
+    struct FoundSystem {
+        const std::type_info* type;
+        void* system;
+    };
+    mutable std::vector<FoundSystem> foundSystems_;
     std::unique_ptr<FrameDriver> frameDriver_;
     // Set while the driver runs a frame, so that a driver set meanwhile waits for the next.
     std::unique_ptr<FrameDriver> nextFrameDriver_;
@@ -119,6 +146,8 @@ private:
     size_t unstartedCount_ = 0;
     SceneStructure runningKey_;
     bool runningValid_ = false;
+    // False after a start pass: the running list stands, its hook lists are redone.
+    bool hooksValid_ = false;
     bool quitRequested_ = false;
     int exitCode_ = 0;
 };

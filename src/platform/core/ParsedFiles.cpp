@@ -1,5 +1,7 @@
 #include "platform/core/ParsedFiles.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/SceneReader.h"
@@ -32,6 +34,52 @@ std::optional<long long> ParsedFiles::CheckedTemplate(const std::string& file) c
 void ParsedFiles::NoteCheckedTemplate(const std::string& file, long long objectCount) {
     const std::lock_guard lock(mutex_);
     checkedTemplates_[file] = objectCount;
+}
+
+bool ParsedFiles::Passed(const nlohmann::json& document, SceneCheck check) const {
+    const std::lock_guard lock(mutex_);
+    const auto it = passedSceneChecks_.find(&document);
+    return it != passedSceneChecks_.end() && (it->second & static_cast<uint8_t>(check)) != 0;
+}
+
+void ParsedFiles::NotePassed(const nlohmann::json& document, SceneCheck check) {
+    const std::lock_guard lock(mutex_);
+    const bool ours = std::any_of(documents_.begin(), documents_.end(), [&](const auto& entry) {
+        return entry.second.get() == &document;
+    });
+    if (ours) {
+        passedSceneChecks_[&document] |= static_cast<uint8_t>(check);
+    }
+}
+
+std::optional<std::filesystem::path> ParsedFiles::Resolve(const AssetPaths& paths,
+                                                          std::string_view relative) {
+    std::string key = paths.Root().string();
+    key += '\0';
+    key += relative;
+    {
+        const std::lock_guard lock(mutex_);
+        if (const auto it = resolved_.find(key); it != resolved_.end()) {
+            return it->second;
+        }
+    }
+    std::optional<std::filesystem::path> found = paths.Resolve(relative);
+    if (found) {
+        const std::lock_guard lock(mutex_);
+        resolved_.try_emplace(std::move(key), *found);
+    }
+    return found;
+}
+
+std::shared_ptr<void> ParsedFiles::KeptAsset(const std::string& key) const {
+    const std::lock_guard lock(mutex_);
+    const auto it = assets_.find(key);
+    return it != assets_.end() ? it->second : nullptr;
+}
+
+std::shared_ptr<void> ParsedFiles::KeepAsset(const std::string& key, std::shared_ptr<void> asset) {
+    const std::lock_guard lock(mutex_);
+    return assets_.try_emplace(key, std::move(asset)).first->second;
 }
 
 size_t ParsedFiles::Count() const {

@@ -203,7 +203,9 @@ void CollectRunningIn(const GameObject& object, std::vector<Component*>& out) {
         return;
     }
     for (const auto& c : object.Components()) {
-        if (c->Enabled() && c->HasAwoken() && c->IsAlive()) {
+        // Started with no per-frame hook (a transform, a collider): nothing left to run.
+        const bool done = c->HasStarted() && c->FrameHooks() == 0;
+        if (c->Enabled() && c->HasAwoken() && c->IsAlive() && !done) {
             out.push_back(c.get());
         }
     }

@@ -84,7 +84,7 @@ public:
         graveyard_.clear();
         graveyardComponents_.clear();
     }
-    // The components that run per-frame hooks now, in scene order.
+    // The components that run per-frame hooks now or have yet to start, in scene order.
     void CollectRunning(std::vector<Component*>& out) const;
     void AdoptRoot(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> ReleaseRoot(GameObject& object);

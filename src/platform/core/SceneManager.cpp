@@ -88,13 +88,22 @@ Result<std::unique_ptr<Scene>> SceneManager::Build(const std::string& name,
     if (!built) {
         return Result<std::unique_ptr<Scene>>::Failure(built.ErrorMessage());
     }
-    if (checkNeeds_) {
+    if (checkNeeds_ && !NeedsKnownMet(document)) {
         if (auto unmet = FindUnmetNeed(*scene)) {
             return Result<std::unique_ptr<Scene>>::Failure(
                 fmt::format("{}: {}", fileLabel, *unmet));
         }
+        if (ParsedFiles* shared = assets_.SharedParsedFiles()) {
+            shared->NotePassed(document, ParsedFiles::SceneCheck::NeedsMet);
+        }
     }
     return scene;
+}
+
+bool SceneManager::NeedsKnownMet(const nlohmann::json& document) const {
+    // Another engine of the same components built this parsed scene and found them met.
+    const ParsedFiles* shared = assets_.SharedParsedFiles();
+    return shared != nullptr && shared->Passed(document, ParsedFiles::SceneCheck::NeedsMet);
 }
 
 std::optional<std::string> SceneManager::FindUnmetNeed(const Scene& scene) const {

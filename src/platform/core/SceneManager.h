@@ -121,6 +121,8 @@ private:
     // "TYPE on \"OBJECT\" needs WHAT, ..." for the first need of `scene`'s components that no
     // component of the scene meets.
     std::optional<std::string> FindUnmetNeed(const Scene& scene) const;
+    // A shared store's engine already found the needs of a scene of `document` met.
+    bool NeedsKnownMet(const nlohmann::json& document) const;
     EnabledComponents& EnabledOf(const void* typeKey);
     static void ListEnabled(Component& component, const void* typeKey, bool running);
     Result<std::unique_ptr<Scene>> Build(const std::string& name, const nlohmann::json& document,

@@ -49,7 +49,7 @@ struct AssetLoader<ObjectTemplate> {
                 fmt::format("\"{}\" is not a template name", name));
         }
         const std::string relative = "templates/" + name + ".json";
-        auto path = assets.Paths().Resolve(relative);
+        auto path = assets.Resolve(relative);
         if (!path) {
             return Result<std::shared_ptr<ObjectTemplate>>::Failure(
                 fmt::format("no template \"{}\" ({} not found)", name, relative));
@@ -107,8 +107,7 @@ Status SceneReader::BuildScene(const nlohmann::json& document, const std::string
             ctx.Fail("expected an array of objects");
             return Status::Failure(ctx.Error());
         }
-        long long objects = 0;
-        if (!CountList(*it, ctx, objects)) {
+        if (!CountSceneObjects(document, *it, ctx)) {
             return Status::Failure(ctx.Error());
         }
         for (size_t i = 0; i < it->size(); ++i) {
@@ -122,6 +121,24 @@ Status SceneReader::BuildScene(const nlohmann::json& document, const std::string
         return Status::Failure(ctx.Error());
     }
     return {};
+}
+
+bool SceneReader::CountSceneObjects(const nlohmann::json& document, const nlohmann::json& objects,
+                                    ReadContext& ctx) {
+    // A run of simulated races builds the same parsed scene every race: counted once.
+    using Check = ParsedFiles::SceneCheck;
+    ParsedFiles* shared = ctx.GetAssets().SharedParsedFiles();
+    if (shared != nullptr && shared->Passed(document, Check::ObjectsCounted)) {
+        return true;
+    }
+    long long count = 0;
+    if (!CountList(objects, ctx, count)) {
+        return false;
+    }
+    if (shared != nullptr) {
+        shared->NotePassed(document, Check::ObjectsCounted);
+    }
+    return true;
 }
 
 std::optional<long long> SceneReader::CountObjects(const nlohmann::json& j, ReadContext& ctx,

@@ -57,6 +57,9 @@ private:
     // `j` may place a template (false for the body of a template itself).
     static std::optional<long long> CountObjects(const nlohmann::json& j, ReadContext& ctx,
                                                  bool placement);
+    // CountList of the scene `document`'s `objects`, once for a document of a shared store.
+    static bool CountSceneObjects(const nlohmann::json& document, const nlohmann::json& objects,
+                                  ReadContext& ctx);
     // Adds the objects of the array `list` of objects to `count`; false after ctx.Fail.
     static bool CountList(const nlohmann::json& list, ReadContext& ctx, long long& count);
     static GameObject* ReadObject(const nlohmann::json& j, ReadContext& ctx, GameObject* parent);

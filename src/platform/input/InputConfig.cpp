@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Assets.h"
 #include "platform/core/SceneReader.h"
 #include "platform/log/Log.h"
 
@@ -254,14 +255,17 @@ InputConfig InputConfig::Defaults() {
     return parsed.Value();
 }
 
-InputConfig InputConfig::LoadOrDefaults(const AssetPaths& assets) {
+InputConfig InputConfig::LoadOrDefaults(Assets& assets) {
     auto path = assets.Resolve(FILE_NAME);
     if (!path) {
         Log::Error("{} not found in {}; using the built-in input bindings", FILE_NAME,
-                   assets.Root().string());
+                   assets.Paths().Root().string());
         return Defaults();
     }
-    auto loaded = LoadFile(*path);
+    // Through the shared store when there is one: each simulated race's engine reads it.
+    auto parsed = assets.ParseJson(*path);
+    auto loaded = parsed ? Parse(*parsed.Value(), path->string())
+                         : Result<InputConfig>::Failure(parsed.ErrorMessage());
     if (!loaded) {
         Log::Error("{}; using the built-in input bindings", loaded.ErrorMessage());
         return Defaults();

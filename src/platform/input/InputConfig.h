@@ -8,11 +8,12 @@
 
 #include <nlohmann/json_fwd.hpp>
 
-#include "platform/core/AssetPaths.h"
 #include "platform/core/Result.h"
 #include "platform/input/KeyCode.h"
 
 namespace orbrace {
+
+class Assets;
 
 struct JoystickAxisBinding {
     int joystick = 0;  // 1 to 4, or 0 for any joystick (the strongest deflection wins)
@@ -50,7 +51,7 @@ public:
     static InputConfig Defaults();
     // input.json from the asset folder; a missing or broken file is logged as an error and
     // the built-in bindings are used instead.
-    static InputConfig LoadOrDefaults(const AssetPaths& assets);
+    static InputConfig LoadOrDefaults(Assets& assets);
 
     const std::vector<AxisBinding>& Axes() const { return axes_; }
     const std::vector<ButtonBinding>& Buttons() const { return buttons_; }

@@ -12,7 +12,7 @@ namespace orbrace {
 void RegisterInputComponents(ComponentRegistry& /*registry*/) {}
 
 Status InstallInput(Engine& engine, bool headless) {
-    InputConfig config = InputConfig::LoadOrDefaults(engine.GetAssets().Paths());
+    InputConfig config = InputConfig::LoadOrDefaults(engine.GetAssets());
     std::unique_ptr<InputBackend> backend;
     if (headless) {
         backend = std::make_unique<NullInputBackend>();

@@ -90,7 +90,7 @@ Result<std::shared_ptr<Material>> AssetLoader<Material>::Load(Assets& assets,
             fmt::format("\"{}\" is not a material name", name));
     }
     const std::string relative = "materials/" + name + ".json";
-    auto path = assets.Paths().Resolve(relative);
+    auto path = assets.Resolve(relative);
     if (!path) {
         return Result<std::shared_ptr<Material>>::Failure(
             fmt::format("no material \"{}\" ({} not found)", name, relative));

@@ -81,6 +81,7 @@ using MeshRef = std::shared_ptr<const Mesh>;
 // "heights": [...]}}.
 template <>
 struct AssetLoader<Mesh> {
+    static constexpr bool SHARED_BETWEEN_ENGINES = true;
     static Result<std::shared_ptr<Mesh>> Load(Assets& assets, const std::string& relativePath);
 };
 

@@ -67,7 +67,7 @@ void Texture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
 
 Result<std::shared_ptr<Texture>> AssetLoader<Texture>::Load(Assets& assets,
                                                             const std::string& relativePath) {
-    auto path = assets.Paths().Resolve(relativePath);
+    auto path = assets.Resolve(relativePath);
     if (!path) {
         return Result<std::shared_ptr<Texture>>::Failure(fmt::format(
             "texture \"{}\" not found in {}", relativePath, assets.Paths().Root().string()));

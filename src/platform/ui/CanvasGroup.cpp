@@ -39,15 +39,10 @@ CanvasGroup::State CanvasGroup::Combine(const State& parent, const GameObject& o
 }
 
 CanvasGroup::State CanvasGroup::StateOf(const GameObject& object) {
-    std::vector<const GameObject*> chain;
-    for (const GameObject* o = &object; o != nullptr; o = o->Parent()) {
-        chain.push_back(o);
-    }
-    State state;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        state = Combine(state, **it);
-    }
-    return state;
+    // From the root down, as the groups nest; without a list of the chain, as every button
+    // asks each frame.
+    const GameObject* parent = object.Parent();
+    return Combine(parent != nullptr ? StateOf(*parent) : State{}, object);
 }
 
 }  // namespace orbrace

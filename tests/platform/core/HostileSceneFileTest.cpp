@@ -220,7 +220,7 @@ TEST(HostileAssetFiles, ANumberTooLargeForADoubleIsAnErrorNamingTheFile) {
             << message;
     }
     Log::Capture log;
-    const InputConfig fallback = InputConfig::LoadOrDefaults(t.engine.GetAssets().Paths());
+    const InputConfig fallback = InputConfig::LoadOrDefaults(t.engine.GetAssets());
     EXPECT_EQ(log.Count(Log::Level::Error), 1) << log.Text();
     EXPECT_NE(fallback.FindButton("Fire1"), nullptr) << "the built-in bindings stand in";
 }

@@ -320,10 +320,9 @@ void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
     std::shared_ptr<RoutineState>* const end = first + queue.waiting.size();
     std::shared_ptr<RoutineState>* next = first;
     // Until a routine leaves the list, those kept stay where they are: no moves to make.
-    while (next != end && Step(**next, phase, frame, changes))
-        [[likely]] {
-            ++next;
-        }
+    while (next != end && Step(**next, phase, frame, changes)) {
+        ++next;
+    }
     std::shared_ptr<RoutineState>* kept = next;
     if (next != end) {
         // Stepped already: the first to leave.

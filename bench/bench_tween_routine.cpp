@@ -15,6 +15,7 @@
 #include "platform/routine/Routines.h"
 #include "platform/setup/Platform.h"
 #include "platform/tween/Tweens.h"
+#include "support/EveryFrameCoroutines.h"
 
 namespace orbrace {
 namespace {
@@ -141,19 +142,12 @@ void BM_WaitingRoutines(benchmark::State& state) {
 }
 BENCHMARK(BM_WaitingRoutines)->Arg(1000)->Arg(10000)->Arg(100000);
 
-Routine EveryFrame(int64_t* resumes) {
-    while (true) {
-        co_await Wait::NextFrame();
-        ++*resumes;
-    }
-}
-
 void BM_RoutinesResumedEachFrame(benchmark::State& state) {
     const int64_t count = state.range(0);
     BenchEngine b;
     int64_t resumes = 0;
     for (int64_t i = 0; i < count; ++i) {
-        StartRoutine(*b.holder, EveryFrame(&resumes));
+        StartRoutine(*b.holder, bench::EveryFrame(&resumes));
     }
     for (auto _ : state) {
         b.engine.Step(FRAME_SECONDS);
@@ -163,39 +157,16 @@ void BM_RoutinesResumedEachFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RoutinesResumedEachFrame)->Arg(1000)->Arg(10000)->Arg(100000);
 
-// The least a coroutine can be: suspended at every await, resumed by whoever holds it.
-struct PlainCoroutine {
-    struct promise_type {
-        PlainCoroutine get_return_object() {
-            return {std::coroutine_handle<promise_type>::from_promise(*this)};
-        }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
-        void return_void() {}
-        void unhandled_exception() {}
-    };
-    std::coroutine_handle<promise_type> handle;
-};
-
-PlainCoroutine PlainEveryFrame(int64_t* resumes) {
-    while (true) {
-        co_await std::suspend_always{};
-        ++*resumes;
-    }
-}
-
 void BM_PlainCoroutinesResumedEachFrame(benchmark::State& state) {
     const int64_t count = state.range(0);
     int64_t resumes = 0;
     std::vector<std::coroutine_handle<>> handles;
     for (int64_t i = 0; i < count; ++i) {
-        handles.push_back(PlainEveryFrame(&resumes).handle);
+        handles.push_back(bench::PlainEveryFrame(&resumes).handle);
         handles.back().resume();  // to its first await, as a started routine is
     }
     for (auto _ : state) {
-        for (std::coroutine_handle<> h : handles) {
-            h.resume();
-        }
+        bench::ResumeEach(handles);
     }
     benchmark::DoNotOptimize(resumes);
     for (std::coroutine_handle<> h : handles) {
@@ -211,7 +182,7 @@ void BM_RoutineStartAndStop(benchmark::State& state) {
     BenchEngine b;
     int64_t resumes = 0;
     for (auto _ : state) {
-        StopRoutine(StartRoutine(*b.holder, EveryFrame(&resumes)));
+        StopRoutine(StartRoutine(*b.holder, bench::EveryFrame(&resumes)));
     }
     benchmark::DoNotOptimize(resumes);
 }
@@ -220,7 +191,7 @@ BENCHMARK(BM_RoutineStartAndStop);
 void BM_PlainCoroutineStartAndStop(benchmark::State& state) {
     int64_t resumes = 0;
     for (auto _ : state) {
-        std::coroutine_handle<> h = PlainEveryFrame(&resumes).handle;
+        std::coroutine_handle<> h = bench::PlainEveryFrame(&resumes).handle;
         h.resume();
         h.destroy();
     }

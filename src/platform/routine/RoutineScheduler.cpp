@@ -316,24 +316,36 @@ void RoutineScheduler::RunPhase(RoutineState::Phase phase) {
     const uint64_t& changes = structureChanges_;
     // Nothing joins `waiting` during the pass (routines that come to this phase meanwhile
     // have paused in this frame and wait for the next), so its storage stays where it is.
-    const size_t count = queue.waiting.size();
-    std::shared_ptr<RoutineState>* waiting = queue.waiting.data();
-    size_t kept = 0;
-    for (size_t i = 0; i < count; ++i) {
-        RoutineState& state = *waiting[i];
-        if (Step(state, phase, frame, changes)) [[likely]] {
-            if (kept != i) {
-                waiting[kept] = std::move(waiting[i]);
-            }
-            ++kept;
-        } else if (state.status.finished) {
-            waiting[i].reset();
+    std::shared_ptr<RoutineState>* const first = queue.waiting.data();
+    std::shared_ptr<RoutineState>* const end = first + queue.waiting.size();
+    std::shared_ptr<RoutineState>* next = first;
+    // Until a routine leaves the list, those kept stay where they are: no moves to make.
+    while (next != end && Step(**next, phase, frame, changes)) {
+        ++next;
+    }
+    std::shared_ptr<RoutineState>* kept = next;
+    if (next != end) {
+        // Stepped already: the first to leave.
+        Leave(*next);
+        ++next;
+    }
+    for (; next != end; ++next) {
+        if (Step(**next, phase, frame, changes)) {
+            *kept++ = std::move(*next);
         } else {
-            QueueOf(state.WaitPhase()).arrived.push_back(std::move(waiting[i]));
+            Leave(*next);
         }
     }
-    queue.waiting.resize(kept);
+    queue.waiting.resize(static_cast<size_t>(kept - first));
     queue.inPass = false;
+}
+
+void RoutineScheduler::Leave(std::shared_ptr<RoutineState>& entry) {
+    if (entry->status.finished) {
+        entry.reset();
+    } else {
+        QueueOf(entry->WaitPhase()).arrived.push_back(std::move(entry));
+    }
 }
 
 bool RoutineScheduler::StepOther(RoutineState& state, RoutineState::Phase phase, long frame) {

@@ -78,6 +78,9 @@ private:
     void JoinArrivals(PhaseQueue& queue);
     void RunPhase(RoutineState::Phase phase);
     bool Step(RoutineState& state, RoutineState::Phase phase, long frame, const uint64_t& changes);
+    // A routine that a pass does not keep: dropped when it has ended, else handed to the
+    // phase it now waits for.
+    void Leave(std::shared_ptr<RoutineState>& entry);
     // Step for every case but an idle routine on a next-frame or a time wait whose owner
     // was checked at the current structure change count.
     bool StepOther(RoutineState& state, RoutineState::Phase phase, long frame);

@@ -161,6 +161,59 @@ TEST_F(RoutineTest, StartOrderHoldsAcrossPhasesAndStartsDuringAPass) {
     EXPECT_EQ(log, (std::vector<std::string>{"a", "starter", "c", "d", "late"}));
 }
 
+// Resumes once a frame; one that moves goes on at the end of each frame instead, from its
+// first resume on.
+Routine LogsAndMaybeMoves(std::vector<std::string>& log, std::string name, bool moves) {
+    co_await Wait::NextFrame();
+    log.push_back(name);
+    while (true) {
+        if (moves) {
+            co_await Wait::EndOfFrame();
+            log.push_back(name + "@end");
+        } else {
+            co_await Wait::NextFrame();
+            log.push_back(name);
+        }
+    }
+}
+
+// Routines that leave the per-frame pass for another phase, wherever they stand in it,
+// are resumed once there and in start order, and the ones that stay keep their order.
+TEST_F(RoutineTest, RoutinesLeavingAPassAnywhereResumeOnceAndKeepTheOrder) {
+    using Log = std::vector<std::string>;
+    struct Case {
+        const char* leaving;  // which of a, b, c, d move to the end of the frame
+        Log firstFrame;
+        Log secondFrame;
+    };
+    const Case cases[] = {
+        {"a", {"a", "b", "c", "d", "a@end"}, {"b", "c", "d", "a@end"}},
+        {"b", {"a", "b", "c", "d", "b@end"}, {"a", "c", "d", "b@end"}},
+        {"d", {"a", "b", "c", "d", "d@end"}, {"a", "b", "c", "d@end"}},
+        {"ac", {"a", "b", "c", "d", "a@end", "c@end"}, {"b", "d", "a@end", "c@end"}},
+        {"abcd",
+         {"a", "b", "c", "d", "a@end", "b@end", "c@end", "d@end"},
+         {"a@end", "b@end", "c@end", "d@end"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.leaving);
+        GameObject& owner = scene->CreateObject(c.leaving);
+        Probe& component = owner.AddComponent<Probe>();
+        Log log;
+        for (const char* name : {"a", "b", "c", "d"}) {
+            const bool moves = std::string(c.leaving).find(name) != std::string::npos;
+            StartRoutine(component, LogsAndMaybeMoves(log, name, moves));
+        }
+        t.Frame();
+        EXPECT_EQ(log, c.firstFrame);
+        log.clear();
+        t.Frame();
+        EXPECT_EQ(log, c.secondFrame);
+        Destroy(&owner);
+        t.Frame();
+    }
+}
+
 Routine AwaitsTwice(const Wait& wait, std::vector<int>& frames) {
     for (int i = 0; i < 2; ++i) {
         co_await wait;

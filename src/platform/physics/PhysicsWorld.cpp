@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ParsedFiles.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -21,6 +23,8 @@ using namespace physics_detail;
 namespace {
 // Colliders built in one go from which the broadphase tree is rebuilt balanced.
 constexpr int OPTIMIZE_AFTER_BUILDS = 16;
+// Where a store of parsed files keeps the balanced tree shapes its engines share.
+constexpr const char* BALANCED_TREES_KEY = "physics/balanced-broadphase-trees";
 // Rays never reach further than this, in world units.
 constexpr float MAX_RAY_DISTANCE = 1.0e5f;
 }  // namespace
@@ -37,6 +41,14 @@ PhysicsWorld::~PhysicsWorld() {
         state_->DetachBody(*b);
         PhysicsAccess::Proxy(*b).registered = false;
     }
+}
+
+void PhysicsWorld::ShareBalancedTrees(ParsedFiles& files) {
+    std::shared_ptr<void> kept = files.KeptAsset(BALANCED_TREES_KEY);
+    if (!kept) {
+        kept = files.KeepAsset(BALANCED_TREES_KEY, std::make_shared<BalancedTreeShapes>());
+    }
+    state_->broadphase.ShareBalancedShapes(std::static_pointer_cast<BalancedTreeShapes>(kept));
 }
 
 PhysicsWorld* PhysicsWorld::Find() {

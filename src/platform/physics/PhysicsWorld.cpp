@@ -23,8 +23,6 @@ using namespace physics_detail;
 namespace {
 // Colliders built in one go from which the broadphase tree is rebuilt balanced.
 constexpr int OPTIMIZE_AFTER_BUILDS = 16;
-// Where a store of parsed files keeps the balanced tree shapes its engines share.
-constexpr const char* BALANCED_TREES_KEY = "physics/balanced-broadphase-trees";
 // Rays never reach further than this, in world units.
 constexpr float MAX_RAY_DISTANCE = 1.0e5f;
 }  // namespace
@@ -44,9 +42,9 @@ PhysicsWorld::~PhysicsWorld() {
 }
 
 void PhysicsWorld::ShareBalancedTrees(ParsedFiles& files) {
-    std::shared_ptr<void> kept = files.KeptAsset(BALANCED_TREES_KEY);
+    std::shared_ptr<void> kept = files.KeptAsset(BalancedTreeShapes::STORE_KEY);
     if (!kept) {
-        kept = files.KeepAsset(BALANCED_TREES_KEY, std::make_shared<BalancedTreeShapes>());
+        kept = files.KeepAsset(BalancedTreeShapes::STORE_KEY, std::make_shared<BalancedTreeShapes>());
     }
     state_->broadphase.ShareBalancedShapes(std::static_pointer_cast<BalancedTreeShapes>(kept));
 }

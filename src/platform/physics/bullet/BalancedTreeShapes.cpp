@@ -65,6 +65,7 @@ bool BalancedTreeShapes::Balance(btDbvt& tree) {
     const uint64_t fingerprint = FingerprintOf(leaves);
     if (const std::shared_ptr<const Shape> shape = Find(fingerprint, leaves)) {
         Replay(*shape, tree, leaves, inner);
+        ++replays_;
         return true;
     }
     tree.optimizeTopDown();

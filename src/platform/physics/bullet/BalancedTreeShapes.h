@@ -3,6 +3,7 @@
 // The shapes Bullet's top-down balancing gave its broadphase trees, kept so that a later
 // tree over the very same leaves is given that shape directly.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -25,8 +26,13 @@ public:
     // was replayed (otherwise Bullet balanced it, and its shape is recorded).
     bool Balance(btDbvt& tree);
 
+    // Trees given a recorded shape so far.
+    int Replays() const { return replays_.load(); }
+
     // Shapes kept; a process sees a few scenes, so beyond this none are added.
     static constexpr size_t MOST_SHAPES = 16;
+    // Where a store of parsed files keeps the shapes its engines share.
+    static constexpr const char* STORE_KEY = "physics/balanced-broadphase-trees";
 
 private:
     struct Shape {
@@ -45,6 +51,7 @@ private:
     static void Replay(const Shape& shape, btDbvt& tree, const std::vector<btDbvtNode*>& leaves,
                        std::vector<btDbvtNode*>& inner);
 
+    std::atomic<int> replays_{0};
     mutable std::mutex mutex_;
     std::unordered_multimap<uint64_t, std::shared_ptr<const Shape>> shapes_;
 };

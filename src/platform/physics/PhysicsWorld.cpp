@@ -44,7 +44,8 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::ShareBalancedTrees(ParsedFiles& files) {
     std::shared_ptr<void> kept = files.KeptAsset(BalancedTreeShapes::STORE_KEY);
     if (!kept) {
-        kept = files.KeepAsset(BalancedTreeShapes::STORE_KEY, std::make_shared<BalancedTreeShapes>());
+        kept =
+            files.KeepAsset(BalancedTreeShapes::STORE_KEY, std::make_shared<BalancedTreeShapes>());
     }
     state_->broadphase.ShareBalancedShapes(std::static_pointer_cast<BalancedTreeShapes>(kept));
 }

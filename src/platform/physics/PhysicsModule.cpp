@@ -1,6 +1,11 @@
 #include "platform/physics/PhysicsModule.h"
 
+#include <memory>
+#include <utility>
+
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
+#include "platform/core/ParsedFiles.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
@@ -20,7 +25,11 @@ void RegisterPhysicsComponents(ComponentRegistry& registry) {
 
 // The simulation needs no device, so headless runs get the real world too.
 Status InstallPhysics(Engine& engine) {
-    engine.AddSystem(std::make_unique<PhysicsWorld>());
+    auto world = std::make_unique<PhysicsWorld>();
+    if (ParsedFiles* files = engine.GetAssets().SharedParsedFiles()) {
+        world->ShareBalancedTrees(*files);
+    }
+    engine.AddSystem(std::move(world));
     return {};
 }
 

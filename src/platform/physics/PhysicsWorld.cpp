@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ParsedFiles.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -37,6 +39,15 @@ PhysicsWorld::~PhysicsWorld() {
         state_->DetachBody(*b);
         PhysicsAccess::Proxy(*b).registered = false;
     }
+}
+
+void PhysicsWorld::ShareBalancedTrees(ParsedFiles& files) {
+    std::shared_ptr<void> kept = files.KeptAsset(BalancedTreeShapes::STORE_KEY);
+    if (!kept) {
+        kept =
+            files.KeepAsset(BalancedTreeShapes::STORE_KEY, std::make_shared<BalancedTreeShapes>());
+    }
+    state_->broadphase.ShareBalancedShapes(std::static_pointer_cast<BalancedTreeShapes>(kept));
 }
 
 PhysicsWorld* PhysicsWorld::Find() {

@@ -14,6 +14,7 @@
 namespace orbrace {
 
 class Collider;
+class ParsedFiles;
 class Rigidbody;
 namespace physics_detail {
 struct PhysicsWorldState;
@@ -69,6 +70,10 @@ public:
     void SetWalksBalancedRestingTree(bool on);
     // That balanced tree holds Bullet's resting colliders in Bullet's order (for tests).
     bool WalkedRestingTreeKeepsOrder() const;
+    // Balancing the broadphase's trees once a track is in takes the tree shapes that
+    // another world handed the same store recorded for the very same colliders, and
+    // records its own there: engines building the same race scene balance it once.
+    void ShareBalancedTrees(ParsedFiles& files);
 
     // --- used by the physics components ------------------------------------------
     void Add(Collider& collider);

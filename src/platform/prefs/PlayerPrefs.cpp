@@ -26,6 +26,11 @@ void PlayerPrefs::Open(const std::filesystem::path& file) {
 }
 
 void PlayerPrefs::Close() {
+    // A run of simulated races closes the store before every race: emptying the one in
+    // memory costs far less than making another database.
+    if (Slot() && Slot()->StartAfresh()) {
+        return;
+    }
     Slot() = std::make_unique<PreferenceStore>();
 }
 

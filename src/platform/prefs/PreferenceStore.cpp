@@ -576,4 +576,13 @@ void PreferenceStore::DeleteAll() {
     }
 }
 
+bool PreferenceStore::StartAfresh() {
+    if (!InMemory() || !deleteAll_ || transactionDepth_ > 0) {
+        return false;
+    }
+    DeleteAll();
+    warnedTopics_.clear();
+    return true;
+}
+
 }  // namespace orbrace

@@ -55,6 +55,9 @@ public:
     bool HasKey(std::string_view key) const;
     void DeleteKey(std::string_view key);
     void DeleteAll();
+    // Empties a store in memory as if it were made afresh (no keys, no topic warned yet);
+    // false, and nothing changed, for a store on file, or within a transaction.
+    bool StartAfresh();
 
     // Groups writes so that they last all together or not at all: a process killed before
     // Commit leaves the store as it was before the transaction began. Nested transactions

@@ -3,9 +3,12 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 
 #include "PhysicsTestScene.h"
+#include "platform/core/ParsedFiles.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/bullet/BalancedTreeShapes.h"
 
 namespace orbrace::test {
 namespace {
@@ -58,14 +61,18 @@ void Append(std::vector<float>& bits, const glm::vec3& v) {
 }
 
 // Balls rolling side by side over a track, across segment seams and into each other;
-// `during` changes the statics while they roll.
-Record RollBalls(bool balancedWalk, const std::function<void(PhysicsScene&, int)>& during) {
+// `during` changes the statics while they roll; `shared` holds balanced tree shapes to take.
+Record RollBalls(bool balancedWalk, const std::function<void(PhysicsScene&, int)>& during,
+                 ParsedFiles* shared = nullptr) {
     // Long enough for Bullet to leave its tree lopsided: a short track's tree is walked as
     // it is.
     constexpr int SEGMENTS = 120;
     constexpr int STEPS = 240;
     PhysicsScene p;
     p.world.SetWalksBalancedRestingTree(balancedWalk);
+    if (shared != nullptr) {
+        p.world.ShareBalancedTrees(*shared);
+    }
     LayTrack(p, SEGMENTS);
     // Under each segment a thicker slab with the same top, so that a ball reaching the
     // next segment meets two statics at once, and the order Bullet learns of them in
@@ -156,6 +163,24 @@ TEST(BroadphaseBalance, TheBalancedWalkChangesNoBitOfARoll) {
         }
         EXPECT_GT(shallowerSteps, 0);
         EXPECT_EQ(balanced.stepsOutOfOrder, 0);
+    }
+}
+
+// Races of one process build the same track: a world that takes the tree shapes an earlier
+// world recorded, instead of balancing its own, rolls the balls to the same bits.
+TEST(BroadphaseBalance, ARecordedTreeShapeChangesNoBitOfARoll) {
+    const auto unchanged = [](PhysicsScene&, int) {};
+    ParsedFiles files;
+    const Record own = RollBalls(true, unchanged);
+    const Record recording = RollBalls(true, unchanged, &files);
+    const Record replaying = RollBalls(true, unchanged, &files);
+    const auto shapes = std::static_pointer_cast<physics_detail::BalancedTreeShapes>(
+        files.KeptAsset(physics_detail::BalancedTreeShapes::STORE_KEY));
+    ASSERT_NE(shapes, nullptr);
+    EXPECT_GT(shapes->Replays(), 0);
+    for (const Record* shared : {&recording, &replaying}) {
+        EXPECT_TRUE(SameBits(own.bits, shared->bits));
+        EXPECT_EQ(own.events, shared->events);
     }
 }
 

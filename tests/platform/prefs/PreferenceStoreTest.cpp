@@ -425,5 +425,28 @@ TEST_F(PreferenceStoreTest, PlayerPrefsUsesMemoryUntilOpened) {
     PlayerPrefs::Close();
 }
 
+// Closing a store in memory leaves nothing of it behind: no key, and a damaged value is
+// reported again.
+TEST_F(PreferenceStoreTest, PlayerPrefsClosedInMemoryStartsAfresh) {
+    for (const char* before : {"a store in memory", "a store on file"}) {
+        SCOPED_TRACE(before);
+        PlayerPrefs::Close();
+        if (std::string(before) == "a store on file") {
+            PlayerPrefs::Open(file);
+        }
+        PlayerPrefs::SetInt("ADS Count", 3);
+        PlayerPrefs::WarnOnce("ads", "Preference \"ADS Count\" is damaged");
+        PlayerPrefs::Close();
+        EXPECT_TRUE(PlayerPrefs::Store().InMemory());
+        EXPECT_FALSE(PlayerPrefs::HasKey("ADS Count"));
+        testing::internal::CaptureStderr();
+        PlayerPrefs::WarnOnce("ads", "Preference \"ADS Count\" is damaged");
+        EXPECT_NE(testing::internal::GetCapturedStderr().find("damaged"), std::string::npos);
+        PlayerPrefs::SetInt("ADS Count", 5);
+        EXPECT_EQ(PlayerPrefs::GetInt("ADS Count"), 5);
+    }
+    PlayerPrefs::Close();
+}
+
 }  // namespace
 }  // namespace orbrace

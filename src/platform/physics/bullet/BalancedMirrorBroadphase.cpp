@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace orbrace::physics_detail {
 
@@ -183,7 +184,17 @@ void BalancedMirrorBroadphase::resetPool(btDispatcher* dispatcher) {
 
 void BalancedMirrorBroadphase::optimize() {
     Disengage();
-    btDbvtBroadphase::optimize();
+    if (shapes_ == nullptr) {
+        btDbvtBroadphase::optimize();
+        return;
+    }
+    for (btDbvt& set : m_sets) {
+        shapes_->Balance(set);
+    }
+}
+
+void BalancedMirrorBroadphase::ShareBalancedShapes(std::shared_ptr<BalancedTreeShapes> shapes) {
+    shapes_ = std::move(shapes);
 }
 
 bool BalancedMirrorBroadphase::MirrorUsable() {

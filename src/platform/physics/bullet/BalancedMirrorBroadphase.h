@@ -3,8 +3,11 @@
 // Bullet's broadphase, with the bounds updates of moving objects walking a balanced copy of
 // its tree of resting objects.
 
+#include <memory>
+
 #include <btBulletDynamicsCommon.h>
 
+#include "platform/physics/bullet/BalancedTreeShapes.h"
 #include "platform/physics/bullet/RestingTreeMirror.h"
 
 namespace orbrace::physics_detail {
@@ -27,6 +30,9 @@ public:
     void resetPool(btDispatcher* dispatcher) override;
     // Hides Bullet's (not virtual): it reshapes the tree of resting objects.
     void optimize();
+    // From now on, balancing takes the shapes recorded in `shapes` where the trees match,
+    // and records its own there.
+    void ShareBalancedShapes(std::shared_ptr<BalancedTreeShapes> shapes);
 
     // Levels of the tree a moving object's bounds update walks.
     int WalkedRestingDepth() const;
@@ -53,6 +59,7 @@ private:
     const btDbvtProxy* PlacedPredecessor(const btDbvtNode* leaf) const;
 
     RestingTreeMirror mirror_;
+    std::shared_ptr<BalancedTreeShapes> shapes_;
     // The copy is walked and kept in step with Bullet's tree.
     bool engaged_ = false;
     // Bullet's tree may have grown lopsided since it was last looked at.

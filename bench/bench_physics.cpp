@@ -8,7 +8,13 @@
 // its Mirrored form walks the engine's balanced copy of that tree (the same pairs as the
 // deep tree). The engine walks that copy (the game's setting, BM_PhysicsStep), or Bullet's
 // own deep tree (BM_PhysicsStepDeepWalk).
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -32,6 +38,11 @@ constexpr float BALL_SPEED = 8.0f;      // units/s along z
 // Bullet reshapes its tree of resting objects for about a hundred collision passes after the
 // track came to rest in it (a pass of 1 % of the leaves each, two passes a step).
 constexpr int SETTLING_STEPS = 60;
+// The engine's default material and a Rigidbody's default angular drag, 1/s.
+constexpr float FRICTION = 0.6f;
+constexpr float ANGULAR_DRAG = 0.05f;
+// Bullet's default pools hold 4096 manifolds and algorithms; the engine makes them this size.
+constexpr int POOL_SIZE = 512;
 
 struct Track {
     Engine engine{AssetPaths(""), true};
@@ -39,7 +50,7 @@ struct Track {
     std::vector<Rigidbody*> balls;
     float end = 0.0f;
 
-    Track(int segments, bool balancedWalk) {
+    Track(int segments, bool balancedWalk, bool settle = true) {
         RegisterPlatformComponents(engine.Registry());
         PlatformOptions options;
         options.headless = true;
@@ -71,7 +82,7 @@ struct Track {
         }
         // Settle the balls on the track, build every body and let Bullet settle the track
         // into its tree of resting objects before timing.
-        for (int i = 0; i < SETTLING_STEPS; ++i) {
+        for (int i = 0; settle && i < SETTLING_STEPS; ++i) {
             Step();
         }
     }
@@ -122,8 +133,23 @@ struct RawDispatcher final : btCollisionDispatcher {
     int overlaps = 0;
 };
 
+// Bullet damping d shrinks the speed by (1 - d)^dt each step: the engine's drag 1 / (1 + drag
+// * dt) per step, computed as the engine does.
+float DampingFor(float drag) {
+    const float dt = Time::FIXED_DELTA_TIME;
+    const float perStep = 1.0f / (1.0f + drag * dt);
+    return std::clamp(1.0f - std::pow(perStep, 1.0f / dt), 0.0f, 1.0f);
+}
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = POOL_SIZE;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = POOL_SIZE;
+    return info;
+}
+
 struct RawTrack {
-    btDefaultCollisionConfiguration configuration;
+    btDefaultCollisionConfiguration configuration{PoolSizes()};
     RawDispatcher dispatcher{&configuration};
     enum class Resting { Deep, Balanced, Mirrored };
     std::unique_ptr<btDbvtBroadphase> broadphase;
@@ -156,10 +182,13 @@ struct RawTrack {
         return std::make_unique<btDbvtBroadphase>();
     }
 
-    RawTrack(int segments, Triggers mode, Resting resting)
-        : broadphase(MakeBroadphase(resting)),
+    Resting resting;
+
+    RawTrack(int segments, Triggers mode, Resting restingTree, bool settle = true)
+        : broadphase(MakeBroadphase(restingTree)),
           world(&dispatcher, broadphase.get(), &solver, &configuration),
-          triggers(mode) {
+          triggers(mode),
+          resting(restingTree) {
         world.setGravity(btVector3(0.0f, PhysicsWorld::GRAVITY, 0.0f));
         world.setForceUpdateAllAabbs(false);
         if (triggers == Triggers::None) {
@@ -181,8 +210,8 @@ struct RawTrack {
             btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &ballShape,
                                                           btVector3(0.1f, 0.1f, 0.1f));
             info.m_startWorldTransform = pose;
-            info.m_friction = 0.6f;
-            info.m_angularDamping = 0.05f;
+            info.m_friction = FRICTION;
+            info.m_angularDamping = DampingFor(ANGULAR_DRAG);
             auto body = std::make_unique<btRigidBody>(info);
             body->setActivationState(DISABLE_DEACTIVATION);
             body->setCcdMotionThreshold(0.25f);
@@ -191,11 +220,18 @@ struct RawTrack {
             world.addRigidBody(body.get());
             balls.push_back(std::move(body));
         }
+        if (!settle) {
+            return;
+        }
         for (int i = 0; i < SETTLING_STEPS; ++i) {
             Step();
         }
-        // By now Bullet has moved the resting track into its tree of resting objects and
-        // stopped reshaping it.
+        Settled();
+    }
+
+    // By now Bullet has moved the resting track into its tree of resting objects and
+    // stopped reshaping it.
+    void Settled() {
         if (resting == Resting::Balanced) {
             broadphase->m_sets[btDbvtBroadphase::FIXED_SET].optimizeTopDown();
         }
@@ -217,6 +253,7 @@ struct RawTrack {
         auto object = std::make_unique<btCollisionObject>();
         object->setCollisionShape(&shape);
         object->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+        object->setFriction(FRICTION);
         object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
                                   (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
         object->setActivationState(ISLAND_SLEEPING);
@@ -275,11 +312,19 @@ struct RawTrack {
         for (auto& ball : balls) {
             const btVector3 p = ball->getWorldTransform().getOrigin();
             if (p.z() > end) {
-                ball->setWorldTransform(
-                    btTransform(btQuaternion::getIdentity(), btVector3(p.x(), 0.5f, 0.0f)));
-                ball->setLinearVelocity(btVector3(0.0f, 0.0f, BALL_SPEED));
+                StartOver(*ball, btVector3(p.x(), 0.5f, 0.0f));
             }
         }
+    }
+
+    // A teleport as the engine makes it: the new place with the rotation the ball has (taken
+    // as a quaternion), its bounds moved at once, its spin kept.
+    void StartOver(btRigidBody& ball, const btVector3& at) {
+        const btTransform pose(ball.getWorldTransform().getRotation(), at);
+        ball.setInterpolationWorldTransform(pose);
+        ball.setWorldTransform(pose);
+        world.updateSingleAabb(&ball);
+        ball.setLinearVelocity(btVector3(0.0f, 0.0f, BALL_SPEED));
     }
 
     int CountTriggerOverlaps() {
@@ -339,7 +384,126 @@ BENCHMARK(BM_RawBulletSameWorkMirrored)->Arg(40)->Arg(400)->Unit(benchmark::kMic
 BENCHMARK(BM_RawBulletStep)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawBulletStepNoTriggers)->Arg(40)->Arg(400)->Unit(benchmark::kMicrosecond);
 
+// --- do the engine's track and the plain Bullet one roll alike? ---------------------------
+
+// Long enough for every ball to start over at the end of the track a few times.
+int CheckedSteps(int segments) {
+    constexpr float ROUNDS = 3.0f;
+    const float length = SEGMENT_LENGTH * static_cast<float>(segments - 1);
+    return SETTLING_STEPS +
+           static_cast<int>(ROUNDS * length / (BALL_SPEED * Time::FIXED_DELTA_TIME));
+}
+
+// The rotation is left out: Bullet keeps it as a matrix, the engine's Transform as the
+// quaternion of it, so they are compared only through the rolls it makes.
+struct BallState {
+    float values[9];  // position, velocity, spin
+};
+
+BallState StateOf(const Rigidbody& ball) {
+    const glm::vec3 p = ball.Position();
+    const glm::vec3 v = ball.Velocity();
+    const glm::vec3 w = ball.AngularVelocity();
+    return {{p.x, p.y, p.z, v.x, v.y, v.z, w.x, w.y, w.z}};
+}
+
+BallState StateOf(const btRigidBody& ball) {
+    const btVector3 p = ball.getWorldTransform().getOrigin();
+    const btVector3 v = ball.getLinearVelocity();
+    const btVector3 w = ball.getAngularVelocity();
+    return {{p.x(), p.y(), p.z(), v.x(), v.y(), v.z(), w.x(), w.y(), w.z()}};
+}
+
+// The largest difference between the balls' states, 0 when they are equal bit for bit.
+float Difference(const Track& engine, const RawTrack& raw) {
+    float largest = 0.0f;
+    for (size_t b = 0; b < engine.balls.size(); ++b) {
+        const BallState e = StateOf(*engine.balls[b]);
+        const BallState r = StateOf(*raw.balls[b]);
+        if (std::memcmp(e.values, r.values, sizeof e.values) == 0) {
+            continue;
+        }
+        for (size_t i = 0; i < std::size(e.values); ++i) {
+            const float d = std::abs(e.values[i] - r.values[i]);
+            largest = std::max(largest, d);
+        }
+        // Equal but for the sign of a zero still counts.
+        largest = std::max(largest, 1e-30f);
+    }
+    return largest;
+}
+
+// Steps both from their first step on; true when the balls stay equal bit for bit.
+bool RollAlike(const char* name, int segments, bool balancedWalk, RawTrack::Resting resting) {
+    Track engine(segments, balancedWalk, false);
+    RawTrack raw(segments, RawTrack::Triggers::OverlapTest, resting, false);
+    const int steps = CheckedSteps(segments);
+    int startsOver = 0;
+    int firstStep = 0;
+    float largest = 0.0f;
+    for (int step = 1; step <= steps; ++step) {
+        engine.Step();
+        raw.Step();
+        startsOver += static_cast<int>(
+            std::count_if(engine.balls.begin(), engine.balls.end(),
+                          [](const Rigidbody* ball) { return ball->Position().z == 0.0f; }));
+        if (step == SETTLING_STEPS) {
+            raw.Settled();
+        }
+        const float d = Difference(engine, raw);
+        if (d != 0.0f && firstStep == 0) {
+            firstStep = step;
+        }
+        largest = std::max(largest, d);
+    }
+    if (firstStep == 0) {
+        std::printf(
+            "check %s/%d: the balls roll alike bit for bit over %d steps (%d starts over)\n", name,
+            segments, steps, startsOver);
+    } else {
+        std::printf(
+            "check %s/%d: the balls part at step %d of %d; largest difference over the run %g "
+            "(position, velocity or spin)\n",
+            name, segments, firstStep, steps, static_cast<double>(largest));
+    }
+    return firstStep == 0;
+}
+
+// The engine's walk of the balanced copy against the mirrored baseline, Bullet's deep walk
+// against the plain one; the balanced baseline meets pairs in another order, so it is shown
+// but not required to match.
+bool CheckSameRolls() {
+    bool alike = true;
+    for (const int segments : {8, 40, 400}) {
+        alike = RollAlike("BM_PhysicsStep~BM_RawBulletSameWorkMirrored", segments, true,
+                          RawTrack::Resting::Mirrored) &&
+                alike;
+        alike = RollAlike("BM_PhysicsStepDeepWalk~BM_RawBulletSameWork", segments, false,
+                          RawTrack::Resting::Deep) &&
+                alike;
+        (void)RollAlike("BM_PhysicsStep~BM_RawBulletSameWorkBalanced", segments, true,
+                        RawTrack::Resting::Balanced);
+    }
+    std::fflush(stdout);
+    return alike;
+}
+
 }  // namespace
 }  // namespace orbrace
 
-BENCHMARK_MAIN();
+// `--check` only compares the rolls (exit status 1 when they differ); otherwise they are
+// compared once before the benchmarks run.
+int main(int argc, char** argv) {
+    const bool checkOnly = argc > 1 && std::string(argv[argc - 1]) == "--check";
+    const bool alike = orbrace::CheckSameRolls();
+    if (checkOnly) {
+        return alike ? 0 : 1;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -7,7 +7,9 @@
 // once the track has settled into it (other pairs in another order, so other contacts),
 // its Mirrored form walks the engine's balanced copy of that tree (the same pairs as the
 // deep tree). The engine walks that copy (the game's setting, BM_PhysicsStep), or Bullet's
-// own deep tree (BM_PhysicsStepDeepWalk).
+// own deep tree (BM_PhysicsStepDeepWalk). Before the benchmarks run (or alone, with
+// `--check`) the program steps the engine's track and the plain one side by side and tells
+// whether their balls roll alike to the bit, so that the same work stays the same work.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
